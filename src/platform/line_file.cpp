@@ -1,0 +1,122 @@
+#include "platform/line_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/text_codec.h"
+
+namespace nuv {
+
+bool LineReader::open(const QString &path)
+{
+    m_file.close();
+    m_file.setFileName(path);
+    return m_file.open(QIODevice::ReadOnly);
+}
+
+bool LineReader::readRawLine(QByteArray &line)
+{
+    line.clear();
+    if (!m_file.isOpen() || m_file.atEnd())
+        return false;
+    line = m_file.readLine();
+    if (line.endsWith('\n')) {
+        line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return true;
+}
+
+bool LineReader::readLine(QString &line)
+{
+    QByteArray raw;
+    if (!readRawLine(raw)) {
+        line.clear();
+        return false;
+    }
+    line = DecodeAnsi(raw);
+    return true;
+}
+
+bool LineReader::atEnd() const
+{
+    return !m_file.isOpen() || m_file.atEnd();
+}
+
+bool ReadLines(const QString &path, QStringList &lines)
+{
+    lines.clear();
+    LineReader r;
+    if (!r.open(path))
+        return false;
+    QString line;
+    while (r.readLine(line))
+        lines.append(line);
+    return true;
+}
+
+QStringList ReadLines(const QString &path)
+{
+    QStringList lines;
+    ReadLines(path, lines);
+    return lines;
+}
+
+QByteArray EncodeLines(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines) {
+        out += EncodeAnsi(l);
+        out += kCrLf;
+    }
+    return out;
+}
+
+bool WriteLines(const QString &path, const QStringList &lines, QString *error)
+{
+    return ReplaceFileAtomically(path, EncodeLines(lines), error);
+}
+
+bool AppendBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (error)
+            *error = path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        if (error)
+            *error = path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool AppendLines(const QString &path, const QStringList &lines, QString *error)
+{
+    return AppendBytes(path, EncodeLines(lines), error);
+}
+
+bool ReadFileBytes(const QString &path, QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        bytes.clear();
+        return false;
+    }
+    bytes = f.readAll();
+    return true;
+}
+
+bool CopyFileBytes(const QString &from, const QString &to, QString *error)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(from, bytes)) {
+        if (error)
+            *error = from + QStringLiteral(": cannot be read");
+        return false;
+    }
+    return ReplaceFileAtomically(to, bytes, error);
+}
+
+} // namespace nuv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Text files of the program: code page CP932, lines ending in CR LF (LF alone is read too).
+namespace nuv {
+
+inline const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+// Reads a file line by line. The line end (LF, or CR LF) is not part of a line; a last line
+// without a line end is still a line. Lines of any length are read whole.
+class LineReader
+{
+public:
+    LineReader() = default;
+    explicit LineReader(const QString &path) { open(path); }
+
+    bool open(const QString &path);
+    bool isOpen() const { return m_file.isOpen(); }
+    void close() { m_file.close(); }
+    QString errorString() const { return m_file.errorString(); }
+
+    // False at the end of the file.
+    bool readLine(QString &line);
+    // The same line as raw bytes, without its line end; for byte-exact copies.
+    bool readRawLine(QByteArray &line);
+    bool atEnd() const;
+
+private:
+    QFile m_file;
+};
+
+// The whole file as lines; false when it cannot be opened (lines are then empty).
+bool ReadLines(const QString &path, QStringList &lines);
+QStringList ReadLines(const QString &path);
+
+// Lines joined with CR LF after each line, encoded in the code page.
+QByteArray EncodeLines(const QStringList &lines);
+
+// Replaces the file through its ".new" twin, each line followed by CR LF.
+bool WriteLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// Appends lines to the file, creating it when missing.
+bool AppendLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// Appends raw bytes to the file, creating it when missing.
+bool AppendBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Copies a file byte for byte through an atomic replace of the target.
+bool CopyFileBytes(const QString &from, const QString &to, QString *error = nullptr);
+
+// Reads the whole file's bytes; false when it cannot be opened.
+bool ReadFileBytes(const QString &path, QByteArray &bytes);
+
+} // namespace nuv

@@ -1,0 +1,97 @@
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace nuv {
+
+QString SafeFileName(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool bad = u < 0x20 || u == 0x7F || u == '/' || u == '\\' || u == ':' || u == '*'
+                         || u == '?' || u == '"' || u == '<' || u == '>' || u == '|';
+        out.append(bad ? QLatin1Char('_') : c);
+    }
+    // Leading or trailing dots and blanks make hidden, relative or (on Windows) altered names.
+    while (!out.isEmpty() && (out.front() == QLatin1Char('.') || out.front() == QLatin1Char(' ')))
+        out.remove(0, 1);
+    while (!out.isEmpty() && (out.back() == QLatin1Char('.') || out.back() == QLatin1Char(' ')))
+        out.chop(1);
+    if (out.isEmpty())
+        out = QStringLiteral("_");
+    return out;
+}
+
+QString JoinPath(const QString &dir, const QString &name)
+{
+    if (dir.isEmpty())
+        return name;
+    if (dir.endsWith(QLatin1Char('/')))
+        return dir + name;
+    return dir + QLatin1Char('/') + name;
+}
+
+bool FileExists(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile();
+}
+
+bool DirExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool MakeDir(const QString &path)
+{
+    return DirExists(path) || QDir().mkpath(path);
+}
+
+bool RemoveFile(const QString &path)
+{
+    return QFile::remove(path) || !QFileInfo::exists(path);
+}
+
+QStringList FindFiles(const QString &dir, const QString &patterns)
+{
+    QDir d(dir);
+    d.setFilter(QDir::Files | QDir::Hidden);
+    d.setSorting(QDir::Name);
+    QStringList filters;
+    for (const QString &p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        filters << p.trimmed();
+    d.setNameFilters(filters); // QDir's name filters ignore case by default
+    return d.entryList();
+}
+
+QString WindowsDirectory()
+{
+    const QByteArray windir = qgetenv("WINDIR");
+    QString dir;
+    if (!windir.isEmpty()) {
+        dir = QFile::decodeName(windir);
+    } else {
+        QByteArray base = qgetenv("XDG_CONFIG_HOME");
+        dir = base.isEmpty() ? QDir::homePath() + QStringLiteral("/.config")
+                             : QFile::decodeName(base);
+        dir += QStringLiteral("/nuvkirmo");
+    }
+    QDir().mkpath(dir);
+    return QDir::cleanPath(dir);
+}
+
+QString ExecutableName(const QString &base)
+{
+#ifdef Q_OS_WIN
+    return base + QStringLiteral(".exe");
+#else
+    return base;
+#endif
+}
+
+} // namespace nuv

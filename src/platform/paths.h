@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace nuv {
+
+// A name that came from outside (a forum code, a library or user ID, a file name read from a
+// capture or a list) made safe to use as one file name inside a directory: path separators,
+// "..", control characters and the characters no file name may hold (\ / : * ? " < > |) are
+// replaced by '_'; leading and trailing dots and blanks are dropped. Never empty, never "." or
+// "..": such a name becomes "_".
+QString SafeFileName(const QString &name);
+
+// dir + separator + name, with exactly one separator between them.
+QString JoinPath(const QString &dir, const QString &name);
+
+bool FileExists(const QString &path);
+bool DirExists(const QString &path);
+bool MakeDir(const QString &path); // true when it exists afterwards
+bool RemoveFile(const QString &path);   // true when it is gone afterwards
+
+// The files of dir whose names match one of the wildcard patterns ("*.log;*.txt"), compared
+// without regard to case; sorted by name.
+QStringList FindFiles(const QString &dir, const QString &patterns);
+
+// The directory that holds nuvkirmo.ini: $WINDIR when set, else $XDG_CONFIG_HOME/nuvkirmo
+// (~/.config/nuvkirmo), created when missing.
+QString WindowsDirectory();
+
+// Name of an executable of ours in a directory ("nuvkirmo", "hideterm").
+QString ExecutableName(const QString &base);
+
+} // namespace nuv

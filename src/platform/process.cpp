@@ -1,0 +1,33 @@
+#include "platform/process.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace nuv {
+
+bool StartProgram(const QString &program, const QStringList &arguments,
+                  const QString &workingDirectory, QString *error, qint64 *pid)
+{
+    const QFileInfo fi(program);
+    if (!fi.exists() || !fi.isExecutable()) {
+        if (error)
+            *error = program + QStringLiteral(": not found or not executable");
+        return false;
+    }
+    QProcess p;
+    p.setProgram(fi.absoluteFilePath());
+    p.setArguments(arguments);
+    p.setWorkingDirectory(workingDirectory);
+    p.setStandardInputFile(QProcess::nullDevice());
+    qint64 started = 0;
+    if (!p.startDetached(&started)) {
+        if (error)
+            *error = program + QStringLiteral(": ") + p.errorString();
+        return false;
+    }
+    if (pid)
+        *pid = started;
+    return true;
+}
+
+} // namespace nuv

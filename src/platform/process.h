@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace nuv {
+
+// Starts a program detached, with an argument list (never a shell string) and the given
+// working directory. False, with the reason in *error, when it could not be started.
+bool StartProgram(const QString &program, const QStringList &arguments,
+                  const QString &workingDirectory, QString *error = nullptr, qint64 *pid = nullptr);
+
+} // namespace nuv

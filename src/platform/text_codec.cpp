@@ -1,0 +1,154 @@
+#include "platform/text_codec.h"
+
+#include <array>
+#include <mutex>
+
+namespace nuv {
+namespace {
+
+#include "platform/cp932_table.inc"
+
+int leadIndex(unsigned char b)
+{
+    if (b >= 0x81 && b <= 0x9F)
+        return b - 0x81;
+    if (b >= 0xE0 && b <= 0xFC)
+        return b - 0xE0 + 31;
+    return -1;
+}
+
+unsigned char leadByte(int index)
+{
+    return static_cast<unsigned char>(index < 31 ? 0x81 + index : 0xE0 + index - 31);
+}
+
+// Unicode -> code page, built once from the decoding table.
+const std::array<quint16, 0x10000> &encodeTable()
+{
+    static std::array<quint16, 0x10000> table{};
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int i = 0; i < 0x80; ++i)
+            table[i] = static_cast<quint16>(i);
+        for (int i = 0xA1; i <= 0xDF; ++i)
+            table[0xFF61 + i - 0xA1] = static_cast<quint16>(i);
+        const int rows = static_cast<int>(sizeof(kCp932Pairs) / sizeof(kCp932Pairs[0]));
+        for (int r = 0; r < rows; ++r) {
+            for (int t = 0; t < 189; ++t) {
+                const char16_t u = kCp932Pairs[r][t];
+                if (u != 0 && table[u] == 0)
+                    table[u] = static_cast<quint16>(leadByte(r) << 8 | (0x40 + t));
+            }
+        }
+    });
+    return table;
+}
+
+char16_t pairChar(unsigned char lead, unsigned char trail)
+{
+    const int li = leadIndex(lead);
+    if (li < 0 || trail < 0x40 || trail > 0xFC)
+        return 0;
+    return kCp932Pairs[li][trail - 0x40];
+}
+
+} // namespace
+
+QString DecodeAnsi(QByteArrayView bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            out.append(QChar(char16_t(b)));
+        } else if (b >= 0xA1 && b <= 0xDF) {
+            out.append(QChar(char16_t(0xFF61 + b - 0xA1)));
+        } else if (i + 1 < n && pairChar(b, p[i + 1]) != 0) {
+            out.append(QChar(pairChar(b, p[i + 1])));
+            ++i;
+        } else {
+            // Not a character: keep the byte. A lead byte without a valid trail escapes alone,
+            // so the next byte (often a CR or LF) is read as what it is.
+            out.append(QChar(char16_t(kEscapeBase + (b - 0x80))));
+        }
+    }
+    return out;
+}
+
+QByteArray EncodeAnsi(QStringView text)
+{
+    const auto &table = encodeTable();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= kEscapeBase && u <= kEscapeBase + 0x7F) {
+            out.append(static_cast<char>(0x80 + (u - kEscapeBase)));
+            continue;
+        }
+        const quint16 code = (u == 0) ? 0 : table[u];
+        if (u != 0 && code == 0) {
+            out.append('?'); // no such character in the code page
+        } else if (code < 0x100) {
+            out.append(static_cast<char>(code));
+        } else {
+            out.append(static_cast<char>(code >> 8));
+            out.append(static_cast<char>(code & 0xFF));
+        }
+    }
+    return out;
+}
+
+int AnsiCode(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= kEscapeBase && u <= kEscapeBase + 0x7F)
+        return 0x80 + (u - kEscapeBase);
+    if (u == 0)
+        return 0;
+    const quint16 code = encodeTable()[u];
+    return code == 0 ? -1 : code;
+}
+
+QChar CharFromAnsiCode(int code)
+{
+    if (code < 0)
+        return {};
+    if (code < 0x80)
+        return QChar(char16_t(code));
+    if (code >= 0xA1 && code <= 0xDF)
+        return QChar(char16_t(0xFF61 + code - 0xA1));
+    if (code < 0x100)
+        return QChar(char16_t(kEscapeBase + code - 0x80));
+    const char16_t u = pairChar(static_cast<unsigned char>(code >> 8),
+                                static_cast<unsigned char>(code & 0xFF));
+    return u == 0 ? QChar() : QChar(u);
+}
+
+int DisplayWidth(QChar c)
+{
+    // A character the code page lacks is written as one '?'.
+    const int code = AnsiCode(c);
+    return (code < 0x100) ? 1 : 2;
+}
+
+int DisplayWidth(QStringView text)
+{
+    int w = 0;
+    for (QChar c : text)
+        w += DisplayWidth(c);
+    return w;
+}
+
+qsizetype AnsiLength(QStringView text)
+{
+    qsizetype n = 0;
+    for (QChar c : text)
+        n += DisplayWidth(c);
+    return n;
+}
+
+} // namespace nuv

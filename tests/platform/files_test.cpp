@@ -1,0 +1,191 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/atomic_file.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/quoted_fields.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using nuv::test::ReadAll;
+using nuv::test::WriteAll;
+
+TEST(LineFile, ReadsCrLfAndLfWritesCrLf)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("a.txt"));
+    WriteAll(p, QByteArray("one\r\ntwo\nthree\r\n\r\nlast"));
+    EXPECT_EQ(ReadLines(p), (QStringList{QStringLiteral("one"), QStringLiteral("two"),
+                                         QStringLiteral("three"), QString(),
+                                         QStringLiteral("last")}));
+    ASSERT_TRUE(WriteLines(p, {QStringLiteral("あ"), QString()}));
+    EXPECT_EQ(ReadAll(p), QByteArray("\x82\xa0\r\n\r\n"));
+    ASSERT_TRUE(AppendLines(p, {QStringLiteral("x")}));
+    EXPECT_EQ(ReadAll(p), QByteArray("\x82\xa0\r\n\r\nx\r\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.new"))));
+
+    QStringList none;
+    EXPECT_FALSE(ReadLines(dir.filePath(QStringLiteral("missing.txt")), none));
+}
+
+TEST(LineFile, RawLinesAndCopiesAreByteExact)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("cap.log"));
+    const QByteArray bytes("\x82\r\n\xff\xfe noise\r\n\x81", 14);
+    WriteAll(p, bytes);
+    LineReader r(p);
+    QByteArray raw;
+    QList<QByteArray> lines;
+    while (r.readRawLine(raw))
+        lines << raw;
+    EXPECT_EQ(lines, (QList<QByteArray>{QByteArray("\x82"), QByteArray("\xff\xfe noise"),
+                                        QByteArray("\x81")}));
+    const QString copy = dir.filePath(QStringLiteral("copy.log"));
+    ASSERT_TRUE(CopyFileBytes(p, copy));
+    EXPECT_EQ(ReadAll(copy), bytes);
+    // Decoded lines written back give the same bytes too.
+    QStringList text;
+    ASSERT_TRUE(ReadLines(p, text));
+    ASSERT_TRUE(WriteLines(copy, text));
+    EXPECT_EQ(ReadAll(copy), bytes + "\r\n");
+}
+
+TEST(AtomicFile, FailureBeforeRenameKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("forum.dat"));
+    WriteAll(p, "old\r\n");
+    {
+        AtomicFile f(p);
+        EXPECT_EQ(f.twinPath(), dir.filePath(QStringLiteral("forum.new")));
+        ASSERT_TRUE(f.write("half of the new"));
+        // no commit: as if the program died before the rename
+    }
+    EXPECT_EQ(ReadAll(p), QByteArray("old\r\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("forum.new"))));
+
+    // A twin that cannot be created fails the commit and leaves the file alone.
+    const QString twinDir = dir.filePath(QStringLiteral("blocked.new"));
+    QDir().mkpath(twinDir + QStringLiteral("/x"));
+    const QString blocked = dir.filePath(QStringLiteral("blocked.dat"));
+    WriteAll(blocked, "keep");
+    AtomicFile g(blocked);
+    EXPECT_FALSE(g.write("new"));
+    EXPECT_FALSE(g.commit());
+    EXPECT_FALSE(g.errorString().isEmpty());
+    EXPECT_EQ(ReadAll(blocked), QByteArray("keep"));
+
+    AtomicFile h(p);
+    ASSERT_TRUE(h.write("new\r\n"));
+    ASSERT_TRUE(h.commit());
+    EXPECT_EQ(ReadAll(p), QByteArray("new\r\n"));
+}
+
+TEST(AtomicFile, PrivateFilesAreOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("nuvkirmo.ini"));
+    AtomicFile f(p);
+    f.setPrivate(true);
+    ASSERT_TRUE(f.write("password=xx\r\n") && f.commit());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(QuotedFields, ReadsTheClassicRules)
+{
+    struct Case
+    {
+        QString line;
+        QStringList fields;
+    } cases[] = {
+        {QStringLiteral("\"a, b\",12,#1997-03-05#"),
+         {QStringLiteral("a, b"), QStringLiteral("12"), QStringLiteral("1997-03-05")}},
+        {QStringLiteral("  plain text  ,  \"q\" dropped ,x"),
+         {QStringLiteral("plain text"), QStringLiteral("q"), QStringLiteral("x")}},
+        // An unquoted field that holds a double quote runs to the comma.
+        {QStringLiteral("-o \"03/03/97\" CODE,CODE.log"),
+         {QStringLiteral("-o \"03/03/97\" CODE"), QStringLiteral("CODE.log")}},
+        {QStringLiteral("a,,b,"), {QStringLiteral("a"), QString(), QStringLiteral("b"), QString()}},
+        {QStringLiteral("\"unterminated"), {QStringLiteral("unterminated")}},
+        {QStringLiteral("\"日本語\",-5"), {QStringLiteral("日本語"), QStringLiteral("-5")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SplitFields(c.line), c.fields) << c.line.toStdString();
+}
+
+TEST(QuotedFields, RecordsRunAcrossLinesAndNumbersParse)
+{
+    FieldReader r(QStringList{QStringLiteral("\"A\",3"), QStringLiteral("\"B\""),
+                              QStringLiteral(" 42 ,#2026-12-13#")});
+    EXPECT_EQ(r.readText(), QStringLiteral("A"));
+    EXPECT_EQ(r.readNumber(), 3);
+    EXPECT_EQ(r.readText(), QStringLiteral("B"));
+    EXPECT_EQ(r.readNumber(), 42);
+    EXPECT_EQ(r.readDate(), QStringLiteral("2026-12-13"));
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(r.readText(), QString());
+
+    EXPECT_EQ(RecordWriter()
+                  .text(QStringLiteral("say \"hi\""))
+                  .number(-7)
+                  .date(QStringLiteral("1997-03-05"))
+                  .line(),
+              QStringLiteral("\"say  hi \",-7,#1997-03-05#"));
+    EXPECT_EQ(LeadingInteger(u"  12ab"), 12);
+    EXPECT_EQ(LeadingInteger(u"x12"), 0);
+    EXPECT_EQ(LeadingInteger(u"-3"), -3);
+}
+
+TEST(Paths, OutsideNamesStayInsideTheirDirectory)
+{
+    struct Case
+    {
+        QString in;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("FORUM"), QStringLiteral("FORUM")},
+        {QStringLiteral("../etc"), QStringLiteral("_etc")},
+        {QStringLiteral(".."), QStringLiteral("_")},
+        {QStringLiteral("."), QStringLiteral("_")},
+        {QString(), QStringLiteral("_")},
+        {QStringLiteral("a/b\\c:d*e?f\"g<h>i|j"), QStringLiteral("a_b_c_d_e_f_g_h_i_j")},
+        {QStringLiteral("日本\x01語"), QStringLiteral("日本_語")},
+        {QStringLiteral(" .hidden. "), QStringLiteral("hidden")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SafeFileName(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(Paths, FindFilesIgnoresCase)
+{
+    QTemporaryDir dir;
+    for (const char *n : {"a.LOG", "b.log", "c.txt", "d.dat"})
+        WriteAll(dir.filePath(QLatin1String(n)), "x");
+    EXPECT_EQ(FindFiles(dir.path(), QStringLiteral("*.log;*.TXT")),
+              (QStringList{QStringLiteral("a.LOG"), QStringLiteral("b.log"),
+                           QStringLiteral("c.txt")}));
+}
+
+TEST(Paths, WindowsDirectoryFollowsTheEnvironment)
+{
+    QTemporaryDir dir;
+    const QByteArray old = qgetenv("WINDIR");
+    qputenv("WINDIR", QFile::encodeName(dir.filePath(QStringLiteral("win"))));
+    EXPECT_EQ(WindowsDirectory(), dir.filePath(QStringLiteral("win")));
+    EXPECT_TRUE(DirExists(dir.filePath(QStringLiteral("win"))));
+    qunsetenv("WINDIR");
+    const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    EXPECT_EQ(WindowsDirectory(), dir.filePath(QStringLiteral("nuvkirmo")));
+    if (old.isNull()) qunsetenv("WINDIR"); else qputenv("WINDIR", old);
+    if (oldXdg.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldXdg);
+}

@@ -25,6 +25,12 @@ TestEnv::TestEnv()
     ctx.settings.downloadDir = base + QStringLiteral("/download");
 }
 
+TestEnv::WindowsOnly::WindowsOnly(const TestEnv &env)
+    : clock(env.clock.now()), ctx(prompter, clock)
+{
+    ctx.WindowsDir = env.ctx.WindowsDir;
+}
+
 QString TestEnv::path(const QString &relative) const
 {
     return root.path() + QLatin1Char('/') + relative;

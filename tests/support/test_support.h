@@ -28,6 +28,16 @@ struct TestEnv
     QString windowsDir() const { return ctx.WindowsDir; }
     QString programDir() const { return ctx.settings.programDir; }
     QString path(const QString &relative) const; // under root
+
+    // A second, fresh context over the same Windows directory: nothing loaded yet, as at the
+    // next start of the program.
+    struct WindowsOnly
+    {
+        explicit WindowsOnly(const TestEnv &env);
+        ScriptedPrompter prompter;
+        FixedClock clock;
+        AppContext ctx;
+    };
 };
 
 // File helpers for assertions: the exact bytes of a file, and writing a file from bytes.

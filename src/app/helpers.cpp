@@ -1,0 +1,163 @@
+#include "app/helpers.h"
+
+#include <cmath>
+
+#include "app/app_context.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/text_codec.h"
+
+namespace nuv {
+
+QString NumText(qint64 value)
+{
+    // The number's text has one sign position in front; dropping it drops a minus sign too.
+    QString s = QString::number(value);
+    if (s.startsWith(QLatin1Char('-')))
+        s.remove(0, 1);
+    return s;
+}
+
+QString DigitChar(int value)
+{
+    if (value < 0)
+        return {};
+    if (value < 10)
+        return QString(QChar(char16_t(u'0' + value)));
+    const QChar c = CharFromAnsiCode(value + 55);
+    return c.isNull() ? QString() : QString(c);
+}
+
+QString StripTrailingBackslash(const QString &path)
+{
+    // On this system '/' separates too; the root "/" itself is kept, since without it the path
+    // would turn into a relative one.
+    if (path.endsWith(QLatin1Char('\\')) || (path.endsWith(QLatin1Char('/')) && path.size() > 1))
+        return path.left(path.size() - 1);
+    return path;
+}
+
+QString QuotesToSpaces(QString text)
+{
+    text.replace(QLatin1Char('"'), QLatin1Char(' '));
+    return text;
+}
+
+QString DoubledQuotesToBlanks(QString text)
+{
+    const QString pair = QStringLiteral("\"\"");
+    while (text.contains(pair))
+        text.replace(pair, QStringLiteral("  "));
+    return text;
+}
+
+QString TrimAtNul(const QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    QString s = nul < 0 ? text : text.left(nul);
+    qsizetype b = 0;
+    while (b < s.size() && s[b] == QLatin1Char(' '))
+        ++b;
+    qsizetype e = s.size();
+    while (e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString TerminalVariable(AppContext &ctx, const QString &name)
+{
+    ctx.StatusFlag = 0;
+    const QString path = JoinPath(ctx.settings.terminalDir, QStringLiteral("variable.txt"));
+    LineReader r;
+    if (ctx.settings.terminalDir.isEmpty() || !FileExists(path) || !r.open(path)) {
+        ctx.StatusFlag = 1;
+        return {};
+    }
+    const QString lowerName = name.toLower();
+    QString line;
+    while (r.readLine(line)) {
+        if (line.toLower().contains(lowerName))
+            return line.right(line.size() - name.size());
+    }
+    ctx.StatusFlag = 1;
+    return {};
+}
+
+void SetLogFileFilters(AppContext &ctx)
+{
+    ctx.DialogArgs[1] = QStringLiteral("*.log;*.txt");
+    ctx.DialogArgs[2] = QStringLiteral("*.*");
+    ctx.DialogArgCount = 2;
+    ctx.DialogText = QStringLiteral("*.log;*.txt");
+}
+
+double LeadingNumber(QStringView text)
+{
+    // Blanks, tabs and line feeds count for nothing wherever they stand.
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')
+            && c != QLatin1Char('\r'))
+            s.append(c);
+    }
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    auto digit = [&](qsizetype k) { return k < n && s[k] >= QLatin1Char('0') && s[k] <= QLatin1Char('9'); };
+
+    if (n >= 2 && s[0] == QLatin1Char('&')) {
+        // &H1F and &O17: hexadecimal and octal numbers.
+        const QChar kind = s[1].toUpper();
+        const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (base != 0) {
+            qint64 v = 0;
+            for (i = 2; i < n && v < (qint64(1) << 40); ++i) {
+                const int d = QStringLiteral("0123456789ABCDEF").indexOf(s[i].toUpper());
+                if (d < 0 || d >= base)
+                    break;
+                v = v * base + d;
+            }
+            return static_cast<double>(v);
+        }
+    }
+    const qsizetype start = i;
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        ++i;
+    const qsizetype digitsStart = i;
+    while (digit(i))
+        ++i;
+    if (i < n && s[i] == QLatin1Char('.')) {
+        ++i;
+        while (digit(i))
+            ++i;
+    }
+    if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == QLatin1Char('.')))
+        return 0.0;
+    qsizetype end = i;
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E') || s[i] == QLatin1Char('d')
+                  || s[i] == QLatin1Char('D'))) {
+        qsizetype k = i + 1;
+        if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
+            ++k;
+        if (digit(k)) {
+            while (digit(k))
+                ++k;
+            end = k;
+        }
+    }
+    QString number = s.mid(start, end - start);
+    number.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    bool ok = false;
+    const double v = number.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+qint64 LeadingWhole(QStringView text)
+{
+    const double v = LeadingNumber(text);
+    if (v > 9.0e18 || v < -9.0e18)
+        return 0;
+    return static_cast<qint64>(std::llround(v));
+}
+
+} // namespace nuv

@@ -1,0 +1,381 @@
+#include "registry/forum_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/quoted_fields.h"
+#include "platform/text_codec.h"
+
+namespace nuv {
+namespace {
+
+const QString kBaseMakeOk = QStringLiteral("basemakeok");
+
+QString programFile(const AppContext &ctx, const QString &name)
+{
+    return JoinPath(ctx.settings.programDir, name);
+}
+
+QString changeListPath(const AppContext &ctx)
+{
+    return programFile(ctx, QStringLiteral("forum.chg"));
+}
+
+// The "new" twin that every rewrite of the table uses.
+QString tableTwinPath(const AppContext &ctx)
+{
+    return programFile(ctx, QStringLiteral("forum.new"));
+}
+
+bool isIntegerText(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("^ *-?[0-9]+ *$"));
+    return re.match(s).hasMatch();
+}
+
+// A character that never goes into a file base: the ones the service's listings may carry
+// around a code (dot, blank, asterisk, quote, line and tab controls), and everything a file
+// system refuses or reads as a path (separators, drive colon, wildcards, controls). Bytes that
+// are no character of the code page are dropped as well: they are line noise, not a name.
+bool droppedFromFileBase(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F || IsEscapedByte(c))
+        return true;
+    switch (u) {
+    case u'.':
+    case u' ':
+    case u'*':
+    case u'"':
+    case u'/':
+    case u'\\':
+    case u':':
+    case u'?':
+    case u'<':
+    case u'>':
+    case u'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Names that Windows keeps for devices, whatever the extension.
+bool isDeviceName(const QString &base)
+{
+    static const QRegularExpression re(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(base).hasMatch();
+}
+
+// True when the program directory holds an index file of this base, letters compared without
+// regard to case: the store must stay usable on a file system that ignores case.
+bool indexFileExists(const AppContext &ctx, const QString &base)
+{
+    if (FileExists(programFile(ctx, base + QStringLiteral(".dat"))))
+        return true;
+    const QString wanted = (base + QStringLiteral(".dat")).toLower();
+    const QStringList names = FindFiles(ctx.settings.programDir, QStringLiteral("*.dat"));
+    for (const QString &n : names) {
+        if (n.toLower() == wanted)
+            return true;
+    }
+    return false;
+}
+
+void createForumFiles(const AppContext &ctx, const QString &base, const QString &name)
+{
+    const QString index = programFile(ctx, base + QStringLiteral(".dat"));
+    const QString line = RecordWriter().text(QuotesToSpaces(name)).text(kBaseMakeOk).line();
+    ReplaceFileAtomically(index, EncodeLines({line}));
+    MakeDir(programFile(ctx, base));
+}
+
+} // namespace
+
+int ForumEntry::scheduleValue() const
+{
+    return static_cast<int>(LeadingInteger(schedule));
+}
+
+QString ForumEntry::recordLine() const
+{
+    RecordWriter w;
+    w.text(QuotesToSpaces(code)).text(QuotesToSpaces(name));
+    if (isIntegerText(schedule))
+        w.number(LeadingInteger(schedule));
+    else
+        w.text(QuotesToSpaces(schedule));
+    w.text(QuotesToSpaces(lastDate)).text(QuotesToSpaces(nextDate));
+    return w.line();
+}
+
+QString ForumTable::path(const AppContext &ctx)
+{
+    return programFile(ctx, QStringLiteral("forum.dat"));
+}
+
+bool ForumTable::load(const AppContext &ctx)
+{
+    rows.clear();
+    FieldReader r;
+    if (!FileExists(path(ctx)) || !r.open(path(ctx)))
+        return false;
+    while (!r.atEnd()) {
+        ForumEntry e;
+        e.code = r.readText();
+        e.name = r.readText();
+        e.schedule = r.readText();
+        e.lastDate = r.readText();
+        e.nextDate = r.readText();
+        rows.append(e);
+    }
+    return true;
+}
+
+bool ForumTable::save(const AppContext &ctx, QString *error) const
+{
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const ForumEntry &e : rows)
+        lines.append(e.recordLine());
+    AtomicFile f(path(ctx), tableTwinPath(ctx));
+    const bool ok = f.write(EncodeLines(lines)) && f.commit();
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
+}
+
+qsizetype ForumTable::indexOf(const QString &code) const
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].code == code)
+            return i;
+    }
+    return -1;
+}
+
+QStringList ForumTable::codes() const
+{
+    QStringList out;
+    out.reserve(rows.size());
+    for (const ForumEntry &e : rows)
+        out.append(e.code);
+    return out;
+}
+
+QString ForumCodeOf(const QString &shown)
+{
+    const qsizetype p = shown.indexOf(QLatin1Char('('));
+    const qsizetype q = shown.indexOf(QLatin1Char(')'));
+    const qsizetype n = q - p - 1;
+    if (p < 0 || q < 0 || n <= 0)
+        return {};
+    const QString t = shown.mid(p + 1, n);
+    // A number in parentheses before the code ("(1) name (CODE)") is skipped.
+    if (LeadingInteger(t) > 0 && shown.indexOf(QLatin1Char('('), p + 1) >= 0
+        && shown.indexOf(QLatin1Char(')'), q + 1) >= 0)
+        return ForumCodeOf(shown.mid(q + 1));
+    return t;
+}
+
+QString FileBaseCharacters(const QString &text, qsizetype maxLength)
+{
+    QString out;
+    for (QChar c : text) {
+        if (maxLength >= 0 && out.size() >= maxLength)
+            break;
+        if (!droppedFromFileBase(c))
+            out.append(c);
+    }
+    return out;
+}
+
+QString ForumFileBase(const AppContext &ctx, const QString &code)
+{
+    QString text = code;
+    FieldReader r;
+    const QString chg = changeListPath(ctx);
+    if (FileExists(chg) && r.open(chg)) {
+        const QString wanted = code.toLower();
+        while (!r.atEnd()) {
+            const QString from = r.readText();
+            const QString to = r.readText();
+            if (from.toLower() == wanted) {
+                text = to;
+                break;
+            }
+        }
+    }
+    QString base = FileBaseCharacters(text, 8);
+    // A code made only of dropped characters still needs a name of its own, and a device name
+    // would open the device instead of a file.
+    if (base.isEmpty())
+        base = QStringLiteral("_");
+    else if (isDeviceName(base))
+        base += QLatin1Char('_');
+    return SafeFileName(base);
+}
+
+bool IsForumRegistered(const AppContext &ctx, const QString &code)
+{
+    FieldReader r;
+    if (!FileExists(ForumTable::path(ctx)) || !r.open(ForumTable::path(ctx)))
+        return false;
+    while (!r.atEnd()) {
+        const QString rowCode = r.readText();
+        for (int i = 0; i < 4; ++i)
+            r.readText();
+        if (rowCode == code)
+            return true;
+    }
+    return false;
+}
+
+QString ForumNameOf(const AppContext &ctx, const QString &code)
+{
+    ForumTable t;
+    t.load(ctx);
+    const qsizetype i = t.indexOf(code);
+    return i < 0 ? QString() : t.rows[i].name;
+}
+
+QString UniqueFileBase(const AppContext &ctx, const QString &code)
+{
+    // The replacement is built from the characters a file base keeps, so that the name stored
+    // in forum.chg is the name ForumFileBase later gives back.
+    QString c = code;
+    int n = 0;
+    while (indexFileExists(ctx, ForumFileBase(ctx, c))) {
+        ++n;
+        if (n <= 35) {
+            c = FileBaseCharacters(c, 6) + QLatin1Char('~') + DigitChar(n);
+        } else if (n < 36 * 36) {
+            // One digit runs out after ~Z; go on with two (~10 .. ~ZZ) on a shorter stem, so the
+            // name keeps to 8 characters and to letters and digits.
+            c = FileBaseCharacters(code, 5) + QLatin1Char('~') + DigitChar(n / 36)
+                + DigitChar(n % 36);
+        } else {
+            return {};
+        }
+    }
+    if (c != code) {
+        AppendRecords(changeListPath(ctx),
+                      {RecordWriter().text(QuotesToSpaces(code)).text(QuotesToSpaces(c)).line()});
+    }
+    return c;
+}
+
+void RegisterForum(AppContext &ctx, const QString &code, const QString &name)
+{
+    if (IsForumRegistered(ctx, code))
+        return;
+    QString base = ForumFileBase(ctx, code);
+    if (indexFileExists(ctx, base)) {
+        base = UniqueFileBase(ctx, code);
+        if (base.isEmpty())
+            return;
+    }
+    ForumEntry e{code, name, QStringLiteral("0"), QStringLiteral("none"), QStringLiteral("none")};
+    AppendRecords(ForumTable::path(ctx), {e.recordLine()});
+    createForumFiles(ctx, base, name);
+}
+
+bool RegisterForumFromLog(AppContext &ctx, const QString &code, const QString &name)
+{
+    QString base = ForumFileBase(ctx, code);
+    if (indexFileExists(ctx, base)) {
+        base = UniqueFileBase(ctx, code);
+        if (base.isEmpty())
+            return false;
+    }
+    ForumEntry e{code, name, QStringLiteral("always"), QStringLiteral("none"),
+                 QStringLiteral("none")};
+    AppendRecords(ForumTable::path(ctx), {e.recordLine()});
+    createForumFiles(ctx, base, name);
+    return true;
+}
+
+void DeleteForum(AppContext &ctx, const QString &code)
+{
+    const QString base = ForumFileBase(ctx, code);
+
+    ForumTable table;
+    table.load(ctx);
+    ForumTable kept;
+    for (const ForumEntry &e : std::as_const(table.rows)) {
+        if (e.code != code)
+            kept.rows.append(e);
+    }
+    if (kept.rows.size() == table.rows.size()) {
+        ctx.prompter.message(QStringLiteral("削除先のフォーラム情報が存在しません。"),
+                             Icon::Information, Buttons::Ok, QStringLiteral("NUVからの悲鳴"));
+        ctx.StatusFlag = 1;
+        return;
+    }
+
+    RemoveFile(programFile(ctx, base + QStringLiteral(".dat")));
+
+    const Answer a = ctx.prompter.message(
+        QStringLiteral("フォーラム情報に含まれているログファイルを全て削除していいですか?"),
+        Icon::Information, Buttons::YesNo, QStringLiteral("NUVからの質問状"));
+    const QString dir = programFile(ctx, base);
+    if (a == Answer::Yes) {
+        if (DirExists(dir)) {
+            QDir d(dir);
+            const QStringList files = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const QString &f : files)
+                RemoveFile(d.filePath(f));
+            QDir().rmdir(dir);
+        }
+    } else {
+        ctx.prompter.message(
+            QStringLiteral("ログファイルは削除しませんでした。このログファイル情報からフォーラム情報"
+                           "の登録を再度行うこともできます。"),
+            Icon::Information, Buttons::Ok, QStringLiteral("NUVからの親切な報告"));
+    }
+
+    kept.save(ctx);
+
+    // The replacement row goes with the forum; a list that cannot be read or replaced is left.
+    FieldReader r;
+    const QString chg = changeListPath(ctx);
+    if (!FileExists(chg) || !r.open(chg))
+        return;
+    const QString lower = code.toLower();
+    QStringList lines;
+    while (!r.atEnd()) {
+        const QString from = r.readText();
+        const QString to = r.readText();
+        if (from.toLower() != lower)
+            lines.append(RecordWriter().text(QuotesToSpaces(from)).text(QuotesToSpaces(to)).line());
+    }
+    AtomicFile f(chg, tableTwinPath(ctx));
+    if (f.write(EncodeLines(lines)))
+        f.commit();
+}
+
+bool AppendRecords(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray bytes = EncodeLines(lines);
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const qint64 size = f.size();
+        if (size > 0 && f.seek(size - 1)) {
+            char last = 0;
+            if (f.getChar(&last) && last != '\n')
+                bytes.prepend(kCrLf);
+        }
+        f.close();
+    }
+    return AppendBytes(path, bytes, error);
+}
+
+} // namespace nuv

@@ -1,0 +1,285 @@
+#include "registry/user_id_table.h"
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/quoted_fields.h"
+#include "registry/forum_table.h"
+
+namespace nuv {
+namespace {
+
+QString twinPath(const AppContext &ctx)
+{
+    return JoinPath(ctx.settings.programDir, QStringLiteral("userid.new"));
+}
+
+bool writeRows(const AppContext &ctx, const QList<UserIdRow> &rows, QString *error)
+{
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const UserIdRow &r : rows)
+        lines.append(r.recordLine());
+    AtomicFile f(UserIdTable::path(ctx), twinPath(ctx));
+    const bool ok = f.write(EncodeLines(lines)) && f.commit();
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
+}
+
+const QString kNotFound = QStringLiteral("該当なし");
+
+} // namespace
+
+QString UserIdRow::recordLine() const
+{
+    return RecordWriter().text(QuotesToSpaces(id)).text(QuotesToSpaces(handle)).text(status).line();
+}
+
+int MailStatusCode(const QString &status)
+{
+    if (status == QLatin1String("nosend") || status == QLatin1String("NOSEND"))
+        return 1;
+    if (status == QLatin1String("send") || status == QLatin1String("SEND"))
+        return 2;
+    if (status == QLatin1String("rcv") || status == QLatin1String("RCV"))
+        return 3;
+    return 0;
+}
+
+QString MailStatusText(const QString &status)
+{
+    switch (MailStatusCode(status)) {
+    case 1:
+        return QStringLiteral("未送信");
+    case 2:
+        return QStringLiteral("送信済");
+    case 3:
+        return QStringLiteral("受領済");
+    default:
+        return QStringLiteral("なし");
+    }
+}
+
+QString UserIdTable::path(const AppContext &ctx)
+{
+    return JoinPath(ctx.settings.programDir, QStringLiteral("userid.dat"));
+}
+
+bool UserIdTable::load(const AppContext &ctx)
+{
+    rows.clear();
+    FieldReader r;
+    if (!FileExists(path(ctx)) || !r.open(path(ctx)))
+        return false;
+    while (!r.atEnd()) {
+        UserIdRow row;
+        row.id = r.readText();
+        row.handle = r.readText();
+        row.status = r.readText();
+        rows.append(row);
+    }
+    return true;
+}
+
+bool UserIdTable::save(const AppContext &ctx, QString *error) const
+{
+    return writeRows(ctx, rows, error);
+}
+
+void RemoveUserId(AppContext &ctx, const QString &id)
+{
+    UserIdTable t;
+    if (!t.load(ctx))
+        return;
+    const QString wanted = QuotesToSpaces(id);
+    QList<UserIdRow> kept;
+    for (const UserIdRow &r : std::as_const(t.rows)) {
+        if (QuotesToSpaces(r.id) != wanted)
+            kept.append(r);
+    }
+    ctx.StatusFlag = kept.size() < t.rows.size() ? 0 : 1;
+    writeRows(ctx, kept, nullptr);
+}
+
+void AddUserId(AppContext &ctx, const QString &id, const QString &handle, const QString &status)
+{
+    if (handle.contains(QLatin1Char('"')))
+        return;
+    RemoveUserId(ctx, id);
+    AppendRecords(UserIdTable::path(ctx), {UserIdRow{id, handle, status}.recordLine()});
+}
+
+bool SetUserIdStatus(AppContext &ctx, const QString &id, const QString &status)
+{
+    UserIdTable t;
+    if (!t.load(ctx)) {
+        ctx.prompter.message(
+            QStringLiteral("ユーザーID情報がありません。ファイル間の不整合が生じた可能性があるので、"
+                           "一度終了します。参照中のログからフォーラム設定を行ってから、もう一度メー"
+                           "ル編集を行って下さい。"),
+            Icon::Critical, Buttons::Ok, QStringLiteral("NUVの緊急停止報告"));
+        ctx.endProgram();
+    }
+    bool already = false;
+    for (UserIdRow &r : t.rows) {
+        if (r.id == id) {
+            already = already || r.status == status;
+            r.status = status;
+        }
+    }
+    t.save(ctx);
+    return already;
+}
+
+QString HandleForIdIn(const AppContext &ctx, const QString &text)
+{
+    UserIdTable t;
+    t.load(ctx);
+    for (const UserIdRow &r : std::as_const(t.rows)) {
+        if (text.contains(r.id))
+            return r.handle;
+    }
+    return kNotFound;
+}
+
+UserIdBatch::UserIdBatch(const AppContext &ctx) : m_ctx(ctx)
+{
+    UserIdTable t;
+    m_exists = t.load(ctx);
+    m_initial = t.rows;
+    m_rows = t.rows;
+    m_alive.fill(true, m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_byId[QuotesToSpaces(m_rows[i].id)].append(i);
+}
+
+void UserIdBatch::add(const QString &id, const QString &handle, const QString &status)
+{
+    if (handle.contains(QLatin1Char('"')))
+        return;
+    // As AddUserId: every row of the ID goes, then the new row is appended at the end.
+    const QString key = QuotesToSpaces(id);
+    auto it = m_byId.find(key);
+    if (it != m_byId.end()) {
+        for (qsizetype i : std::as_const(*it))
+            m_alive[i] = false;
+        it->clear();
+    }
+    m_rows.append(UserIdRow{key, QuotesToSpaces(handle), status});
+    m_alive.append(true);
+    m_byId[key].append(m_rows.size() - 1);
+    m_changed = true;
+}
+
+bool UserIdBatch::finish(QString *error)
+{
+    if (!m_changed)
+        return true;
+    QList<UserIdRow> rows;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_alive[i])
+            rows.append(m_rows[i]);
+    }
+    m_changed = false;
+    return writeRows(m_ctx, rows, error);
+}
+
+QString UserIdListText(const QString &id, const QString &handle, const QString &status)
+{
+    return id + QLatin1Char('(') + handle + QStringLiteral(") ") + MailStatusText(status);
+}
+
+QStringList LoadUserIdList(AppContext &ctx)
+{
+    UserIdTable t;
+    if (!t.load(ctx)) {
+        ctx.prompter.message(
+            QStringLiteral("フォーラム情報の登録を行っていません。ユーザーID情報は、フォーラムの登録"
+                           "後に行われます。"),
+            Icon::Exclamation, Buttons::Ok, QStringLiteral("NUVからの言訳"));
+        return {};
+    }
+    QStringList out;
+    out.reserve(t.rows.size());
+    for (const UserIdRow &r : std::as_const(t.rows))
+        out.append(UserIdListText(r.id, r.handle, r.status));
+    return out;
+}
+
+QString UserIdOfListRow(const QString &row)
+{
+    return row.left(8);
+}
+
+QString HandleOfListRow(const QString &row)
+{
+    const qsizetype p = row.indexOf(QLatin1Char('('));
+    const qsizetype q = row.indexOf(QLatin1Char(')'));
+    if (p < 0 || q < p + 2)
+        return {};
+    return row.mid(p + 1, q - p - 1);
+}
+
+bool AcceptNewUserId(AppContext &ctx, const QString &id)
+{
+    if (id.size() == 8)
+        return true;
+    ctx.prompter.message(QStringLiteral("ユーザーIDが不正です。"), Icon::Exclamation, Buttons::Ok,
+                         QStringLiteral("NUVからの文句"));
+    return false;
+}
+
+QString AddUserIdFromDialog(AppContext &ctx, const QStringList &listRows, const QString &id,
+                            const QString &handle)
+{
+    for (const QString &row : listRows) {
+        if (row.startsWith(id)) {
+            ctx.prompter.message(QStringLiteral("既にあるユーザーIDです。"), Icon::Exclamation,
+                                 Buttons::Ok, QStringLiteral("NUVからの文句"));
+            return {};
+        }
+    }
+    AddUserId(ctx, id, handle, QStringLiteral("none"));
+    return id + QLatin1Char('(') + handle + QStringLiteral(") なし");
+}
+
+int DeleteUserIdRows(AppContext &ctx, const QStringList &selectedRows)
+{
+    int removed = 0;
+    for (qsizetype i = selectedRows.size() - 1; i >= 0; --i) {
+        RemoveUserId(ctx, UserIdOfListRow(selectedRows[i]));
+        ++removed;
+    }
+    if (removed > 0) {
+        ctx.prompter.message(QLatin1Char(' ') + QString::number(removed)
+                                 + QStringLiteral("ユーザーを削除しました。"),
+                             Icon::Exclamation, Buttons::Ok, QStringLiteral("NUVからの報告"));
+    }
+    return removed;
+}
+
+bool ChooseUserIds(AppContext &ctx, const QStringList &selectedRows)
+{
+    if (selectedRows.size() > 16) {
+        ctx.prompter.message(QStringLiteral("同時に送信できるユーザーID数は16までです。"),
+                             Icon::Exclamation, Buttons::Ok, QStringLiteral("NUVからのお願い"));
+        return false;
+    }
+    QString ids;
+    QString handle;
+    for (const QString &row : selectedRows) {
+        ids += UserIdOfListRow(row) + QLatin1Char(' ');
+        handle = HandleOfListRow(row);
+    }
+    ctx.StatusFlag = 0;
+    ctx.DialogText.clear();
+    ctx.DialogArgs[1] = ids;
+    ctx.DialogArgs[2] = handle;
+    return true;
+}
+
+} // namespace nuv

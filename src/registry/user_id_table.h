@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace nuv {
+
+struct AppContext;
+
+// One row of userid.dat: the member's ID, the handle it wrote under, and the state of the mail
+// last addressed to it ("none", "nosend", "send", "rcv"; upper-case words are read too).
+struct UserIdRow
+{
+    QString id;
+    QString handle;
+    QString status;
+
+    QString recordLine() const; // ID and handle through QuotesToSpaces, status as it is
+};
+
+// The status words as the lists show them: "なし" 0, "未送信" 1, "送信済" 2, "受領済" 3. Any
+// word that is none of the four reads as "none".
+int MailStatusCode(const QString &status);
+QString MailStatusText(const QString &status);
+
+// userid.dat as a whole, for readers and for callers that change many rows at once.
+class UserIdTable
+{
+public:
+    static QString path(const AppContext &ctx);
+
+    // False when the file is missing or unreadable (rows are then empty).
+    bool load(const AppContext &ctx);
+    // Rewrites userid.dat through userid.new.
+    bool save(const AppContext &ctx, QString *error = nullptr) const;
+
+    QList<UserIdRow> rows;
+};
+
+// Appends (id, handle, status) as the one row of this ID; refuses a handle holding a double
+// quote.
+void AddUserId(AppContext &ctx, const QString &id, const QString &handle, const QString &status);
+// Drops every row of this ID. StatusFlag = 0 when a row went, 1 otherwise; nothing when the file
+// is missing.
+void RemoveUserId(AppContext &ctx, const QString &id);
+// Sets the status of every row of this ID; true when one of them already held exactly it. Ends
+// the program with a message when userid.dat is missing.
+bool SetUserIdStatus(AppContext &ctx, const QString &id, const QString &status);
+// The handle of the first row (in file order) whose ID occurs in the text; "該当なし" when none.
+QString HandleForIdIn(const AppContext &ctx, const QString &text);
+
+// Many AddUserId calls done in memory: the rows end up exactly as the same calls would leave
+// them, and the file is written once by finish() (only when a row was added).
+class UserIdBatch
+{
+public:
+    explicit UserIdBatch(const AppContext &ctx);
+
+    // The rows read at the start, for the caller's own look-ups.
+    const QList<UserIdRow> &initialRows() const { return m_initial; }
+
+    void add(const QString &id, const QString &handle, const QString &status);
+    bool finish(QString *error = nullptr);
+
+private:
+    const AppContext &m_ctx;
+    bool m_exists = false;
+    bool m_changed = false;
+    QList<UserIdRow> m_initial;
+    QList<UserIdRow> m_rows;
+    QList<bool> m_alive;
+    QHash<QString, QList<qsizetype>> m_byId;
+};
+
+// --- what the user-ID dialogs do, without their windows ------------------------------------
+
+// A list row: ID + "(" + handle + ") " + display text.
+QString UserIdListText(const QString &id, const QString &handle, const QString &status);
+
+// The list rows of userid.dat in file order. When the file cannot be read, shows the dialogs'
+// message and gives no rows.
+QStringList LoadUserIdList(AppContext &ctx);
+
+// The ID (first 8 characters) and the handle (text in parentheses) of a list row.
+QString UserIdOfListRow(const QString &row);
+QString HandleOfListRow(const QString &row);
+
+// The entry dialog's check: exactly 8 characters, else the message "ユーザーIDが不正です。".
+bool AcceptNewUserId(AppContext &ctx, const QString &id);
+
+// 追加 after the entry dialog returned (id, handle): refuses an ID some row already begins with
+// (message) and gives empty text; otherwise adds it and gives the new list row.
+QString AddUserIdFromDialog(AppContext &ctx, const QStringList &listRows, const QString &id,
+                            const QString &handle);
+
+// 削除 of useridupdt: removes the selected rows (given in list order) and reports how many.
+// Gives the number removed.
+int DeleteUserIdRows(AppContext &ctx, const QStringList &selectedRows);
+
+// 決定 of useridsel on the selected rows (in list order): at most 16, else the message and
+// false. On success StatusFlag = 0, DialogText empty, DialogArgs[1] = IDs each followed by a
+// blank, DialogArgs[2] = the handle of the last row.
+bool ChooseUserIds(AppContext &ctx, const QStringList &selectedRows);
+
+} // namespace nuv

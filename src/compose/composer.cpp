@@ -1,0 +1,385 @@
+#include "compose/composer.h"
+
+#include <algorithm>
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "app/settings.h"
+#include "compose/mail_queue.h"
+#include "compose/post_queue.h"
+#include "compose/text_formatter.h"
+#include "platform/atomic_file.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/quoted_fields.h"
+#include "platform/text_codec.h"
+#include "registry/forum_table.h"
+#include "registry/user_id_table.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+const QString kCrLfText = QStringLiteral("\r\n");
+const QString kMeddling = QStringLiteral("NUVからのおせっかい");
+const QString kNoContent = QStringLiteral("内容がないよう");
+const QString kNoContentResponse = QStringLiteral("内容がないようです。");
+
+bool refuse(AppContext &ctx, const QString &text)
+{
+    ctx.prompter.tell(text, Icon::Exclamation, kMeddling);
+    return false;
+}
+
+QString signedText(qint64 n)
+{
+    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+QString headerText(const AppContext &ctx, const QString &name, const QString &header)
+{
+    if (ctx.settings.header != 1 || header == QStringLiteral("(なし)"))
+        return {};
+    return Salutation(ctx, name) + header;
+}
+
+// The body as the dialog hands it over, reflowed when the settings ask for it.
+QString preparedBody(const AppContext &ctx, const QString &body)
+{
+    return ctx.settings.editseikei == 1 ? ReflowText(body, ctx.settings.limitline) : body;
+}
+
+// Writes the pieces of a composed text, each followed by CR LF, replacing the file.
+bool writeText(AppContext &ctx, const QString &fileName, const QStringList &pieces)
+{
+    const QString dir = CommentDirectory(ctx);
+    QString error;
+    if (MakeDir(dir)) {
+        QString text;
+        for (const QString &piece : pieces)
+            text += WithCrLf(piece) + kCrLfText;
+        if (ReplaceFileAtomically(JoinPath(dir, fileName), EncodeAnsi(text), &error))
+            return true;
+    } else {
+        error = dir;
+    }
+    ctx.prompter.tell(QStringLiteral("ファイルを書き込めませんでした。\r") + error, Icon::Critical,
+                      QStringLiteral("NUVの悲鳴"));
+    return false;
+}
+
+void queueFailed(AppContext &ctx, const QString &error)
+{
+    ctx.prompter.tell(QStringLiteral("送信待ちファイルに登録できませんでした。\r") + error,
+                      Icon::Critical, QStringLiteral("NUVの悲鳴"));
+}
+
+void wrapMessage(AppContext &ctx, const QString &what, const QString &limit, const QString &past)
+{
+    ctx.prompter.tell(
+        what + QStringLiteral("の作成ファイル数が累計で") + limit +
+            QStringLiteral("を越えました。\rこれからは過去の") + past +
+            QStringLiteral("を書替えていくことになります。\r必要ならバックアップをしてください。"),
+        Icon::Exclamation, QStringLiteral("NUVからの通告"));
+}
+
+int advanced(AppContext &ctx, int count, int limit, const QString &what, const QString &past)
+{
+    ++count;
+    if (count > limit || count < 0) {
+        count = 1;
+        wrapMessage(ctx, what, QString::number(limit), past);
+    }
+    return count;
+}
+
+QString today(const AppContext &ctx)
+{
+    return ctx.clock.today();
+}
+
+QString authorLine(const AppContext &ctx)
+{
+    return ctx.settings.userid + QLatin1Char('(') + ctx.settings.hndl + QStringLiteral(") ") +
+           today(ctx);
+}
+
+// A counter as it names a file: never negative (a hand-edited settings file could hold one).
+QString countText(int count)
+{
+    return QString::number(count < 0 ? 0 : count);
+}
+
+} // namespace
+
+QString StripBlanks(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    t.remove(QChar(0x3000));
+    return t;
+}
+
+QString Salutation(const AppContext &ctx, const QString &name)
+{
+    const AppSettings &s = ctx.settings;
+    if (s.nuvbuster == 1 && name.size() > 3) {
+        if ((s.nuvbusterkun == 1 && name.endsWith(QStringLiteral("くん"))) ||
+            (s.nuvbustersun == 1 && name.endsWith(QStringLiteral("さん"))) ||
+            (s.nuvbusterchan == 1 && name.endsWith(QStringLiteral("ちゃん"))))
+            return name + QStringLiteral("、");
+    }
+    return name + QStringLiteral("さん、");
+}
+
+QString ResponseStartText(const AppContext &ctx, const QString &addressee)
+{
+    return headerText(ctx, addressee, ctx.settings.headerres);
+}
+
+QString MailStartText(const AppContext &ctx, const QString &recipientName)
+{
+    return headerText(ctx, recipientName, ctx.settings.headermail);
+}
+
+QString AdvertisementLine(const AppContext &ctx)
+{
+    return QString(14, QLatin1Char(' ')) + QStringLiteral("Presented by ") + ctx.ProgramVersion;
+}
+
+QString WithCrLf(const QString &text)
+{
+    QString t = text;
+    t.replace(kCrLfText, QStringLiteral("\n"));
+    t.replace(QLatin1Char('\n'), kCrLfText);
+    return t;
+}
+
+void AdvanceBaseCount(AppContext &ctx)
+{
+    ctx.settings.basecount = advanced(ctx, ctx.settings.basecount, 9999,
+                                      QStringLiteral("ベースノート"), QStringLiteral("発言"));
+    SaveSettings(ctx);
+}
+
+void AdvanceResCount(AppContext &ctx)
+{
+    ctx.settings.rescount = advanced(ctx, ctx.settings.rescount, 32767,
+                                     QStringLiteral("レスポンス"), QStringLiteral("発言"));
+    SaveSettings(ctx);
+}
+
+void AdvanceMailCount(AppContext &ctx)
+{
+    ctx.settings.mailcount = advanced(ctx, ctx.settings.mailcount, 9999,
+                                      QStringLiteral("電子メール"), QStringLiteral("メール"));
+    SaveSettings(ctx);
+}
+
+ComposeResult RegisterBaseNote(AppContext &ctx, const QString &forumCode, const QString &title,
+                               const QString &body, bool refuseComments,
+                               const QString &attachedResponseFile)
+{
+    ComposeResult r;
+    r.body = body;
+    if (StripBlanks(title).isEmpty()) {
+        refuse(ctx, QStringLiteral("ベースノートにタイトルがないのは不適切です。"));
+        return r;
+    }
+    if (StripBlanks(body).isEmpty()) {
+        refuse(ctx, kNoContent);
+        return r;
+    }
+    r.fileName =
+        QStringLiteral("base") + countText(ctx.settings.basecount) + QStringLiteral(".txt");
+    r.body = preparedBody(ctx, body);
+    QStringList pieces{r.body};
+    if (ctx.settings.footer == 1)
+        pieces.append(ctx.settings.footerbase);
+    if (!writeText(ctx, r.fileName, pieces))
+        return r;
+    QString error;
+    if (!PostQueue(ctx).appendBaseNote(forumCode, refuseComments, title, r.fileName,
+                                       attachedResponseFile, today(ctx), &error)) {
+        queueFailed(ctx, error);
+        return r;
+    }
+    AdvanceBaseCount(ctx);
+    r.ok = true;
+    return r;
+}
+
+ComposeResult RegisterResponse(AppContext &ctx, const QString &forumCode, qint64 baseNumber,
+                               const QString &baseTitle, const QString &body)
+{
+    ComposeResult r;
+    r.body = body;
+    if (StripBlanks(body).isEmpty()) {
+        refuse(ctx, kNoContentResponse);
+        return r;
+    }
+    r.fileName = QStringLiteral("res") + countText(ctx.settings.rescount) + QStringLiteral(".txt");
+    r.body = preparedBody(ctx, body);
+    QStringList pieces{r.body};
+    if (ctx.settings.footer == 1)
+        pieces.append(ctx.settings.footerres);
+    if (ctx.settings.nuvadvok == 1)
+        pieces.append(AdvertisementLine(ctx));
+    if (!writeText(ctx, r.fileName, pieces))
+        return r;
+    if (ctx.ComposeMode == 0) {
+        QString error;
+        if (!PostQueue(ctx).appendResponse(forumCode, baseNumber, baseTitle, r.fileName, &error)) {
+            queueFailed(ctx, error);
+            return r;
+        }
+    }
+    AdvanceResCount(ctx);
+    ctx.StatusFlag = 0;
+    r.ok = true;
+    return r;
+}
+
+ComposeResult RegisterMail(AppContext &ctx, const QString &recipients, const QString &title,
+                           const QString &body)
+{
+    ComposeResult r;
+    r.body = body;
+    if (StripBlanks(title).isEmpty()) {
+        refuse(ctx, QStringLiteral("電子メールにタイトルがないのは不適切です。"));
+        return r;
+    }
+    if (StripBlanks(body).isEmpty()) {
+        refuse(ctx, kNoContent);
+        return r;
+    }
+    r.body = preparedBody(ctx, body);
+    r.fileName =
+        QStringLiteral("mail") + countText(ctx.settings.mailcount) + QStringLiteral(".txt");
+    QStringList pieces{r.body};
+    if (ctx.settings.footer == 1)
+        pieces.append(ctx.settings.footermail);
+    if (!writeText(ctx, r.fileName, pieces))
+        return r;
+    QString error;
+    if (!MailQueue(ctx).appendMail(recipients, title, r.fileName, today(ctx), &error)) {
+        queueFailed(ctx, error);
+        return r;
+    }
+    // The counter moves on before the recipients' statuses: setting a status may end the
+    // program (no user-ID table), and the next mail must not overwrite this queued one.
+    AdvanceMailCount(ctx);
+    for (const QString &id : RecipientIds(recipients)) {
+        if (SetUserIdStatus(ctx, id, QStringLiteral("nosend"))) {
+            ctx.prompter.tell(id + QStringLiteral("に対する複数のメールが存在しています。"),
+                              Icon::Question, QStringLiteral("NUVからの報告"));
+        }
+    }
+    r.ok = true;
+    return r;
+}
+
+QString LoadComposedText(const AppContext &ctx, const QString &fileName)
+{
+    QStringList lines;
+    ReadLines(JoinPath(CommentDirectory(ctx), SafeFileName(fileName)), lines);
+    QString text;
+    for (const QString &line : lines)
+        text += line + kCrLfText;
+    return text;
+}
+
+ComposeResult SaveEditedText(AppContext &ctx, EditorKind kind, const QString &fileName,
+                             const QString &title, const QString &body)
+{
+    ComposeResult r;
+    r.body = body;
+    r.fileName = fileName;
+    if (kind == EditorKind::Mail && StripBlanks(title).isEmpty()) {
+        refuse(ctx, QStringLiteral("電子メールにタイトルがないのは不適切です。"));
+        return r;
+    }
+    if (StripBlanks(body).isEmpty()) {
+        refuse(ctx, kind == EditorKind::Response ? kNoContentResponse : kNoContent);
+        return r;
+    }
+    r.body = preparedBody(ctx, body);
+    if (!writeText(ctx, SafeFileName(fileName), {r.body}))
+        return r;
+    r.ok = true;
+    return r;
+}
+
+QString ForumText(const QString &name, const QString &code)
+{
+    return name + QLatin1Char('(') + code + QLatin1Char(')');
+}
+
+void SetMenuResponseArgs(AppContext &ctx, const QString &forumText, qint64 baseNumber,
+                         const QString &title, const QString &creatorId)
+{
+    ctx.DialogArgs[1] = forumText;
+    ctx.DialogArgs[2] = QStringLiteral("Notes") + signedText(baseNumber) + QLatin1Char(' ') +
+                        title + QLatin1Char(' ') + creatorId;
+    ctx.DialogArgs[3] = authorLine(ctx);
+    ctx.DialogArgs[4] = ctx.settings.hndl;
+}
+
+void SetAttachedResponseArgs(AppContext &ctx, const QString &forumText, const QString &typedTitle)
+{
+    ctx.DialogArgs[1] = forumText;
+    ctx.DialogArgs[2] = typedTitle + QLatin1Char(' ') + ctx.settings.userid + QLatin1Char('(') +
+                        ctx.settings.hndl + QLatin1Char(')');
+    ctx.DialogArgs[3] = authorLine(ctx);
+    ctx.DialogArgs[4].clear();
+}
+
+QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumCode)
+{
+    QList<BaseNoteChoice> choices;
+    const QString path = JoinPath(ctx.settings.programDir,
+                                  ForumFileBase(ctx, forumCode).left(8) + QStringLiteral(".dat"));
+    QStringList lines;
+    ReadLines(path, lines);
+    if (lines.isEmpty() || SplitFields(lines.first()).value(1) != QLatin1String("basemakeok")) {
+        ctx.prompter.tell(QStringLiteral("このフォーラムはベースノート作成ができません。"),
+                          Icon::Exclamation, QStringLiteral("NUVの指摘"));
+        ctx.StatusFlag = 1;
+        return choices;
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList f = SplitFields(lines.at(i));
+        BaseNoteChoice c;
+        c.number = LeadingInteger(f.value(0));
+        if (c.number == 0)
+            continue;
+        c.title = f.value(1);
+        c.readOnly = f.value(2) == QLatin1String("readonly");
+        c.creatorId = f.value(3);
+        const QString number = QStringLiteral("    ") + QString::number(c.number);
+        const QString title = (c.title + QString(20, QLatin1Char(' '))).left(20);
+        c.item = QStringLiteral("Note") + number.right(4) + title + c.creatorId + QLatin1Char(' ') +
+                 (c.readOnly ? QStringLiteral("書込不可") : QStringLiteral("書込可"));
+        choices.append(c);
+    }
+    std::stable_sort(
+        choices.begin(), choices.end(),
+        [](const BaseNoteChoice &a, const BaseNoteChoice &b) { return a.item < b.item; });
+    if (choices.isEmpty()) {
+        ctx.prompter.tell(QStringLiteral("ベースノートが１つもありませんでした。"),
+                          Icon::Information, QStringLiteral("NUVの調査結果報告"));
+        ctx.StatusFlag = 1;
+        return choices;
+    }
+    ctx.StatusFlag = 0;
+    return choices;
+}
+
+qint64 BaseNoteNumberOfItem(const QString &item)
+{
+    return LeadingInteger(QStringView(item).mid(4, 4));
+}
+
+} // namespace nuv

@@ -1,0 +1,277 @@
+#include "compose/mail_queue.h"
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "compose/post_queue.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/quoted_fields.h"
+#include "registry/user_id_table.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+MailRecord recordOf(const QStringList &f)
+{
+    MailRecord r;
+    r.recipients = f.value(0);
+    r.file = f.value(1);
+    r.title = f.value(2);
+    r.status = f.value(3);
+    r.date = f.value(4);
+    return r;
+}
+
+bool replaceOrRemove(const QString &path, const QStringList &lines, QString *error)
+{
+    if (lines.isEmpty()) {
+        if (!RemoveFile(path)) {
+            if (error)
+                *error = path;
+            return false;
+        }
+        return true;
+    }
+    return WriteLines(path, lines, error);
+}
+
+} // namespace
+
+QStringList RecipientIds(const QString &recipients)
+{
+    QStringList ids;
+    QString t = recipients;
+    while (t.size() > 7) {
+        ids.append(t.left(8));
+        if (t.size() <= 16)
+            t.clear();
+        else
+            t = t.mid(9);
+    }
+    return ids;
+}
+
+bool MailRecord::isUnsent() const
+{
+    return status == QLatin1String("nosend") || status == QLatin1String("NOSEND");
+}
+
+MailQueue::MailQueue(const AppContext &ctx) : m_dir(ctx.settings.programDir)
+{
+}
+MailQueue::MailQueue(QString programDir) : m_dir(std::move(programDir))
+{
+}
+
+QString MailQueue::sendPath() const
+{
+    return JoinPath(m_dir, QStringLiteral("sendmail.txt"));
+}
+
+QString MailQueue::logPath() const
+{
+    return JoinPath(m_dir, QStringLiteral("email.dat"));
+}
+
+QString MailQueue::commentDir() const
+{
+    return JoinPath(m_dir, QStringLiteral("comment"));
+}
+
+bool MailQueue::appendMail(const QString &recipients, const QString &title, const QString &file,
+                           const QString &date, QString *error) const
+{
+    if (!AppendLinesAtomically(sendPath(), {recipients, title, file}, error))
+        return false;
+    const QString record = RecordWriter()
+                               .text(QuotesToSpaces(recipients))
+                               .text(QuotesToSpaces(file))
+                               .text(QuotesToSpaces(title))
+                               .text(QStringLiteral("nosend"))
+                               .text(date)
+                               .line();
+    return AppendLinesAtomically(logPath(), {record}, error);
+}
+
+bool MailQueue::readRecords(QList<MailRecord> &records) const
+{
+    records.clear();
+    QStringList lines;
+    if (!ReadLines(logPath(), lines))
+        return false;
+    for (const QString &line : lines) {
+        if (!line.trimmed().isEmpty())
+            records.append(recordOf(SplitFields(line)));
+    }
+    return true;
+}
+
+QList<MailRecord> MailQueue::unsentRecords(bool *readable) const
+{
+    QList<MailRecord> all;
+    const bool ok = readRecords(all);
+    if (readable)
+        *readable = ok;
+    QList<MailRecord> unsent;
+    for (const MailRecord &r : all) {
+        if (r.isUnsent())
+            unsent.append(r);
+    }
+    return unsent;
+}
+
+int MailQueue::unsentCount() const
+{
+    return int(unsentRecords().size());
+}
+
+MailQueue::DeleteResult MailQueue::deleteMail(const QString &key, bool deleteTextFile,
+                                              QStringList *idsNoLongerQueued, QString *error) const
+{
+    if (idsNoLongerQueued)
+        idsNoLongerQueued->clear();
+    QStringList lines;
+    if (!ReadLines(logPath(), lines))
+        return DeleteResult::NotFound;
+    QStringList kept;
+    QStringList removedIds;
+    QStringList stillQueuedIds;
+    bool matched = false;
+    for (const QString &line : lines) {
+        const MailRecord r = recordOf(SplitFields(line));
+        // Only the unsent mail: after the counter wrapped, a sent mail of the history may bear
+        // the same file name.
+        if (!line.trimmed().isEmpty() && r.file == key && r.isUnsent()) {
+            matched = true;
+            removedIds += RecipientIds(r.recipients);
+            continue;
+        }
+        if (r.isUnsent())
+            stillQueuedIds += RecipientIds(r.recipients);
+        kept.append(line);
+    }
+    if (!matched)
+        return DeleteResult::NotFound;
+    if (!WriteLines(logPath(), kept, error))
+        return DeleteResult::Failed;
+    if (idsNoLongerQueued) {
+        for (const QString &id : removedIds) {
+            if (!stillQueuedIds.contains(id) && !idsNoLongerQueued->contains(id))
+                idsNoLongerQueued->append(id);
+        }
+    }
+
+    QStringList sendLines;
+    if (ReadLines(sendPath(), sendLines)) {
+        QStringList keptSend;
+        for (qsizetype i = 0; i < sendLines.size(); i += 3) {
+            const QStringList group = sendLines.mid(i, 3);
+            if (group.size() == 3 && group.at(2) == key)
+                continue;
+            keptSend += group;
+        }
+        if (!replaceOrRemove(sendPath(), keptSend, error))
+            return DeleteResult::Failed;
+    }
+    if (deleteTextFile)
+        RemoveFile(JoinPath(commentDir(), SafeFileName(key)));
+    return DeleteResult::Deleted;
+}
+
+bool MailQueue::markAllSent(const QString &date, QString *error) const
+{
+    if (!FileExists(logPath()))
+        return true;
+    QStringList lines;
+    if (!ReadLines(logPath(), lines)) {
+        if (error)
+            *error = logPath();
+        return false;
+    }
+    QStringList out;
+    for (const QString &line : lines) {
+        QStringList f = SplitFields(line);
+        if (f.size() < 5) {
+            out.append(line); // not a record of ours; kept as it stands
+            continue;
+        }
+        if (recordOf(f).isUnsent()) {
+            f[3] = QStringLiteral("send");
+            f[4] = date;
+        }
+        RecordWriter w;
+        for (const QString &field : f)
+            w.text(field);
+        out.append(w.line());
+    }
+    return WriteLines(logPath(), out, error);
+}
+
+QStringList MailQueue::queuedTextFiles() const
+{
+    QStringList lines;
+    ReadLines(sendPath(), lines);
+    QStringList files;
+    for (qsizetype i = 2; i < lines.size(); i += 3) {
+        if (!lines.at(i).isEmpty())
+            files.append(lines.at(i));
+    }
+    return files;
+}
+
+QString UnsentMailItem(const MailRecord &record)
+{
+    return record.recipients + QLatin1Char(' ') + record.title;
+}
+
+QList<MailRecord> ListUnsentMail(AppContext &ctx, QStringList *items)
+{
+    bool readable = false;
+    const QList<MailRecord> unsent = MailQueue(ctx).unsentRecords(&readable);
+    if (items) {
+        items->clear();
+        for (const MailRecord &r : unsent)
+            items->append(UnsentMailItem(r));
+    }
+    if (!readable) {
+        ctx.prompter.tell(QStringLiteral("電子メールの履歴ファイルが存在していません。"),
+                          Icon::Information, QStringLiteral("NUVからの補足説明"));
+    } else if (unsent.isEmpty()) {
+        ctx.prompter.tell(QStringLiteral("現在、未送信の電子メールは存在していません。"),
+                          Icon::Information, QStringLiteral("NUVからの報告"));
+    }
+    return unsent;
+}
+
+bool DeleteUnsentMail(AppContext &ctx, const MailRecord *selected)
+{
+    if (!selected) {
+        ctx.prompter.tell(QStringLiteral("何も電子メールが選択されていません。"), Icon::Exclamation,
+                          QStringLiteral("NUVから事実の宣告"));
+        return false;
+    }
+    QString error;
+    QStringList freed;
+    switch (
+        MailQueue(ctx).deleteMail(selected->file, ctx.settings.deleteflg != 0, &freed, &error)) {
+    case MailQueue::DeleteResult::Deleted:
+        for (const QString &id : freed)
+            SetUserIdStatus(ctx, id, QStringLiteral("none"));
+        return true;
+    case MailQueue::DeleteResult::NotFound:
+        ctx.prompter.tell(
+            QStringLiteral("削除対象のデータが発見できませんでした。処理を中止します。"),
+            Icon::Exclamation, QStringLiteral("NUVからの疑惑の目"));
+        return false;
+    case MailQueue::DeleteResult::Failed:
+        break;
+    }
+    ctx.prompter.tell(QStringLiteral("電子メールの削除に失敗しました。\r") + error, Icon::Critical,
+                      QStringLiteral("NUVの悲鳴"));
+    return false;
+}
+
+} // namespace nuv

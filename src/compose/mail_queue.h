@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace nuv
+{
+
+struct AppContext;
+
+// The user IDs of a recipient text: 8-character IDs separated by one character each. While
+// the text is longer than 7 characters its first 8 characters are an ID; then a text of at
+// most 16 characters is used up, a longer one loses its first 9.
+QStringList RecipientIds(const QString &recipients);
+
+// One record of email.dat.
+struct MailRecord {
+    QString recipients;
+    QString file;
+    QString title;
+    QString status; // "nosend" / "send" / "rcv", upper case read too
+    QString date;
+
+    bool isUnsent() const; // "nosend" or "NOSEND"
+};
+
+// MailQueue: sendmail.txt (three lines per mail for the terminal script) and email.dat (the
+// mail log) in the program directory, and the mail texts in the comment directory.
+class MailQueue
+{
+public:
+    explicit MailQueue(const AppContext &ctx);
+    explicit MailQueue(QString programDir);
+
+    QString sendPath() const;
+    QString logPath() const;
+    QString commentDir() const;
+
+    // Queues a mail: recipient text, title and file name in sendmail.txt; the record (every
+    // text through QuotesToSpaces, status "nosend", date) in email.dat.
+    bool appendMail(const QString &recipients, const QString &title, const QString &file,
+                    const QString &date, QString *error = nullptr) const;
+
+    bool readRecords(QList<MailRecord> &records) const;
+    QList<MailRecord> unsentRecords(bool *readable = nullptr) const;
+    int unsentCount() const;
+
+    enum class DeleteResult { Deleted, NotFound, Failed };
+    // Removes the mail whose file is key: its email.dat records and its three sendmail.txt
+    // lines (sendmail.txt is deleted when nothing is left), and with deleteTextFile its text.
+    // idsNoLongerQueued gets every ID of the removed mail that no other unsent mail addresses.
+    DeleteResult deleteMail(const QString &key, bool deleteTextFile, QStringList *idsNoLongerQueued,
+                            QString *error = nullptr) const;
+
+    // After a session that delivered the queue: every unsent record becomes "send" with date
+    // in field 5; every field is written back quoted. Nothing when email.dat is missing.
+    bool markAllSent(const QString &date, QString *error = nullptr) const;
+
+    // The text files that sendmail.txt names (the third line of each group of three).
+    QStringList queuedTextFiles() const;
+
+private:
+    QString m_dir;
+};
+
+// ---- maileditfrm without its window ----
+
+// The list item of an unsent mail: recipient text + " " + title.
+QString UnsentMailItem(const MailRecord &record);
+// The unsent mail with their list items. Messages: "電子メールの履歴ファイルが存在していません。"
+// when email.dat cannot be read, "現在、未送信の電子メールは存在していません。" when none is
+// unsent.
+QList<MailRecord> ListUnsentMail(AppContext &ctx, QStringList *items);
+// 削除(&D) on a selected record (nullptr: none selected), with the dialog's messages; the
+// recipients that no other queued mail addresses get the status "none". True when deleted.
+bool DeleteUnsentMail(AppContext &ctx, const MailRecord *selected);
+
+} // namespace nuv

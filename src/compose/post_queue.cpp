@@ -1,0 +1,359 @@
+#include "compose/post_queue.h"
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "platform/atomic_file.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/quoted_fields.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+bool isWord(const QString &s, QLatin1String lower)
+{
+    return s.compare(lower, Qt::CaseInsensitive) == 0 &&
+           (s == lower || s == QString(lower).toUpper());
+}
+
+PostRecord recordOf(const QStringList &f)
+{
+    PostRecord r;
+    r.forumCode = f.value(0);
+    r.kind = f.value(1);
+    r.title = f.value(2);
+    r.baseNumber = LeadingInteger(f.value(3));
+    r.status = f.value(4);
+    r.date = f.value(5);
+    r.postFile = f.value(6);
+    r.secondFile = f.value(7);
+    return r;
+}
+
+// Rewrites a file with the given lines, or deletes it when none is left (an instruction file
+// that holds nothing must not be left for the terminal script).
+bool replaceOrRemove(const QString &path, const QStringList &lines, QString *error)
+{
+    if (lines.isEmpty()) {
+        if (!RemoveFile(path)) {
+            if (error)
+                *error = path;
+            return false;
+        }
+        return true;
+    }
+    return WriteLines(path, lines, error);
+}
+
+} // namespace
+
+bool AppendLinesAtomically(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray bytes;
+    if (FileExists(path) && !ReadFileBytes(path, bytes)) {
+        if (error)
+            *error = path;
+        return false;
+    }
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += kCrLf;
+    bytes += EncodeLines(lines);
+    return ReplaceFileAtomically(path, bytes, error);
+}
+
+QString CommentDirectory(const AppContext &ctx)
+{
+    return JoinPath(ctx.settings.programDir, QStringLiteral("comment"));
+}
+
+QString QueueTitle(const QString &title)
+{
+    QString t = title;
+    t.replace(QLatin1Char('"'), QChar(0x201D));
+    t.replace(QLatin1Char(','), QChar(0xFF0C));
+    return t;
+}
+
+bool PostRecord::isResponse() const
+{
+    return isWord(kind, QLatin1String("res"));
+}
+
+bool PostRecord::isUnsent() const
+{
+    return isWord(status, QLatin1String("noup"));
+}
+
+QString UploadBaseLine(const QString &forumCode, bool refuseComments, const QString &title,
+                       const QString &baseFile, const QString &responseFile)
+{
+    return forumCode + QStringLiteral(",B,") +
+           (refuseComments ? QStringLiteral("Y") : QStringLiteral("N")) + QStringLiteral(",\"") +
+           QueueTitle(title) + QStringLiteral("\",") + baseFile + QLatin1Char(',') + responseFile;
+}
+
+QString UploadResponseLine(const QString &forumCode, qint64 baseNumber, const QString &responseFile)
+{
+    return forumCode + QStringLiteral(",R,") + QString::number(baseNumber) + QLatin1Char(',') +
+           responseFile;
+}
+
+QStringList UploadLineFiles(const QString &line)
+{
+    const QStringList f = SplitFields(line);
+    QStringList files;
+    const QString kind = f.value(1);
+    if (kind == QLatin1String("B") || kind == QLatin1String("b")) {
+        if (!f.value(4).isEmpty())
+            files.append(f.value(4));
+        if (!f.value(5).isEmpty())
+            files.append(f.value(5));
+    } else if (!f.value(3).isEmpty()) {
+        files.append(f.value(3));
+    }
+    return files;
+}
+
+PostQueue::PostQueue(const AppContext &ctx) : m_dir(ctx.settings.programDir)
+{
+}
+PostQueue::PostQueue(QString programDir) : m_dir(std::move(programDir))
+{
+}
+
+QString PostQueue::uploadPath() const
+{
+    return JoinPath(m_dir, QStringLiteral("upload.txt"));
+}
+
+QString PostQueue::logPath() const
+{
+    return JoinPath(m_dir, QStringLiteral("comment.dat"));
+}
+
+QString PostQueue::commentDir() const
+{
+    return JoinPath(m_dir, QStringLiteral("comment"));
+}
+
+bool PostQueue::appendBaseNote(const QString &forumCode, bool refuseComments, const QString &title,
+                               const QString &baseFile, const QString &responseFile,
+                               const QString &date, QString *error) const
+{
+    if (!AppendLinesAtomically(
+            uploadPath(),
+            {UploadBaseLine(forumCode, refuseComments, title, baseFile, responseFile)}, error))
+        return false;
+    const QString record = RecordWriter()
+                               .text(forumCode)
+                               .text(QStringLiteral("BASE"))
+                               .text(QueueTitle(title))
+                               .number(0)
+                               .text(QStringLiteral("noup"))
+                               .date(date)
+                               .text(baseFile)
+                               .text(responseFile)
+                               .line();
+    return AppendLinesAtomically(logPath(), {record}, error);
+}
+
+bool PostQueue::appendResponse(const QString &forumCode, qint64 baseNumber,
+                               const QString &baseTitle, const QString &responseFile,
+                               QString *error) const
+{
+    if (!AppendLinesAtomically(uploadPath(),
+                               {UploadResponseLine(forumCode, baseNumber, responseFile)}, error))
+        return false;
+    const QString record = RecordWriter()
+                               .text(forumCode)
+                               .text(QStringLiteral("RES"))
+                               .text(QuotesToSpaces(baseTitle))
+                               .number(baseNumber)
+                               .text(QStringLiteral("NOUP"))
+                               .text(QStringLiteral(" "))
+                               .text(responseFile)
+                               .text(QStringLiteral(" "))
+                               .line();
+    return AppendLinesAtomically(logPath(), {record}, error);
+}
+
+bool PostQueue::readRecords(QList<PostRecord> &records) const
+{
+    records.clear();
+    QStringList lines;
+    if (!ReadLines(logPath(), lines))
+        return false;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        records.append(recordOf(SplitFields(line)));
+    }
+    return true;
+}
+
+QList<PostRecord> PostQueue::unsentRecords(bool *readable) const
+{
+    QList<PostRecord> all;
+    const bool ok = readRecords(all);
+    if (readable)
+        *readable = ok;
+    QList<PostRecord> unsent;
+    for (const PostRecord &r : all) {
+        if (r.isUnsent())
+            unsent.append(r);
+    }
+    return unsent;
+}
+
+int PostQueue::unsentCount() const
+{
+    return int(unsentRecords().size());
+}
+
+PostQueue::DeleteResult PostQueue::deletePost(const QString &key, bool deleteTextFiles,
+                                              QString *error) const
+{
+    QStringList lines;
+    if (!ReadLines(logPath(), lines))
+        return DeleteResult::NotFound;
+    QStringList kept;
+    QStringList textFiles;
+    for (const QString &line : lines) {
+        const QStringList f = SplitFields(line);
+        const PostRecord r = recordOf(f);
+        // Only the unsent post: after the counter wrapped, a sent post of the history may bear
+        // the same file name.
+        if (f.value(6) == key && r.isUnsent()) {
+            textFiles.append(r.postFile);
+            if (!r.isResponse() && !r.secondFile.trimmed().isEmpty())
+                textFiles.append(r.secondFile);
+            continue;
+        }
+        kept.append(line);
+    }
+    if (textFiles.isEmpty())
+        return DeleteResult::NotFound;
+    if (!WriteLines(logPath(), kept, error))
+        return DeleteResult::Failed;
+
+    QStringList uploadLines;
+    if (ReadLines(uploadPath(), uploadLines)) {
+        QStringList keptUpload;
+        for (const QString &line : uploadLines) {
+            const QStringList f = SplitFields(line);
+            const QString kind = f.value(1);
+            const bool isBase = kind == QLatin1String("B") || kind == QLatin1String("b");
+            const bool isResponse = kind == QLatin1String("R") || kind == QLatin1String("r");
+            if ((isBase && f.value(4) == key) || (isResponse && f.value(3) == key))
+                continue;
+            keptUpload.append(line);
+        }
+        if (!replaceOrRemove(uploadPath(), keptUpload, error))
+            return DeleteResult::Failed;
+    }
+
+    if (deleteTextFiles) {
+        for (const QString &name : textFiles)
+            RemoveFile(JoinPath(commentDir(), SafeFileName(name)));
+    }
+    return DeleteResult::Deleted;
+}
+
+bool PostQueue::markAllSent(const QString &date, QString *error) const
+{
+    QStringList lines;
+    if (!FileExists(logPath()))
+        return true;
+    if (!ReadLines(logPath(), lines)) {
+        if (error)
+            *error = logPath();
+        return false;
+    }
+    QStringList out;
+    for (const QString &line : lines) {
+        QStringList f = SplitFields(line);
+        if (f.size() < 8) {
+            out.append(line); // not a record of ours; kept as it stands
+            continue;
+        }
+        if (recordOf(f).isUnsent()) {
+            f[4] = QStringLiteral("updt");
+            f[5] = date;
+        }
+        RecordWriter w;
+        for (const QString &field : f)
+            w.text(field);
+        out.append(w.line());
+    }
+    return WriteLines(logPath(), out, error);
+}
+
+QStringList PostQueue::queuedTextFiles() const
+{
+    QStringList files;
+    QStringList lines;
+    ReadLines(uploadPath(), lines);
+    for (const QString &line : lines)
+        files += UploadLineFiles(line);
+    return files;
+}
+
+QString UnsentPostItem(const PostRecord &record)
+{
+    QString label;
+    if (record.isResponse()) {
+        const QString number = QStringLiteral("   ") + QString::number(record.baseNumber);
+        label = QStringLiteral("ﾚｽﾎﾟﾝｽ ") + number.right(3);
+    } else {
+        label = QStringLiteral("ﾍﾞｰｽﾉｰﾄ    ");
+    }
+    return record.forumCode + QLatin1Char(' ') + label + QLatin1Char(' ') + record.title;
+}
+
+QList<PostRecord> ListUnsentPosts(AppContext &ctx, QStringList *items)
+{
+    bool readable = false;
+    const QList<PostRecord> unsent = PostQueue(ctx).unsentRecords(&readable);
+    if (items) {
+        items->clear();
+        for (const PostRecord &r : unsent)
+            items->append(UnsentPostItem(r));
+    }
+    if (!readable) {
+        ctx.prompter.tell(QStringLiteral("発言の履歴ファイルが存在していません。"),
+                          Icon::Information, QStringLiteral("NUVからの補足説明"));
+    } else if (unsent.isEmpty()) {
+        ctx.prompter.tell(QStringLiteral("現在、未送信の発言は存在していません。"),
+                          Icon::Information, QStringLiteral("NUVからの報告"));
+    }
+    return unsent;
+}
+
+bool DeleteUnsentPost(AppContext &ctx, const PostRecord *selected)
+{
+    if (!selected) {
+        ctx.prompter.tell(QStringLiteral("何も発言が選択されていません。"), Icon::Exclamation,
+                          QStringLiteral("NUVから事実の宣告"));
+        return false;
+    }
+    QString error;
+    switch (PostQueue(ctx).deletePost(selected->postFile, ctx.settings.deleteflg != 0, &error)) {
+    case PostQueue::DeleteResult::Deleted:
+        return true;
+    case PostQueue::DeleteResult::NotFound:
+        ctx.prompter.tell(
+            QStringLiteral("削除対象のデータが発見できませんでした。処理を中止します。"),
+            Icon::Exclamation, QStringLiteral("NUVからの疑惑の目"));
+        return false;
+    case PostQueue::DeleteResult::Failed:
+        break;
+    }
+    ctx.prompter.tell(QStringLiteral("発言の削除に失敗しました。\r") + error, Icon::Critical,
+                      QStringLiteral("NUVの悲鳴"));
+    return false;
+}
+
+} // namespace nuv

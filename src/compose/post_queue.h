@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace nuv
+{
+
+struct AppContext;
+
+// Appends lines (each followed by CR LF) to a queue or log file through an atomic replace, so
+// that a crash never leaves half a record behind. A file whose last line lost its line end
+// first gets one. The twin is the file's ".new" name.
+bool AppendLinesAtomically(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+// The comment directory under the program directory: the texts of queued posts and mail.
+QString CommentDirectory(const AppContext &ctx);
+
+// A title as it goes into upload.txt and comment.dat. Neither file can escape a double quote
+// (the terminal script and the field reader both end the title at the first one), so every
+// double quote becomes the full-width "”" and the title keeps its look; a comma, which the
+// script would take for a field end, becomes the full-width "，".
+QString QueueTitle(const QString &title);
+
+// One record of comment.dat.
+struct PostRecord {
+    QString forumCode;
+    QString kind; // "BASE"/"base" or "RES"/"res"
+    QString title;
+    qint64 baseNumber = 0;
+    QString status; // "noup"/"NOUP" unsent, "updt" sent
+    QString date;   // yyyy-mm-dd, or " " for a response not yet sent
+    QString postFile;
+    QString secondFile; // the response queued with a base note, or "" / " "
+
+    bool isResponse() const;
+    bool isUnsent() const;
+};
+
+// The upload.txt lines of a base note and of a response.
+QString UploadBaseLine(const QString &forumCode, bool refuseComments, const QString &title,
+                       const QString &baseFile, const QString &responseFile);
+QString UploadResponseLine(const QString &forumCode, qint64 baseNumber,
+                           const QString &responseFile);
+
+// The text files an upload.txt line names: a base note's file and its attached response (when
+// there is one), or a response's file.
+QStringList UploadLineFiles(const QString &line);
+
+// PostQueue: upload.txt (instructions for the terminal script) and comment.dat (the post log)
+// in the program directory, and the texts in the comment directory.
+class PostQueue
+{
+public:
+    explicit PostQueue(const AppContext &ctx);
+    explicit PostQueue(QString programDir);
+
+    QString uploadPath() const;
+    QString logPath() const;
+    QString commentDir() const;
+
+    // A base note (with the file of its attached response, or empty text) registered on date.
+    bool appendBaseNote(const QString &forumCode, bool refuseComments, const QString &title,
+                        const QString &baseFile, const QString &responseFile, const QString &date,
+                        QString *error = nullptr) const;
+    // A standalone response to a base note of the forum.
+    bool appendResponse(const QString &forumCode, qint64 baseNumber, const QString &baseTitle,
+                        const QString &responseFile, QString *error = nullptr) const;
+
+    // Every record of comment.dat in file order; false when the file cannot be read.
+    bool readRecords(QList<PostRecord> &records) const;
+    // The unsent records; *readable is false when comment.dat cannot be read.
+    QList<PostRecord> unsentRecords(bool *readable = nullptr) const;
+    int unsentCount() const;
+
+    enum class DeleteResult { Deleted, NotFound, Failed };
+    // Removes the unsent post whose post file is key: its comment.dat records and its
+    // upload.txt line (upload.txt is deleted when nothing is left in it), and with
+    // deleteTextFiles its text and that of the response queued with it.
+    DeleteResult deletePost(const QString &key, bool deleteTextFiles,
+                            QString *error = nullptr) const;
+
+    // After a session that delivered the queue: every unsent record becomes "updt" with date
+    // in field 6; every field is written back quoted. Nothing when comment.dat is missing.
+    bool markAllSent(const QString &date, QString *error = nullptr) const;
+
+    // The text files that upload.txt names, in order (for the copy into the upload directory).
+    QStringList queuedTextFiles() const;
+
+private:
+    QString m_dir;
+};
+
+// ---- editfilesellect without its window ----
+
+// The list item of an unsent post: code + " " + kind label + " " + title.
+QString UnsentPostItem(const PostRecord &record);
+// The unsent posts with their list items. Messages: "発言の履歴ファイルが存在していません。"
+// when comment.dat cannot be read, "現在、未送信の発言は存在していません。" when it holds none.
+QList<PostRecord> ListUnsentPosts(AppContext &ctx, QStringList *items);
+// 削除(&D) on a selected record (nullptr: none selected), with the messages of the dialog;
+// true when the post was deleted.
+bool DeleteUnsentPost(AppContext &ctx, const PostRecord *selected);
+
+} // namespace nuv

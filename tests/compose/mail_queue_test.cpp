@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "compose/print_qstring.h"
+
+#include "app/app_context.h"
+#include "compose/composer.h"
+#include "compose/mail_queue.h"
+#include "platform/paths.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+namespace
+{
+
+struct MailEnv : TestEnv {
+    MailEnv()
+    {
+        WriteAll(JoinPath(ctx.WindowsDir, QStringLiteral("nuvkirmo.ini")), QByteArray());
+        ctx.settings.mailcount = 5;
+        WriteAll(pd(QStringLiteral("userid.dat")),
+                 AnsiLines({QStringLiteral("\"AAA00001\",\"Taro\",\"none\""),
+                            QStringLiteral("\"BBB00002\",\"Hana\",\"none\""),
+                            QStringLiteral("\"CCC00003\",\"Jiro\",\"none\"")}));
+    }
+    QString pd(const QString &name) const { return JoinPath(programDir(), name); }
+    QByteArray users() const { return ReadAll(pd(QStringLiteral("userid.dat"))); }
+    QByteArray usersWith(const char *a, const char *b, const char *c) const
+    {
+        return AnsiLines({QStringLiteral("\"AAA00001\",\"Taro\",\"%1\"").arg(QLatin1String(a)),
+                          QStringLiteral("\"BBB00002\",\"Hana\",\"%1\"").arg(QLatin1String(b)),
+                          QStringLiteral("\"CCC00003\",\"Jiro\",\"%1\"").arg(QLatin1String(c))});
+    }
+};
+
+} // namespace
+
+TEST(MailQueue, RecipientTextRule)
+{
+    const struct {
+        const char *text;
+        QStringList ids;
+    } cases[] = {
+        {"", {}},
+        {"AAA0000", {}},
+        {"AAA00001", {QStringLiteral("AAA00001")}},
+        {"AAA00001 ", {QStringLiteral("AAA00001")}},
+        {"AAA00001 BBB", {QStringLiteral("AAA00001")}}, // 12 characters: the first only
+        {"AAA00001 BBB00002", {QStringLiteral("AAA00001"), QStringLiteral("BBB00002")}},
+        {"AAA00001 BBB00002 ", {QStringLiteral("AAA00001"), QStringLiteral("BBB00002")}},
+        {"AAA00001 BBB00002 CCC00003",
+         {QStringLiteral("AAA00001"), QStringLiteral("BBB00002"), QStringLiteral("CCC00003")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RecipientIds(QLatin1String(c.text)), c.ids) << c.text;
+}
+
+TEST(MailQueue, RegisteringMail)
+{
+    MailEnv env;
+    const ComposeResult r = RegisterMail(env.ctx, QStringLiteral("AAA00001"),
+                                         QStringLiteral("Re: \"hi\""), QStringLiteral("本文"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.fileName, QStringLiteral("mail5.txt"));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment/mail5.txt"))),
+              Ansi(QStringLiteral("本文\r\n")));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("sendmail.txt"))),
+              AnsiLines({QStringLiteral("AAA00001"), QStringLiteral("Re: \"hi\""),
+                         QStringLiteral("mail5.txt")}));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("email.dat"))),
+              Ansi(QStringLiteral(
+                  "\"AAA00001\",\"mail5.txt\",\"Re:  hi \",\"nosend\",\"2026-12-13\"\r\n")));
+    EXPECT_EQ(env.users(), env.usersWith("nosend", "none", "none"));
+    EXPECT_EQ(env.ctx.settings.mailcount, 6);
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+
+    // A second mail to the same user is queued and reported; a mail to two users sets both.
+    ASSERT_TRUE(
+        RegisterMail(env.ctx, QStringLiteral("AAA00001"), QStringLiteral("2"), QStringLiteral("x"))
+            .ok);
+    ASSERT_EQ(env.prompter.records.size(), 1);
+    EXPECT_EQ(env.prompter.records[0].text,
+              QStringLiteral("AAA00001に対する複数のメールが存在しています。"));
+    EXPECT_EQ(env.prompter.records[0].icon, Icon::Question);
+    EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからの報告"));
+    ASSERT_TRUE(RegisterMail(env.ctx, QStringLiteral("BBB00002 CCC00003"), QStringLiteral("3"),
+                             QStringLiteral("x"))
+                    .ok);
+    EXPECT_EQ(env.users(), env.usersWith("nosend", "nosend", "nosend"));
+    EXPECT_EQ(MailQueue(env.ctx).queuedTextFiles(),
+              (QStringList{QStringLiteral("mail5.txt"), QStringLiteral("mail6.txt"),
+                           QStringLiteral("mail7.txt")}));
+}
+
+TEST(MailQueue, CounterWrapAndRefusals)
+{
+    MailEnv env;
+    env.ctx.settings.mailcount = 9999;
+    EXPECT_FALSE(
+        RegisterMail(env.ctx, QStringLiteral("AAA00001"), QStringLiteral(" "), QStringLiteral("x"))
+            .ok);
+    EXPECT_FALSE(
+        RegisterMail(env.ctx, QStringLiteral("AAA00001"), QStringLiteral("t"), QStringLiteral("　"))
+            .ok);
+    ASSERT_TRUE(
+        RegisterMail(env.ctx, QStringLiteral("AAA00001"), QStringLiteral("t"), QStringLiteral("x"))
+            .ok);
+    EXPECT_EQ(env.ctx.settings.mailcount, 1);
+    EXPECT_EQ(env.prompter.texts(),
+              (QStringList{QStringLiteral("電子メールにタイトルがないのは不適切です。"),
+                           QStringLiteral("内容がないよう"),
+                           QStringLiteral("電子メールの作成ファイル数が累計で9999を越えました。\r"
+                                          "これからは過去のメールを書替えていくことになります。\r"
+                                          "必要ならバックアップをしてください。")}));
+}
+
+TEST(MailQueue, DeletingMailFollowsRecipientStatus)
+{
+    MailEnv env;
+    env.ctx.settings.deleteflg = 1;
+    ASSERT_TRUE(
+        RegisterMail(env.ctx, QStringLiteral("AAA00001"), QStringLiteral("1"), QStringLiteral("x"))
+            .ok);
+    ASSERT_TRUE(
+        RegisterMail(env.ctx, QStringLiteral("AAA00001"), QStringLiteral("2"), QStringLiteral("x"))
+            .ok);
+    ASSERT_TRUE(RegisterMail(env.ctx, QStringLiteral("AAA00001 BBB00002"), QStringLiteral("3"),
+                             QStringLiteral("x"))
+                    .ok);
+    env.prompter.clear();
+
+    QStringList items;
+    QList<MailRecord> unsent = ListUnsentMail(env.ctx, &items);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("AAA00001 1"), QStringLiteral("AAA00001 2"),
+                                  QStringLiteral("AAA00001 BBB00002 3")}));
+    // One of several queued mails to a user: the user stays "nosend".
+    ASSERT_TRUE(DeleteUnsentMail(env.ctx, &unsent[0]));
+    EXPECT_EQ(env.users(), env.usersWith("nosend", "nosend", "none"));
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("comment/mail5.txt"))));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("sendmail.txt"))),
+              AnsiLines({QStringLiteral("AAA00001"), QStringLiteral("2"),
+                         QStringLiteral("mail6.txt"), QStringLiteral("AAA00001 BBB00002"),
+                         QStringLiteral("3"), QStringLiteral("mail7.txt")}));
+    // The mail to two users was the last one to B (and, after it, A still has mail 6).
+    ASSERT_TRUE(DeleteUnsentMail(env.ctx, &unsent[2]));
+    EXPECT_EQ(env.users(), env.usersWith("nosend", "none", "none"));
+    ASSERT_TRUE(DeleteUnsentMail(env.ctx, &unsent[1]));
+    EXPECT_EQ(env.users(), env.usersWith("none", "none", "none"));
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("sendmail.txt"))));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("email.dat"))), QByteArray());
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+
+    EXPECT_FALSE(DeleteUnsentMail(env.ctx, &unsent[1]));
+    EXPECT_FALSE(DeleteUnsentMail(env.ctx, nullptr));
+    ListUnsentMail(env.ctx, &items);
+    EXPECT_EQ(
+        env.prompter.texts(),
+        (QStringList{QStringLiteral("削除対象のデータが発見できませんでした。処理を中止します。"),
+                     QStringLiteral("何も電子メールが選択されていません。"),
+                     QStringLiteral("現在、未送信の電子メールは存在していません。")}));
+}
+
+TEST(MailQueue, StatusWordsAndMarkingSent)
+{
+    MailEnv env;
+    WriteAll(
+        env.pd(QStringLiteral("email.dat")),
+        AnsiLines({QStringLiteral("\"AAA00001\",\"mail1.txt\",\"a\",\"nosend\",\"2026-12-01\""),
+                   QStringLiteral("\"AAA00001\",\"mail2.txt\",\"b\",\"NOSEND\",\"2026-12-01\""),
+                   QStringLiteral("\"AAA00001\",\"mail3.txt\",\"c\",\"SEND\",\"2026/12/01\""),
+                   QStringLiteral("\"AAA00001\",\"mail4.txt\",\"d\",\"rcv\",\"2026/12/01\"")}));
+    EXPECT_EQ(MailQueue(env.ctx).unsentCount(), 2);
+    ASSERT_TRUE(MailQueue(env.ctx).markAllSent(QStringLiteral("2026/12/13")));
+    EXPECT_EQ(
+        ReadAll(env.pd(QStringLiteral("email.dat"))),
+        AnsiLines({QStringLiteral("\"AAA00001\",\"mail1.txt\",\"a\",\"send\",\"2026/12/13\""),
+                   QStringLiteral("\"AAA00001\",\"mail2.txt\",\"b\",\"send\",\"2026/12/13\""),
+                   QStringLiteral("\"AAA00001\",\"mail3.txt\",\"c\",\"SEND\",\"2026/12/01\""),
+                   QStringLiteral("\"AAA00001\",\"mail4.txt\",\"d\",\"rcv\",\"2026/12/01\"")}));
+    EXPECT_EQ(MailQueue(env.ctx).unsentCount(), 0);
+}
+
+TEST(Composer, SalutationAndHeaders)
+{
+    TestEnv env;
+    AppSettings &s = env.ctx.settings;
+    s.nuvbuster = s.nuvbusterkun = s.nuvbustersun = s.nuvbusterchan = 1;
+    const struct {
+        const char16_t *name;
+        int sun;
+        const char16_t *want;
+    } cases[] = {
+        {u"", 1, u"さん、"},
+        {u"田中さん", 1, u"田中さん、"},
+        {u"田中さん", 0, u"田中さんさん、"},
+        {u"aさん", 1, u"aさんさん、"}, // not longer than 3 characters
+        {u"花子ちゃん", 1, u"花子ちゃん、"},
+        {u"太郎くん", 1, u"太郎くん、"},
+        {u"Taro", 1, u"Taroさん、"},
+    };
+    for (const auto &c : cases) {
+        s.nuvbustersun = c.sun;
+        EXPECT_EQ(Salutation(env.ctx, QString::fromUtf16(c.name)), QString::fromUtf16(c.want));
+    }
+    s.nuvbuster = 0;
+    EXPECT_EQ(Salutation(env.ctx, QStringLiteral("花子ちゃん")),
+              QStringLiteral("花子ちゃんさん、"));
+
+    s.nuvbuster = 1;
+    s.header = 1;
+    s.headermail = QStringLiteral("こんにちは。\r\n");
+    s.headerres = QStringLiteral("(なし)");
+    EXPECT_EQ(MailStartText(env.ctx, QStringLiteral("花子ちゃん")),
+              QStringLiteral("花子ちゃん、こんにちは。\r\n"));
+    EXPECT_EQ(ResponseStartText(env.ctx, QStringLiteral("x")), QString());
+    s.header = 0;
+    EXPECT_EQ(MailStartText(env.ctx, QStringLiteral("花子ちゃん")), QString());
+
+    EXPECT_EQ(StripBlanks(QStringLiteral(" a　b \r\n")), QStringLiteral("ab\r\n"));
+}
+
+TEST(Composer, ResponseDialogArgs)
+{
+    TestEnv env;
+    env.ctx.settings.userid = QStringLiteral("MYID0001");
+    env.ctx.settings.hndl = QStringLiteral("me");
+    SetMenuResponseArgs(env.ctx, ForumText(QStringLiteral("Forum"), QStringLiteral("FC")), 12,
+                        QStringLiteral("Title"), QStringLiteral("CRE00001"));
+    EXPECT_EQ(env.ctx.DialogArgs[1], QStringLiteral("Forum(FC)"));
+    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("Notes 12 Title CRE00001"));
+    EXPECT_EQ(env.ctx.DialogArgs[3], QStringLiteral("MYID0001(me) 2026-12-13"));
+    EXPECT_EQ(env.ctx.DialogArgs[4], QStringLiteral("me"));
+    SetAttachedResponseArgs(env.ctx, QStringLiteral("Forum(FC)"), QStringLiteral("New"));
+    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("New MYID0001(me)"));
+    EXPECT_EQ(env.ctx.DialogArgs[4], QString());
+}

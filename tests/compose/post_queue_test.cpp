@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "compose/print_qstring.h"
+
+#include "app/app_context.h"
+#include "compose/composer.h"
+#include "compose/post_queue.h"
+#include "platform/paths.h"
+#include "platform/quoted_fields.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+namespace
+{
+
+struct PostEnv : TestEnv {
+    PostEnv()
+    {
+        WriteAll(JoinPath(ctx.WindowsDir, QStringLiteral("nuvkirmo.ini")), QByteArray());
+        ctx.settings.basecount = 12;
+        ctx.settings.rescount = 7;
+        ctx.settings.limitline = 60;
+        MakeDir(JoinPath(programDir(), QStringLiteral("comment")));
+    }
+    QString pd(const QString &name) const { return JoinPath(programDir(), name); }
+    QString comment(const QString &name) const { return pd(QStringLiteral("comment/") + name); }
+};
+
+} // namespace
+
+TEST(PostQueue, BaseNoteWithAttachedResponse)
+{
+    PostEnv env;
+    env.ctx.ComposeMode = -1; // the base-note menu sets it; the response is attached
+    const ComposeResult res = RegisterResponse(env.ctx, QStringLiteral("FCODE"), 0, QString(),
+                                               QStringLiteral("返事です"));
+    ASSERT_TRUE(res.ok);
+    EXPECT_EQ(res.fileName, QStringLiteral("res7.txt"));
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("upload.txt")))) << "attached: not queued alone";
+
+    const ComposeResult base =
+        RegisterBaseNote(env.ctx, QStringLiteral("FCODE"), QStringLiteral("初めまして"),
+                         QStringLiteral("本文"), false, res.fileName);
+    ASSERT_TRUE(base.ok);
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
+              Ansi(QStringLiteral("FCODE,B,N,\"初めまして\",base12.txt,res7.txt\r\n")));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment.dat"))),
+              Ansi(QStringLiteral("\"FCODE\",\"BASE\",\"初めまして\",0,\"noup\",#2026-12-13#,"
+                                  "\"base12.txt\",\"res7.txt\"\r\n")));
+    EXPECT_EQ(ReadAll(env.comment(QStringLiteral("base12.txt"))), Ansi(QStringLiteral("本文\r\n")));
+    EXPECT_EQ(env.ctx.settings.basecount, 13);
+    EXPECT_EQ(env.ctx.settings.rescount, 8);
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+}
+
+TEST(PostQueue, UploadAndLogLines)
+{
+    PostEnv env;
+    // Without an attached response the line ends with a comma; a checked box writes Y.
+    ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("T1"),
+                                 QStringLiteral("b"), true, QString())
+                    .ok);
+    env.ctx.ComposeMode = 0;
+    ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 123, QStringLiteral("Base \"q\""),
+                                 QStringLiteral("r"))
+                    .ok);
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
+              AnsiLines({QStringLiteral("X,B,Y,\"T1\",base12.txt,"),
+                         QStringLiteral("X,R,123,res7.txt")}));
+    EXPECT_EQ(
+        ReadAll(env.pd(QStringLiteral("comment.dat"))),
+        AnsiLines({QStringLiteral("\"X\",\"BASE\",\"T1\",0,\"noup\",#2026-12-13#,"
+                                  "\"base12.txt\",\"\""),
+                   QStringLiteral("\"X\",\"RES\",\"Base  q \",123,\"NOUP\",\" \",\"res7.txt\","
+                                  "\" \"")}));
+    EXPECT_EQ(PostQueue(env.ctx).queuedTextFiles(),
+              (QStringList{QStringLiteral("base12.txt"), QStringLiteral("res7.txt")}));
+}
+
+TEST(PostQueue, TitleWithQuotesAndCommasStaysOneField)
+{
+    PostEnv env;
+    const QString title = QStringLiteral("He said \"hi\", twice");
+    ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), title, QStringLiteral("b"), false,
+                                 QStringLiteral("res3.txt"))
+                    .ok);
+    const QString kept = QStringLiteral("He said ”hi”， twice");
+    EXPECT_EQ(
+        ReadAll(env.pd(QStringLiteral("upload.txt"))),
+        Ansi(QStringLiteral("X,B,N,\"") + kept + QStringLiteral("\",base12.txt,res3.txt\r\n")));
+    // Both readers see the whole title and every field after it.
+    const QStringList upload = SplitFields(ReadLines(env.pd(QStringLiteral("upload.txt"))).first());
+    EXPECT_EQ(upload,
+              (QStringList{QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("N"), kept,
+                           QStringLiteral("base12.txt"), QStringLiteral("res3.txt")}));
+    QList<PostRecord> records;
+    ASSERT_TRUE(PostQueue(env.ctx).readRecords(records));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().title, kept);
+    EXPECT_EQ(records.first().postFile, QStringLiteral("base12.txt"));
+    EXPECT_EQ(records.first().secondFile, QStringLiteral("res3.txt"));
+}
+
+TEST(PostQueue, TextFilePiecesAndCounterWrap)
+{
+    PostEnv env;
+    env.ctx.settings.footer = 1;
+    env.ctx.settings.footerres = QStringLiteral("-- foot\r\n");
+    env.ctx.settings.footerbase = QStringLiteral("-- base\r\n");
+    env.ctx.settings.nuvadvok = 1;
+    env.ctx.settings.basecount = 9999;
+    ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 5, QStringLiteral("t"),
+                                 QStringLiteral("line1\nline2"))
+                    .ok);
+    EXPECT_EQ(ReadAll(env.comment(QStringLiteral("res7.txt"))),
+              Ansi(QStringLiteral("line1\r\nline2\r\n-- foot\r\n\r\n"
+                                  "              Presented by NUV Kirmo ver1.00\r\n")));
+    ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
+                                 QStringLiteral("b"), false, QString())
+                    .ok);
+    EXPECT_TRUE(FileExists(env.comment(QStringLiteral("base9999.txt"))));
+    EXPECT_EQ(env.ctx.settings.basecount, 1);
+    ASSERT_EQ(env.prompter.records.size(), 1);
+    EXPECT_EQ(env.prompter.records[0].text,
+              QStringLiteral("ベースノートの作成ファイル数が累計で9999を越えました。\r"
+                             "これからは過去の発言を書替えていくことになります。\r"
+                             "必要ならバックアップをしてください。"));
+    EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからの通告"));
+    EXPECT_EQ(env.prompter.records[0].icon, Icon::Exclamation);
+    ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
+                                 QStringLiteral("b"), false, QString())
+                    .ok);
+    EXPECT_TRUE(FileExists(env.comment(QStringLiteral("base1.txt"))));
+}
+
+TEST(PostQueue, ReflowOnRegistration)
+{
+    PostEnv env;
+    env.ctx.settings.editseikei = 1;
+    env.ctx.settings.limitline = 20;
+    const ComposeResult r =
+        RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
+                         QString(25, QLatin1Char('a')) + QStringLiteral("\n\nb"), false, QString());
+    ASSERT_TRUE(r.ok);
+    const QString reflowed = QString(20, QLatin1Char('a')) + QStringLiteral("\r\naaaaa\r\nb\r\n");
+    EXPECT_EQ(r.body, reflowed);
+    EXPECT_EQ(ReadAll(env.comment(QStringLiteral("base12.txt"))),
+              Ansi(reflowed + QStringLiteral("\r\n")));
+}
+
+TEST(PostQueue, EmptyTextsAreRefused)
+{
+    struct Case {
+        QString title, body, message;
+    } cases[] = {
+        {QStringLiteral(" 　 "), QStringLiteral("x"),
+         QStringLiteral("ベースノートにタイトルがないのは不適切です。")},
+        {QStringLiteral("t"), QStringLiteral(" 　\t"), QString()}, // a tab is content
+        {QStringLiteral("t"), QStringLiteral(" 　 　"), QStringLiteral("内容がないよう")},
+        {QStringLiteral("t"), QStringLiteral("\r\n"), QString()}, // a line break is content
+    };
+    for (const Case &c : cases) {
+        PostEnv env;
+        const bool ok =
+            RegisterBaseNote(env.ctx, QStringLiteral("X"), c.title, c.body, false, QString()).ok;
+        EXPECT_EQ(ok, c.message.isEmpty()) << c.body.toStdString();
+        if (!c.message.isEmpty()) {
+            ASSERT_EQ(env.prompter.records.size(), 1);
+            EXPECT_EQ(env.prompter.records[0].text, c.message);
+            EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからのおせっかい"));
+            EXPECT_FALSE(FileExists(env.pd(QStringLiteral("upload.txt"))));
+            EXPECT_EQ(env.ctx.settings.basecount, 12);
+        }
+    }
+    PostEnv env;
+    EXPECT_FALSE(
+        RegisterResponse(env.ctx, QStringLiteral("X"), 1, QString(), QStringLiteral("　")).ok);
+    EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("内容がないようです。")});
+}
+
+TEST(PostQueue, StatusAndKindWordsInEitherCase)
+{
+    PostEnv env;
+    WriteAll(
+        env.pd(QStringLiteral("comment.dat")),
+        AnsiLines(
+            {QStringLiteral("\"A\",\"BASE\",\"t1\",0,\"noup\",#2026-12-01#,\"base1.txt\",\"\""),
+             QStringLiteral("\"A\",\"base\",\"t2\",0,\"NOUP\",#2026-12-01#,\"base2.txt\",\"\""),
+             QStringLiteral("\"A\",\"res\",\"t3\",1234,\"noup\",\" \",\"res1.txt\",\" \""),
+             QStringLiteral("\"A\",\"RES\",\"t4\",5,\"updt\",\"2026-12-02\",\"res2.txt\",\" \"")}));
+    QStringList items;
+    const QList<PostRecord> unsent = ListUnsentPosts(env.ctx, &items);
+    EXPECT_EQ(unsent.size(), 3);
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("A ﾍﾞｰｽﾉｰﾄ     t1"), QStringLiteral("A ﾍﾞｰｽﾉｰﾄ     t2"),
+                           QStringLiteral("A ﾚｽﾎﾟﾝｽ 234 t3")}));
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+
+    ASSERT_TRUE(PostQueue(env.ctx).markAllSent(QStringLiteral("2026-12-13")));
+    EXPECT_EQ(
+        ReadAll(env.pd(QStringLiteral("comment.dat"))),
+        AnsiLines({QStringLiteral(
+                       "\"A\",\"BASE\",\"t1\",\"0\",\"updt\",\"2026-12-13\",\"base1.txt\",\"\""),
+                   QStringLiteral(
+                       "\"A\",\"base\",\"t2\",\"0\",\"updt\",\"2026-12-13\",\"base2.txt\",\"\""),
+                   QStringLiteral(
+                       "\"A\",\"res\",\"t3\",\"1234\",\"updt\",\"2026-12-13\",\"res1.txt\",\" \""),
+                   QStringLiteral(
+                       "\"A\",\"RES\",\"t4\",\"5\",\"updt\",\"2026-12-02\",\"res2.txt\",\" \"")}));
+    ListUnsentPosts(env.ctx, &items);
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{QStringLiteral("現在、未送信の発言は存在していません。")});
+}
+
+TEST(PostQueue, DeletingPosts)
+{
+    PostEnv env;
+    env.ctx.settings.deleteflg = 1;
+    env.ctx.ComposeMode = -1;
+    ASSERT_TRUE(
+        RegisterResponse(env.ctx, QStringLiteral("X"), 0, QString(), QStringLiteral("r")).ok);
+    ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
+                                 QStringLiteral("b"), false, QStringLiteral("res7.txt"))
+                    .ok);
+    env.ctx.ComposeMode = 0;
+    ASSERT_TRUE(
+        RegisterResponse(env.ctx, QStringLiteral("X"), 9, QStringLiteral("u"), QStringLiteral("r"))
+            .ok);
+    // A sent post of the history that bears the same name as the queued base note.
+    AppendLinesAtomically(
+        env.pd(QStringLiteral("comment.dat")),
+        {QStringLiteral("\"X\",\"BASE\",\"old\",0,\"updt\",#2026-01-01#,\"base12.txt\",\"\"")});
+
+    const QList<PostRecord> unsent = ListUnsentPosts(env.ctx, nullptr);
+    ASSERT_EQ(unsent.size(), 2);
+    ASSERT_TRUE(DeleteUnsentPost(env.ctx, &unsent[0]));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
+              Ansi(QStringLiteral("X,R,9,res8.txt\r\n")));
+    EXPECT_EQ(
+        ReadAll(env.pd(QStringLiteral("comment.dat"))),
+        AnsiLines({QStringLiteral("\"X\",\"RES\",\"u\",9,\"NOUP\",\" \",\"res8.txt\",\" \""),
+                   QStringLiteral(
+                       "\"X\",\"BASE\",\"old\",0,\"updt\",#2026-01-01#,\"base12.txt\",\"\"")}));
+    EXPECT_FALSE(FileExists(env.comment(QStringLiteral("base12.txt"))));
+    EXPECT_FALSE(FileExists(env.comment(QStringLiteral("res7.txt"))));
+    EXPECT_TRUE(FileExists(env.comment(QStringLiteral("res8.txt"))));
+
+    // Deleting the last queued post removes upload.txt.
+    ASSERT_TRUE(DeleteUnsentPost(env.ctx, &unsent[1]));
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("upload.txt"))));
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+
+    // A post that is no longer there, and no selection.
+    EXPECT_FALSE(DeleteUnsentPost(env.ctx, &unsent[1]));
+    EXPECT_FALSE(DeleteUnsentPost(env.ctx, nullptr));
+    EXPECT_EQ(
+        env.prompter.texts(),
+        (QStringList{QStringLiteral("削除対象のデータが発見できませんでした。処理を中止します。"),
+                     QStringLiteral("何も発言が選択されていません。")}));
+}
+
+TEST(PostQueue, MissingLogIsReported)
+{
+    PostEnv env;
+    EXPECT_TRUE(ListUnsentPosts(env.ctx, nullptr).isEmpty());
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{QStringLiteral("発言の履歴ファイルが存在していません。")});
+    EXPECT_EQ(PostQueue(env.ctx).unsentCount(), 0);
+}

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/app_settings.h"
+#include "mail/received_mail_list.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 
@@ -68,6 +69,10 @@ struct AppContext
     std::function<void(AppContext &)> showCommunicationDialog; // after a version change
     std::function<void(AppContext &)> runUpgradeCopy;          // installation files after an upgrade
     std::function<void(AppContext &, const QString &oldVersion)> runDataRepairs;
+
+    // The mails (or notices) of the log being read: built by the mail and notice lists and the
+    // sent history, read by the display dialogs.
+    MailList ReceivedMailList;
 
     // Ends the program by its own rules.
     [[noreturn]] void endProgram(int status = 1) { throw ProgramEnd{status}; }

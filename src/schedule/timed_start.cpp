@@ -1,0 +1,193 @@
+#include "schedule/timed_start.h"
+
+#include <QDate>
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "platform/quoted_fields.h"
+#include "schedule/next_patrol_date.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+QDate parseDate(const QString &date)
+{
+    if (date.size() < 10)
+        return {};
+    return QDate(int(LeadingInteger(QStringView(date).left(4))),
+                 int(LeadingInteger(QStringView(date).mid(5, 2))),
+                 int(LeadingInteger(QStringView(date).right(2))));
+}
+
+int part(const QString &time, int from)
+{
+    return int(LeadingInteger(QStringView(time).mid(from, 2)));
+}
+
+// A number with one leading sign position: a blank for values of 0 and above.
+QString signedText(int n)
+{
+    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+} // namespace
+
+qint64 DaysBetween(const QString &target, const QString &start)
+{
+    const QDate t = parseDate(target);
+    const QDate s = parseDate(start);
+    if (!t.isValid() || !s.isValid())
+        return 0;
+    const qint64 n = s.daysTo(t);
+    return n > 0 ? n : 0;
+}
+
+int SecondsBetween(const QString &first, const QString &second)
+{
+    return (part(first, 0) - part(second, 0)) * 3600 + (part(first, 3) - part(second, 3)) * 60 +
+           (part(first, 6) - part(second, 6));
+}
+
+QString ClockText(int seconds)
+{
+    int s = seconds % 86400;
+    if (s < 0)
+        s += 86400;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QStringList StartDateItems(const QString &today)
+{
+    QStringList items{today};
+    for (int i = 0; i < 3; ++i)
+        items.append(NextDay(items.last()));
+    return items;
+}
+
+QStringList StartTimeItems()
+{
+    QStringList items;
+    for (int s = 0; s < 86400; s += 300)
+        items.append(ClockText(s));
+    return items;
+}
+
+int FirstStartTimeAfter(const QString &now)
+{
+    const QStringList items = StartTimeItems();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i) > now)
+            return i;
+    }
+    return -1;
+}
+
+bool AcceptStartTime(AppContext &ctx, const QString &date, const QString &time)
+{
+    const QString today = ctx.clock.today();
+    if (date < today || (date == today && time < ctx.clock.timeText())) {
+        ctx.prompter.tell(QStringLiteral("未来日付しか許されません。"), Icon::Information,
+                          QStringLiteral("NUVからの説明"));
+        return false;
+    }
+    ctx.DialogArgs[1] = date;
+    ctx.DialogArgs[2] = time;
+    return true;
+}
+
+bool StartTimeReached(const QString &targetDate, const QString &targetTime, const QString &today,
+                      const QString &now)
+{
+    return targetDate < today || (targetDate == today && targetTime < now);
+}
+
+QString CountdownText(const QString &targetDate, const QString &targetTime, const QString &today,
+                      const QString &now)
+{
+    const qint64 s = DaysBetween(targetDate, today) * 86400 + SecondsBetween(targetTime, now);
+    const qint64 d = s / 86400;
+    const QString clock = ClockText(int(s - d * 86400));
+    return d > 0 ? NumText(d) + QStringLiteral("日 ") + clock : clock;
+}
+
+QStringList CalendarHeaderItems()
+{
+    return {QStringLiteral("日曜"), QStringLiteral("月曜"), QStringLiteral("火曜"),
+            QStringLiteral("水曜"), QStringLiteral("木曜"), QStringLiteral("金曜"),
+            QStringLiteral("土曜")};
+}
+
+QString CalendarCaption(int year, int month)
+{
+    return signedText(year) + QStringLiteral("年") + signedText(month) + QStringLiteral("月");
+}
+
+MonthGrid BuildMonthGrid(int year, int month, int inputYear, int inputMonth, int inputDay)
+{
+    MonthGrid g;
+    g.year = year;
+    g.month = month;
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return g;
+    int column = first.dayOfWeek() % 7; // 0 = Sunday
+    int row = 1;
+    const int wanted = (year == inputYear && month == inputMonth) ? inputDay : 1;
+    const int length = MonthLength(year, month);
+    for (int day = 1; day <= length && row <= 6; ++day) {
+        g.cells[row][column] = day;
+        if (day == wanted) {
+            g.selectedRow = row;
+            g.selectedColumn = column;
+        }
+        if (++column > 6) {
+            column = 0;
+            ++row;
+        }
+    }
+    return g;
+}
+
+void PreviousMonth(int &year, int &month)
+{
+    if (--month < 1) {
+        month = 12;
+        --year;
+    }
+}
+
+void FollowingMonth(int &year, int &month)
+{
+    if (++month > 12) {
+        month = 1;
+        ++year;
+    }
+}
+
+bool AcceptCalendarDate(AppContext &ctx, int year, int month, int day, int inputYear,
+                        int inputMonth, int inputDay)
+{
+    const QString title = QStringLiteral("NUVからの指摘");
+    if (day <= 0) {
+        ctx.prompter.tell(QStringLiteral("日付が指定されていません"), Icon::Information, title);
+        return false;
+    }
+    const auto key = [](int y, int m, int d) { return (qint64(y) * 100 + m) * 100 + d; };
+    if (key(year, month, day) > key(inputYear, inputMonth, inputDay)) {
+        ctx.prompter.tell(QStringLiteral("未来日付の指定はできません。"), Icon::Information, title);
+        return false;
+    }
+    ctx.DialogArgs[1] = signedText(year);
+    ctx.DialogArgs[2] = signedText(month);
+    ctx.DialogArgs[3] = signedText(day);
+    ctx.StatusFlag = 0;
+    return true;
+}
+
+} // namespace nuv

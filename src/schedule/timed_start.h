@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace nuv
+{
+
+struct AppContext;
+
+// Number of NextDay steps from start to target (start not after target); 0 when start is not
+// before target or either text is no date.
+qint64 DaysBetween(const QString &target, const QString &start);
+
+// first - second in seconds for two times hh:mm:ss (negative when first is earlier).
+int SecondsBetween(const QString &first, const QString &second);
+
+// hh:mm:ss for 0 <= seconds < 86400 (other values are taken modulo one day).
+QString ClockText(int seconds);
+
+// ---- starttime ----
+
+// The four items of cmbdate: today and the three following days.
+QStringList StartDateItems(const QString &today);
+// The 288 items of cmbtime: 00:00:00 to 23:55:00 in steps of five minutes.
+QStringList StartTimeItems();
+// Index of the item shown at opening: the first time later than now; -1 after 23:55:00.
+int FirstStartTimeAfter(const QString &now);
+// "決定(&S)": a date before today, or today with a time before now, is refused with
+// "未来日付しか許されません。" (false). Otherwise DialogArgs 1 and 2 get date and time.
+bool AcceptStartTime(AppContext &ctx, const QString &date, const QString &time);
+
+// ---- junkaisleep ----
+
+// True once the target has passed: the target date before today, or today with the target
+// time before now. The patrol therefore starts in the first second after the target time.
+bool StartTimeReached(const QString &targetDate, const QString &targetTime, const QString &today,
+                      const QString &now);
+// The text of lbllasttime: ClockText of the seconds left in the day, preceded by the whole
+// days left and "日 " when there is at least one.
+QString CountdownText(const QString &targetDate, const QString &targetTime, const QString &today,
+                      const QString &now);
+
+// ---- scheduleshow ----
+
+// One month of the calendar grid: rows 1..6 of 7 columns (0 = Sunday), 0 for an empty cell.
+struct MonthGrid {
+    int year = 0;
+    int month = 0;
+    int cells[7][7] = {}; // [row][column]; row 0 is the header row and stays 0
+    int selectedRow = 0;
+    int selectedColumn = 0;
+};
+
+// The header row of grdcal: "日曜" ... "土曜".
+QStringList CalendarHeaderItems();
+// The caption of lblcal: year and month each with one leading sign position (" 1997年 3月").
+QString CalendarCaption(int year, int month);
+// Draws a month; the selected cell is the input day when the month is the input month, day 1
+// otherwise.
+MonthGrid BuildMonthGrid(int year, int month, int inputYear, int inputMonth, int inputDay);
+// The month before and after (December of the previous year before January, and so on).
+void PreviousMonth(int &year, int &month);
+void FollowingMonth(int &year, int &month);
+// "指定(&S)": day 0 (no cell) is refused with "日付が指定されていません", a date after the
+// input date with "未来日付の指定はできません。". Otherwise DialogArgs 1..3 get year, month and day
+// with one leading sign position and StatusFlag is 0.
+bool AcceptCalendarDate(AppContext &ctx, int year, int month, int day, int inputYear,
+                        int inputMonth, int inputDay);
+
+} // namespace nuv

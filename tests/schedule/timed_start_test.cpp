@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "compose/print_qstring.h"
+
+#include "app/app_context.h"
+#include "schedule/timed_start.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+TEST(TimedStart, Arithmetic)
+{
+    EXPECT_EQ(DaysBetween(QStringLiteral("1997-03-01"), QStringLiteral("1997-02-28")), 1);
+    EXPECT_EQ(DaysBetween(QStringLiteral("1996-03-01"), QStringLiteral("1996-02-28")), 2);
+    EXPECT_EQ(DaysBetween(QStringLiteral("2000-01-01"), QStringLiteral("1999-12-31")), 1);
+    EXPECT_EQ(DaysBetween(QStringLiteral("1997-03-01"), QStringLiteral("1997-03-01")), 0);
+    EXPECT_EQ(SecondsBetween(QStringLiteral("10:05:00"), QStringLiteral("10:02:30")), 150);
+    EXPECT_EQ(SecondsBetween(QStringLiteral("08:00:00"), QStringLiteral("10:00:01")), -7201);
+    EXPECT_EQ(ClockText(0), QStringLiteral("00:00:00"));
+    EXPECT_EQ(ClockText(86399), QStringLiteral("23:59:59"));
+    EXPECT_EQ(ClockText(3723), QStringLiteral("01:02:03"));
+
+    const QStringList times = StartTimeItems();
+    ASSERT_EQ(times.size(), 288);
+    EXPECT_EQ(times.last(), QStringLiteral("23:55:00"));
+    EXPECT_EQ(times.at(FirstStartTimeAfter(QStringLiteral("10:02:30"))),
+              QStringLiteral("10:05:00"));
+    EXPECT_EQ(times.at(FirstStartTimeAfter(QStringLiteral("10:05:00"))),
+              QStringLiteral("10:10:00"));
+    EXPECT_EQ(FirstStartTimeAfter(QStringLiteral("23:57:00")), -1);
+    EXPECT_EQ(StartDateItems(QStringLiteral("2024-02-27")),
+              (QStringList{QStringLiteral("2024-02-27"), QStringLiteral("2024-02-28"),
+                           QStringLiteral("2024-02-29"), QStringLiteral("2024-03-01")}));
+
+    // The patrol starts in the first second after the target time.
+    const QString today = QStringLiteral("2026-12-13");
+    EXPECT_FALSE(
+        StartTimeReached(today, QStringLiteral("10:05:00"), today, QStringLiteral("10:05:00")));
+    EXPECT_TRUE(
+        StartTimeReached(today, QStringLiteral("10:05:00"), today, QStringLiteral("10:05:01")));
+    EXPECT_TRUE(StartTimeReached(QStringLiteral("2026-12-12"), QStringLiteral("23:00:00"), today,
+                                 QStringLiteral("00:00:00")));
+    // Two days ahead at an earlier clock time: one whole day and the rest.
+    EXPECT_EQ(CountdownText(QStringLiteral("2026-12-15"), QStringLiteral("08:00:00"), today,
+                            QStringLiteral("10:00:00")),
+              QStringLiteral("1日 22:00:00"));
+    EXPECT_EQ(CountdownText(today, QStringLiteral("10:05:00"), today, QStringLiteral("10:02:30")),
+              QStringLiteral("00:02:30"));
+}
+
+TEST(TimedStart, StartChoice)
+{
+    TestEnv env; // 2026-12-13 10:00:00
+    EXPECT_FALSE(AcceptStartTime(env.ctx, QStringLiteral("2026-12-13"), QString()));
+    EXPECT_FALSE(
+        AcceptStartTime(env.ctx, QStringLiteral("2026-12-12"), QStringLiteral("23:55:00")));
+    EXPECT_EQ(env.prompter.texts(), QStringList(2, QStringLiteral("未来日付しか許されません。")));
+    ASSERT_TRUE(AcceptStartTime(env.ctx, QStringLiteral("2026-12-13"), QStringLiteral("10:05:00")));
+    EXPECT_EQ(env.ctx.DialogArgs[1], QStringLiteral("2026-12-13"));
+    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("10:05:00"));
+}
+
+TEST(Calendar, MonthGridAndChoice)
+{
+    // March 1997 begins on a Saturday and has 31 days: rows 1 to 6 are used.
+    const MonthGrid g = BuildMonthGrid(1997, 3, 1997, 3, 30);
+    EXPECT_EQ(g.cells[1][6], 1);
+    EXPECT_EQ(g.cells[1][5], 0);
+    EXPECT_EQ(g.cells[2][0], 2);
+    EXPECT_EQ(g.cells[6][0], 30);
+    EXPECT_EQ(g.cells[6][1], 31);
+    EXPECT_EQ(g.cells[g.selectedRow][g.selectedColumn], 30);
+    const MonthGrid feb = BuildMonthGrid(1996, 2, 1997, 3, 30);
+    EXPECT_EQ(feb.cells[feb.selectedRow][feb.selectedColumn], 1);
+    EXPECT_EQ(feb.cells[5][4], 29); // leap February: 1996-02-29 was a Thursday
+    EXPECT_EQ(CalendarCaption(1997, 3), QStringLiteral(" 1997年 3月"));
+
+    int y = 1997, m = 1;
+    PreviousMonth(y, m);
+    EXPECT_EQ(y * 100 + m, 199612);
+    FollowingMonth(y, m);
+    FollowingMonth(y, m);
+    EXPECT_EQ(y * 100 + m, 199702);
+
+    TestEnv env;
+    EXPECT_FALSE(AcceptCalendarDate(env.ctx, 1997, 4, 1, 1997, 3, 30));
+    EXPECT_FALSE(AcceptCalendarDate(env.ctx, 1997, 3, 0, 1997, 3, 30));
+    EXPECT_EQ(env.prompter.texts(), (QStringList{QStringLiteral("未来日付の指定はできません。"),
+                                                 QStringLiteral("日付が指定されていません")}));
+    ASSERT_TRUE(AcceptCalendarDate(env.ctx, 1997, 3, 30, 1997, 3, 30));
+    EXPECT_EQ(env.ctx.DialogArgs[1], QStringLiteral(" 1997"));
+    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral(" 3"));
+    EXPECT_EQ(env.ctx.DialogArgs[3], QStringLiteral(" 30"));
+    EXPECT_EQ(env.ctx.StatusFlag, 0);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace nuv
+{
+
+// `nuvkirmo patrol [--answer yes|no] [--timeout SECONDS]`: the toolbar's scheduled patrol
+// without a window. Messages go to standard error as "[title] text"; every question takes the
+// answer of --answer (default yes); --timeout bounds the wait for the session (default: none).
+// At the end the rows of newrept.dat go to standard output. The Windows directory comes from
+// WINDIR. Exit status: 0 done (also when nothing was due), 2 directories or settings unusable,
+// 3 terminal could not be started, 4 the wait timed out.
+//
+// argv may start with the program name and the word "patrol"; both are skipped.
+int RunHeadlessPatrol(int argc, char **argv);
+
+} // namespace nuv

@@ -1,0 +1,381 @@
+#include "patrol/session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/app_context.h"
+#include "app/fatal_error.h"
+#include "app/helpers.h"
+#include "patrol/patrol_plan.h"
+#include "patrol/post_session.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "registry/forum_table.h"
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
+namespace nuv
+{
+namespace
+{
+
+const QString kTitleProblem = QStringLiteral("NUVからの問題提示");
+
+// Change notifications for the marker in one directory. On Linux it reads inotify events, so a
+// marker that is created and deleted between two looks still counts as seen. Elsewhere (and when
+// inotify cannot be had) `fd()` is -1 and the wait relies on the directory watcher and the poll.
+class MarkerEvents
+{
+public:
+    explicit MarkerEvents(QString dir) : m_dir(std::move(dir))
+    {
+#ifdef Q_OS_LINUX
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0 &&
+            inotify_add_watch(m_fd, QFile::encodeName(m_dir).constData(),
+                              IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+#endif
+    }
+    ~MarkerEvents()
+    {
+#ifdef Q_OS_LINUX
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+    MarkerEvents(const MarkerEvents &) = delete;
+    MarkerEvents &operator=(const MarkerEvents &) = delete;
+
+    const QString &dir() const
+    {
+        return m_dir;
+    }
+    int fd() const
+    {
+        return m_fd;
+    }
+    // True once the marker has appeared since the watch began.
+    bool appeared() const
+    {
+        return m_appeared;
+    }
+
+    // Reads what is pending, without blocking.
+    void drain()
+    {
+#ifdef Q_OS_LINUX
+        if (m_fd < 0)
+            return;
+        alignas(struct inotify_event) char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n <= 0)
+                return; // EAGAIN: nothing more for now
+            for (ssize_t at = 0; at < n;) {
+                const auto *ev = reinterpret_cast<const struct inotify_event *>(buf + at);
+                if (ev->len > 0 && (ev->mask & (IN_CREATE | IN_MOVED_TO)) &&
+                    QFile::decodeName(ev->name) == kSessionMarkerName)
+                    m_appeared = true;
+                at += static_cast<ssize_t>(sizeof(struct inotify_event) + ev->len);
+            }
+        }
+#endif
+    }
+
+    // Blocks until an event is pending or the time is up (used when there is no event loop).
+    void waitFor(int milliseconds)
+    {
+#ifdef Q_OS_LINUX
+        if (m_fd >= 0) {
+            struct pollfd p {
+                m_fd, POLLIN, 0
+            };
+            ::poll(&p, 1, milliseconds);
+            return;
+        }
+#endif
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+private:
+    QString m_dir;
+    int m_fd = -1;
+    bool m_appeared = false;
+};
+
+// A watch armed by StartTerminal just before the terminal starts, so that the wait that follows
+// also knows about a marker that came while the progress window was still opening.
+std::unique_ptr<MarkerEvents> &armedWatch()
+{
+    static std::unique_ptr<MarkerEvents> watch;
+    return watch;
+}
+
+bool g_sessionRunning = false;
+
+} // namespace
+
+QString SessionMarker::path(const AppContext &ctx)
+{
+    return JoinPath(ctx.settings.logDir, kSessionMarkerName);
+}
+
+bool SessionMarker::exists(const AppContext &ctx)
+{
+    return FileExists(path(ctx));
+}
+
+QString TerminalProgramPath(const AppSettings &settings)
+{
+    return JoinPath(StripTrailingBackslash(settings.terminalDir),
+                    ExecutableName(QStringLiteral("hideterm")));
+}
+
+bool StartTerminal(AppContext &ctx, QString *error, qint64 *pid)
+{
+    const QString dir = StripTrailingBackslash(ctx.settings.terminalDir);
+    armedWatch() = std::make_unique<MarkerEvents>(ctx.settings.logDir);
+    if (!StartProgram(TerminalProgramPath(ctx.settings), {kTerminalHostName}, dir, error, pid)) {
+        armedWatch().reset();
+        return false;
+    }
+    return true;
+}
+
+QString SessionStateLabel(SessionState state)
+{
+    switch (state) {
+    case SessionState::WaitingForConnection:
+        return QStringLiteral("ASCII netに接続しています");
+    case SessionState::Connected:
+        return QStringLiteral("ASCII netからログを取得しています");
+    case SessionState::Disconnecting:
+        return QStringLiteral("ASCII netを切断しています");
+    }
+    return {};
+}
+
+WaitResult WaitForSession(const AppContext &ctx, const WaitOptions &options)
+{
+    std::unique_ptr<MarkerEvents> events;
+    if (armedWatch() && armedWatch()->dir() == ctx.settings.logDir)
+        events = std::move(armedWatch());
+    else
+        events = std::make_unique<MarkerEvents>(ctx.settings.logDir);
+    armedWatch().reset();
+
+    const QString marker = SessionMarker::path(ctx);
+    const int pollMs = std::max(1, options.pollMilliseconds);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool connected = false;
+    auto tell = [&](SessionState s) {
+        if (options.onState)
+            options.onState(s);
+    };
+    tell(SessionState::WaitingForConnection);
+
+    // One look: the result when the wait is over, nothing while it goes on.
+    auto look = [&]() -> std::optional<WaitResult> {
+        events->drain();
+        const bool present = FileExists(marker);
+        if (!connected && (present || events->appeared())) {
+            connected = true;
+            tell(SessionState::Connected);
+        }
+        if (connected && !present)
+            return WaitResult::Finished;
+        if (options.cancelled && options.cancelled())
+            return WaitResult::Cancelled;
+        if (options.timeoutSeconds > 0 && elapsed.elapsed() >= options.timeoutSeconds * 1000.0)
+            return WaitResult::TimedOut;
+        return std::nullopt;
+    };
+
+    if (auto r = look())
+        return *r;
+
+    if (!QCoreApplication::instance()) {
+        // No event loop to keep alive: sleep on the notifications.
+        for (;;) {
+            events->waitFor(pollMs);
+            if (auto r = look())
+                return *r;
+        }
+    }
+
+    QEventLoop loop;
+    WaitResult result = WaitResult::Finished;
+    bool done = false;
+    auto check = [&] {
+        if (done)
+            return;
+        if (auto r = look()) {
+            result = *r;
+            done = true;
+            loop.exit();
+        }
+    };
+    QTimer poll;
+    poll.setInterval(pollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start();
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<QFileSystemWatcher> watcher;
+    if (events->fd() >= 0) {
+        notifier = std::make_unique<QSocketNotifier>(events->fd(), QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop, check);
+    } else {
+        watcher = std::make_unique<QFileSystemWatcher>(QStringList{ctx.settings.logDir});
+        QObject::connect(watcher.get(), &QFileSystemWatcher::directoryChanged, &loop, check);
+    }
+    while (!done)
+        loop.exec();
+    return result;
+}
+
+bool PatrolSessionRunning()
+{
+    return g_sessionRunning;
+}
+
+WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options, const ProgressLabel &label)
+{
+    if (g_sessionRunning)
+        return WaitResult::Cancelled;
+    g_sessionRunning = true;
+    struct Reset {
+        ~Reset() { g_sessionRunning = false; }
+    } reset;
+
+    WaitOptions wait = options;
+    wait.onState = [&](SessionState s) {
+        if (label)
+            label(SessionStateLabel(s));
+        if (options.onState)
+            options.onState(s);
+    };
+    ctx.StatusFlag = -1;
+    const WaitResult r = WaitForSession(ctx, wait);
+    if (r != WaitResult::Finished) {
+        // Nothing is filed while the terminal may still be writing; the latest results stay shut.
+        ctx.StatusFlag = 1;
+        return r;
+    }
+    wait.onState(SessionState::Disconnecting);
+    RunPostSession(ctx, label);
+    return WaitResult::Finished;
+}
+
+bool SessionDirectoriesValid(const AppSettings &settings)
+{
+    return FileExists(TerminalProgramPath(settings)) && DirExists(settings.uploadDir) &&
+           DirExists(settings.logDir);
+}
+
+bool CheckSessionDirectories(AppContext &ctx)
+{
+    if (SessionDirectoriesValid(ctx.settings))
+        return true;
+    ctx.prompter.tell(QStringLiteral("秀term関係のディレクトリー指定が正しくありません。"
+                                     "「設定-環境設定-ディレクトリーの指定」を確認してください。"),
+                      Icon::Information, kTitleProblem);
+    return false;
+}
+
+void ShowTerminalStartFailure(AppContext &ctx)
+{
+    ctx.prompter.tell(QStringLiteral("既に秀termが起動しているか、秀termのホスト名がnuvasciiで"
+                                     "登録されていません。"),
+                      Icon::Exclamation, QStringLiteral("NUVからの指摘"));
+}
+
+PatrolOutcome RunStartedSession(AppContext &ctx, const PatrolHooks &hooks)
+{
+    const WaitResult r = hooks.runSession ? hooks.runSession(ctx) : RunPatrolSession(ctx);
+    if (r == WaitResult::TimedOut)
+        return PatrolOutcome::TimedOut;
+    if (r == WaitResult::Cancelled)
+        return PatrolOutcome::Cancelled;
+    if (FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)) && hooks.openBaseNoteChoice)
+        hooks.openBaseNoteChoice(ctx);
+    return PatrolOutcome::Done;
+}
+
+void ShowLatestResultsLoop(AppContext &ctx, const PatrolHooks &hooks)
+{
+    if (!hooks.openLatestResults)
+        return;
+    while (ctx.StatusFlag != 1)
+        hooks.openLatestResults(ctx);
+}
+
+PatrolOutcome RunScheduledPatrol(AppContext &ctx, const PatrolHooks &hooks)
+{
+    if (!CheckSessionDirectories(ctx))
+        return PatrolOutcome::DirectoriesInvalid;
+
+    ctx.StatusFlag = 0;
+    if (!FileExists(ForumTable::path(ctx))) {
+        ctx.prompter.tell(
+            QStringLiteral("フォーラム情報がまだ登録されていません。"
+                           "「設定－フォーラム登録」でフォーラム登録を行ってください。"),
+            Icon::Exclamation, QStringLiteral("NUVからの親切"));
+        if (hooks.openForumRegistration)
+            hooks.openForumRegistration(ctx);
+        return PatrolOutcome::NoForumTable;
+    }
+
+    const DueForums due = CollectDueForums(ctx, 999);
+    if (due.isEmpty()) {
+        ctx.prompter.tell(QStringLiteral("巡回するフォーラムがありません。"), Icon::Information,
+                          QStringLiteral("NUVからの報告"));
+        return PatrolOutcome::NothingDue;
+    }
+
+    QString error;
+    if (!WritePatrolPlan(ctx, due.oneStep, due.twoStep, false, &error)) {
+        // Never start the terminal on a plan that is not complete.
+        FatalErrorPrompt(ctx);
+        return PatrolOutcome::PlanNotWritten;
+    }
+
+    if (!StartTerminal(ctx)) {
+        ShowTerminalStartFailure(ctx);
+        return PatrolOutcome::TerminalNotStarted;
+    }
+
+    const PatrolOutcome outcome = RunStartedSession(ctx, hooks);
+    if (outcome != PatrolOutcome::Done)
+        return outcome;
+    ShowLatestResultsLoop(ctx, hooks);
+    return PatrolOutcome::Done;
+}
+
+void RunPatrolFromMenu(AppContext &ctx, const PatrolHooks &hooks)
+{
+    if (!CheckSessionDirectories(ctx))
+        return;
+    if (hooks.openPatrolChoice)
+        hooks.openPatrolChoice(ctx);
+    ShowLatestResultsLoop(ctx, hooks);
+}
+
+} // namespace nuv

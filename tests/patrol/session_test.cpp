@@ -1,0 +1,325 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "patrol/patrol_plan.h"
+#include "patrol/session.h"
+#include "platform/paths.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using nuv::test::AnsiLines;
+using nuv::test::ReadAll;
+using nuv::test::TestEnv;
+using nuv::test::WriteAll;
+
+namespace
+{
+
+QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The event loop's application object, made for the tests that need one.
+std::unique_ptr<QCoreApplication> ensureApp()
+{
+    if (QCoreApplication::instance())
+        return {};
+    static int argc = 1;
+    static char name[] = "test_patrol";
+    static char *argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// A terminal stand-in: a shell script named as the terminal, which records its argument and
+// working directory, then runs `body` (with $LOG set to the log directory).
+void installTerminal(const TestEnv &env, const QString &body)
+{
+    const QString path = TerminalProgramPath(env.ctx.settings);
+    const QString script = S("#!/bin/sh\n"
+                             "LOG='") +
+                           env.ctx.settings.logDir +
+                           S("'\n"
+                             "echo \"$#:$1\" > args.txt\n"
+                             "pwd > cwd.txt\n") +
+                           body + S("\n");
+    WriteAll(path, script.toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
+}
+
+QString marker(const TestEnv &env)
+{
+    return JoinPath(env.ctx.settings.logDir, S("nuv.txt"));
+}
+
+QString programFile(const TestEnv &env, const char *name)
+{
+    return JoinPath(env.programDir(), QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(Session, StateLabels)
+{
+    EXPECT_EQ(SessionStateLabel(SessionState::WaitingForConnection),
+              S("ASCII netに接続しています"));
+    EXPECT_EQ(SessionStateLabel(SessionState::Connected), S("ASCII netからログを取得しています"));
+    EXPECT_EQ(SessionStateLabel(SessionState::Disconnecting), S("ASCII netを切断しています"));
+    EXPECT_EQ(kProgressCaption, S("巡回経過表示"));
+}
+
+TEST(Session, StartTerminalPassesTheHostAsOneArgumentAndReportsFailure)
+{
+    auto app = ensureApp();
+    TestEnv env;
+    QString error;
+    EXPECT_FALSE(StartTerminal(env.ctx, &error)); // no terminal installed
+    EXPECT_FALSE(error.isEmpty());
+
+    // A directory with a blank and a quote in its name must not matter: no shell is involved.
+    env.ctx.settings.terminalDir = env.path(S("hide term's"));
+    QDir().mkpath(env.ctx.settings.terminalDir);
+    installTerminal(env, S("touch \"$LOG/nuv.txt\"; rm -f \"$LOG/nuv.txt\""));
+    ASSERT_TRUE(StartTerminal(env.ctx, &error)) << error.toStdString();
+    WaitOptions wait;
+    wait.timeoutSeconds = 20;
+    EXPECT_EQ(WaitForSession(env.ctx, wait), WaitResult::Finished);
+    EXPECT_EQ(ReadAll(JoinPath(env.ctx.settings.terminalDir, S("args.txt"))), "1:nuvascii\n");
+    EXPECT_EQ(
+        QString::fromUtf8(ReadAll(JoinPath(env.ctx.settings.terminalDir, S("cwd.txt")))).trimmed(),
+        QDir(env.ctx.settings.terminalDir).canonicalPath());
+}
+
+TEST(Session, WaitNoticesTheMarkerComingAndGoing)
+{
+    struct Case {
+        const char *name;
+        const char *script;
+        bool withApp;
+    };
+    const Case cases[] = {
+        {"a session of a moment", "sleep 0.3; : > \"$LOG/nuv.txt\"; sleep 0.5; rm \"$LOG/nuv.txt\"",
+         true},
+        {"a marker gone before the first look", ": > \"$LOG/nuv.txt\"; rm \"$LOG/nuv.txt\"", true},
+        {"no event loop", "sleep 0.2; : > \"$LOG/nuv.txt\"; sleep 0.3; rm \"$LOG/nuv.txt\"", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QCoreApplication> app;
+        if (c.withApp)
+            app = ensureApp();
+        ASSERT_EQ(QCoreApplication::instance() != nullptr, c.withApp);
+        TestEnv env;
+        installTerminal(env, S(c.script));
+        ASSERT_TRUE(StartTerminal(env.ctx));
+        if (QString(S(c.name)).contains(S("before the first look"))) {
+            // Give the terminal time to finish before the wait even begins.
+            for (int i = 0;
+                 i < 100 && !QFile::exists(JoinPath(env.ctx.settings.terminalDir, S("cwd.txt")));
+                 ++i)
+                QThread::msleep(20);
+            QThread::msleep(200);
+        }
+        QList<SessionState> states;
+        WaitOptions wait;
+        wait.timeoutSeconds = 20;
+        wait.onState = [&](SessionState s) { states << s; };
+        EXPECT_EQ(WaitForSession(env.ctx, wait), WaitResult::Finished);
+        EXPECT_EQ(states, (QList<SessionState>{SessionState::WaitingForConnection,
+                                               SessionState::Connected}));
+        EXPECT_FALSE(QFile::exists(marker(env)));
+    }
+}
+
+TEST(Session, WaitEndsOnTimeoutOrCancelAndKeepsTheWindowSystemRunning)
+{
+    auto app = ensureApp();
+    TestEnv env;
+    // A marker that is there before the terminal starts ends the first wait at once.
+    WriteAll(marker(env), QByteArray());
+    QList<SessionState> states;
+    WaitOptions wait;
+    wait.timeoutSeconds = 0.3;
+    wait.onState = [&](SessionState s) { states << s; };
+    bool timerRan = false;
+    QTimer::singleShot(10, [&] { timerRan = true; });
+    EXPECT_EQ(WaitForSession(env.ctx, wait), WaitResult::TimedOut);
+    EXPECT_TRUE(timerRan); // events were processed during the wait
+    EXPECT_EQ(states,
+              (QList<SessionState>{SessionState::WaitingForConnection, SessionState::Connected}));
+
+    bool cancel = false;
+    QTimer::singleShot(50, [&] { cancel = true; });
+    WaitOptions cancellable;
+    cancellable.cancelled = [&] { return cancel; };
+    EXPECT_EQ(WaitForSession(env.ctx, cancellable), WaitResult::Cancelled);
+}
+
+TEST(Session, PostSessionRunsOnceAndOnlyAfterTheMarkerHasGone)
+{
+    auto app = ensureApp();
+    TestEnv env;
+    const QString latest = programFile(env, "newrept.dat");
+    WriteAll(marker(env), QByteArray());
+    QStringList labels;
+    WaitOptions wait;
+    wait.timeoutSeconds = 0.2;
+    EXPECT_EQ(RunPatrolSession(env.ctx, wait, [&](const QString &t) { labels << t; }),
+              WaitResult::TimedOut);
+    EXPECT_FALSE(QFile::exists(latest)); // nothing filed while the terminal may still write
+    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(labels, (QStringList{S("ASCII netに接続しています"),
+                                   S("ASCII netからログを取得しています")}));
+
+    // A second start while one session waits is refused.
+    labels.clear();
+    WaitResult inner = WaitResult::Finished;
+    QTimer::singleShot(20, [&] {
+        EXPECT_TRUE(PatrolSessionRunning());
+        inner = RunPatrolSession(env.ctx);
+        QFile::remove(marker(env));
+    });
+    EXPECT_EQ(RunPatrolSession(env.ctx, {}, [&](const QString &t) { labels << t; }),
+              WaitResult::Finished);
+    EXPECT_EQ(inner, WaitResult::Cancelled);
+    EXPECT_FALSE(PatrolSessionRunning());
+    EXPECT_TRUE(QFile::exists(latest));
+    EXPECT_EQ(labels.mid(0, 3),
+              (QStringList{S("ASCII netに接続しています"), S("ASCII netからログを取得しています"),
+                           S("ASCII netを切断しています")}));
+}
+
+namespace
+{
+
+struct PatrolRun {
+    explicit PatrolRun(TestEnv &env) : env(env)
+    {
+        hooks.openForumRegistration = [this](AppContext &) { ++registrations; };
+        hooks.openBaseNoteChoice = [this](AppContext &) { ++baseNoteChoices; };
+        hooks.openLatestResults = [this](AppContext &c) {
+            // Closed by other means once, then cancelled.
+            c.StatusFlag = ++latestResults >= 2 ? 1 : 0;
+        };
+        hooks.runSession = [this](AppContext &c) {
+            WaitOptions wait;
+            wait.timeoutSeconds = 20;
+            return RunPatrolSession(c, wait);
+        };
+    }
+    TestEnv &env;
+    PatrolHooks hooks;
+    int registrations = 0;
+    int baseNoteChoices = 0;
+    int latestResults = 0;
+};
+
+void writeForumTable(const TestEnv &env, const QStringList &lines)
+{
+    WriteAll(programFile(env, "forum.dat"), AnsiLines(lines));
+}
+
+} // namespace
+
+TEST(ScheduledPatrol, MessagesOfTheToolbarStart)
+{
+    auto app = ensureApp();
+    TestEnv env;
+    PatrolRun run(env);
+    auto &p = env.prompter;
+
+    // The terminal is missing.
+    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::DirectoriesInvalid);
+    ASSERT_EQ(p.records.size(), 1);
+    EXPECT_EQ(p.records[0].text,
+              S("秀term関係のディレクトリー指定が正しくありません。「設定-環境設定-ディレクトリーの"
+                "指定」を確認してください。"));
+    EXPECT_EQ(p.records[0].icon, Icon::Information);
+    EXPECT_EQ(p.records[0].title, S("NUVからの問題提示"));
+
+    // A terminal file that cannot be run passes the directory check but fails to start.
+    WriteAll(TerminalProgramPath(env.ctx.settings), "not a program");
+    // The log directory is missing.
+    const QString log = env.ctx.settings.logDir;
+    env.ctx.settings.logDir = env.path(S("nolog"));
+    p.clear();
+    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::DirectoriesInvalid);
+    EXPECT_EQ(p.records.size(), 1);
+    env.ctx.settings.logDir = log;
+
+    p.clear();
+    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::NoForumTable);
+    ASSERT_EQ(p.records.size(), 1);
+    EXPECT_EQ(p.records[0].text,
+              S("フォーラム情報がまだ登録されていません。「設定－フォーラム登録」"
+                "でフォーラム登録を行ってください。"));
+    EXPECT_EQ(p.records[0].icon, Icon::Exclamation);
+    EXPECT_EQ(p.records[0].title, S("NUVからの親切"));
+    EXPECT_EQ(run.registrations, 1);
+
+    writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-14\"")});
+    p.clear();
+    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::NothingDue);
+    ASSERT_EQ(p.records.size(), 1);
+    EXPECT_EQ(p.records[0].text, S("巡回するフォーラムがありません。"));
+    EXPECT_EQ(p.records[0].icon, Icon::Information);
+    EXPECT_EQ(p.records[0].title, S("NUVからの報告"));
+    EXPECT_FALSE(QFile::exists(JoinPath(env.ctx.settings.uploadDir, S("nuvforum.txt"))));
+
+    writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-13\"")});
+    p.clear();
+    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::TerminalNotStarted);
+    ASSERT_EQ(p.records.size(), 1);
+    EXPECT_EQ(p.records[0].text, S("既に秀termが起動しているか、秀termのホスト名がnuvasciiで"
+                                   "登録されていません。"));
+    EXPECT_EQ(p.records[0].icon, Icon::Exclamation);
+    EXPECT_EQ(p.records[0].title, S("NUVからの指摘"));
+    // The plan stays for the next start.
+    EXPECT_EQ(ReadAll(JoinPath(env.ctx.settings.uploadDir, S("nuvforum.txt"))),
+              QByteArray("FA,FA.log\r\nbye\r\n"));
+    EXPECT_EQ(run.latestResults, 0);
+}
+
+TEST(ScheduledPatrol, RunsTheSessionThenTheBaseNoteChoiceAndTheLatestResults)
+{
+    auto app = ensureApp();
+    TestEnv env;
+    PatrolRun run(env);
+    writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-13\""),
+                          S("\"FB\",\"Bee\",-1,\"none\",\"2026-12-01\"")});
+    // The script must find its plan complete when it starts.
+    installTerminal(env, S("cp \"") + env.ctx.settings.uploadDir +
+                             S("/nuvforum.txt\" seen.txt; : > \"$LOG/nuv.txt\"; sleep 0.2; "
+                               "rm \"$LOG/nuv.txt\""));
+    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::Done);
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+    EXPECT_EQ(ReadAll(JoinPath(env.ctx.settings.terminalDir, S("seen.txt"))),
+              QByteArray("FA,FA.log\r\nbye\r\n"));
+    EXPECT_EQ(ReadAll(JoinPath(env.ctx.settings.uploadDir, S("nuvinit.txt"))),
+              QByteArray("FB,FB.ini\r\n"));
+    EXPECT_TRUE(QFile::exists(programFile(env, "newrept.dat")));
+    EXPECT_EQ(run.baseNoteChoices, 1);
+    EXPECT_EQ(run.latestResults, 2);
+
+    // Without a 2-step forum no base-note choice follows; a session that leaves StatusFlag 1
+    // shows no latest results.
+    writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-13\"")});
+    run.hooks.runSession = [](AppContext &c) {
+        WaitOptions wait;
+        wait.timeoutSeconds = 20;
+        const WaitResult r = RunPatrolSession(c, wait);
+        c.StatusFlag = 1;
+        return r;
+    };
+    run.baseNoteChoices = run.latestResults = 0;
+    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::Done);
+    EXPECT_EQ(run.baseNoteChoices, 0);
+    EXPECT_EQ(run.latestResults, 0);
+}

@@ -1,0 +1,67 @@
+// hideterm: the terminal stand-in. Started with a host entry's name ("nuvascii") it plays the
+// terminal, its script and the service for one session, then ends. See README.md.
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+
+#include "platform/paths.h"
+#include "session.h"
+#include "stand_in_config.h"
+
+using namespace nuv::standin;
+
+namespace {
+
+void usage()
+{
+    std::fputs("usage: hideterm HOST\n"
+               "Runs one session of the host entry HOST (\"nuvascii\") against the simulated\n"
+               "service named by ServiceDir= in [NuvStandIn] of hideterm.ini or by\n"
+               "HIDETERM_SERVICE_DIR. See tools/hideterm/README.md.\n",
+               stderr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString host;
+    for (const QString &a : args) {
+        if (a == u"-h" || a == u"--help") {
+            usage();
+            return 0;
+        }
+        if (host.isEmpty() && !a.startsWith(QLatin1Char('-')))
+            host = a;
+    }
+    if (host.isEmpty()) {
+        usage();
+        return kExitBadSetup;
+    }
+
+    const QString windowsDir = nuv::WindowsDirectory();
+    // One terminal at a time, as the real one: a second start fails while a session runs.
+    QLockFile lock(nuv::JoinPath(windowsDir, QStringLiteral("hideterm.lck")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        std::fputs("hideterm: already running\n", stderr);
+        return kExitAlreadyRunning;
+    }
+
+    StandInConfig config;
+    QString error;
+    if (!LoadConfig(host, windowsDir, QCoreApplication::applicationDirPath(),
+                    QProcessEnvironment::systemEnvironment(), config, &error)) {
+        std::fprintf(stderr, "hideterm: %s\n", error.toLocal8Bit().constData());
+        return kExitBadSetup;
+    }
+    Session session(config);
+    const int status = session.run();
+    for (const QString &line : session.report())
+        std::fprintf(stderr, "hideterm: %s\n", line.toLocal8Bit().constData());
+    return status;
+}

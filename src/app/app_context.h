@@ -74,6 +74,17 @@ struct AppContext
     // sent history, read by the display dialogs.
     MailList ReceivedMailList;
 
+    // The response check's high-water mark (forum code, note number, highest response number
+    // and its date): kept for the whole run and shared by every capture filed in it.
+    struct ResponseCheckCache
+    {
+        QString code;
+        int note = 0;
+        int response = 0;
+        QString date;
+    };
+    ResponseCheckCache ResponseCheck;
+
     // Ends the program by its own rules.
     [[noreturn]] void endProgram(int status = 1) { throw ProgramEnd{status}; }
 };

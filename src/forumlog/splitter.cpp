@@ -1,0 +1,372 @@
+#include "forumlog/splitter.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <map>
+#include <memory>
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "forumlog/log_format.h"
+#include "forumlog/note_store.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/text_codec.h"
+#include "registry/forum_table.h"
+#include "registry/user_id_table.h"
+
+namespace nuv {
+namespace {
+
+// The capture's lines as raw bytes. The file is mapped (or read whole when it cannot be), so a
+// line costs no copy and the filed text is exactly the captured bytes.
+class CaptureLines
+{
+public:
+    bool open(const QString &path)
+    {
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 size = m_file.size();
+        if (size > 0) {
+            if (uchar *p = m_file.map(0, size)) {
+                m_data = QByteArrayView(reinterpret_cast<const char *>(p), size);
+            } else {
+                m_copy = m_file.readAll();
+                m_data = m_copy;
+            }
+        }
+        return true;
+    }
+
+    // The next line without its line end (LF or CR LF); false at the end.
+    bool next(QByteArrayView &line)
+    {
+        if (m_pos >= m_data.size())
+            return false;
+        const QByteArrayView rest = m_data.sliced(m_pos);
+        const qsizetype lf = rest.indexOf('\n');
+        if (lf < 0) {
+            line = rest;
+            m_pos = m_data.size();
+        } else {
+            line = rest.first(lf);
+            m_pos += lf + 1;
+            if (line.endsWith('\r'))
+                line.chop(1);
+        }
+        return true;
+    }
+
+private:
+    QFile m_file;
+    QByteArray m_copy;
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+};
+
+struct RawWindow
+{
+    QByteArrayView l1, l2, l3, l4;
+    void push(QByteArrayView line)
+    {
+        l1 = l2;
+        l2 = l3;
+        l3 = l4;
+        l4 = line;
+    }
+};
+
+// The fixed header rule on raw lines. Each line's head is plain ASCII, which the code page
+// reads byte for byte, so the heads are tested on the bytes and only a window that passes them
+// is decoded for the full rule.
+bool headerAt(const RawWindow &w, HeaderWindow &h)
+{
+    if (!w.l4.startsWith("Bytes:") || !w.l3.startsWith("Title:") || !w.l2.startsWith("[ ")
+        || !w.l1.startsWith(" Note"))
+        return false;
+    h.l1 = DecodeAnsi(w.l1);
+    h.l2 = DecodeAnsi(w.l2);
+    h.l3 = DecodeAnsi(w.l3);
+    h.l4 = DecodeAnsi(w.l4);
+    return IsHeader(h);
+}
+
+// Messages bound for the monthly note logs, gathered per file and appended in one write per
+// file. The store ends up as if each message had been appended on its own; a cap on what is
+// held keeps memory bounded on a very large capture.
+class NoteLogWriter
+{
+public:
+    void add(const QString &path, const QByteArray &message)
+    {
+        auto it = m_data.find(path);
+        if (it == m_data.end()) {
+            it = m_data.insert(path, QByteArray());
+            m_order.append(path);
+        }
+        it->append(message);
+        it->append(kCrLf);
+        m_held += message.size() + 2;
+        if (m_held > kMaxHeld)
+            flush();
+    }
+
+    bool flush()
+    {
+        bool ok = true;
+        for (const QString &path : std::as_const(m_order)) {
+            const QByteArray &bytes = m_data[path];
+            const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+            if (slash > 0)
+                MakeDir(path.left(slash));
+            ok = AppendBytes(path, bytes) && ok;
+        }
+        m_data.clear();
+        m_order.clear();
+        m_held = 0;
+        return ok;
+    }
+
+private:
+    static constexpr qint64 kMaxHeld = 32 * 1024 * 1024;
+    QHash<QString, QByteArray> m_data;
+    QStringList m_order;
+    qint64 m_held = 0;
+};
+
+const QString kNone = QStringLiteral("none");
+
+} // namespace
+
+int RegisterLogHeaders(AppContext &ctx, const QString &capturePath, const HeaderRegistration &how)
+{
+    CaptureLines in;
+    if (!in.open(capturePath))
+        return 0;
+
+    ForumTable table;
+    table.load(ctx);
+    QSet<QString> codes;
+    for (const ForumEntry &e : std::as_const(table.rows))
+        codes.insert(e.code);
+    QSet<QString> refused; // forums that could not be given a file base
+
+    UserIdBatch users(ctx);
+    QSet<std::pair<QString, QString>> pairs;
+    for (const UserIdRow &r : users.initialRows())
+        pairs.insert({r.id, r.handle});
+
+    std::map<QString, std::unique_ptr<BaseNoteIndexEditor>> editors; // by B.dat path
+    QHash<QString, QString> indexPathOf;                              // by code
+    auto editorFor = [&](const QString &code) -> BaseNoteIndexEditor & {
+        auto it = indexPathOf.find(code);
+        if (it == indexPathOf.end())
+            it = indexPathOf.insert(code, BaseNoteIndex::pathFor(ctx, code));
+        auto &slot = editors[*it];
+        if (!slot)
+            slot = std::make_unique<BaseNoteIndexEditor>(*it);
+        return *slot;
+    };
+
+    RawWindow raw;
+    HeaderWindow h;
+    QByteArrayView line;
+    bool first = true;
+    QString prevCode;
+    int prevNote = 0;
+    QSet<qint64> noteList;
+    BaseNoteIndexEditor *index = nullptr;
+    int count = 0;
+    qint64 lineNo = 0;
+    while (in.next(line)) {
+        raw.push(line);
+        YieldEvery(++lineNo);
+        if (!headerAt(raw, h))
+            continue;
+        ++count;
+        const QString code = how.fromLogFile ? ParenTextOf(h.l1) : ForumCodeOf(h.l1);
+        // A note line too garbled to name its forum belongs to no forum's store.
+        if (code.isEmpty())
+            continue;
+        if (how.onHeader)
+            how.onHeader(code);
+
+        bool baseRow = true;
+        if (first || code != prevCode) {
+            first = false;
+            prevCode = code;
+            if (!codes.contains(code)) {
+                const QString title =
+                    how.fromLogFile ? ForumTitleToFirstParen(h.l1) : ForumTitleOf(h.l1, code);
+                // Registering may add a file-name replacement: names computed before are stale.
+                for (auto &e : editors)
+                    e.second->finish();
+                editors.clear();
+                indexPathOf.clear();
+                if (!RegisterForumFromLog(ctx, code, title))
+                    refused.insert(code);
+                codes.insert(code);
+            }
+            index = refused.contains(code) ? nullptr : &editorFor(code);
+            noteList = index ? index->numbers() : QSet<qint64>();
+        } else {
+            baseRow = NoteNumberOf(h.l1) != prevNote;
+        }
+
+        if (baseRow && index) {
+            const int note = NoteNumberOf(h.l1);
+            const QString title = h.l3.mid(6);
+            const QString creator = AuthorIdOf(h.l4);
+            if (noteList.contains(note)) {
+                if (!how.fromLogFile)
+                    index->update(note, title, kNone, creator);
+            } else {
+                index->add(note, title, kNone, creator);
+                noteList.insert(note);
+            }
+            prevNote = note;
+        }
+
+        const QString id = AuthorIdOf(h.l4);
+        const QString handle = ParenTextOf(h.l4);
+        if (!pairs.contains({id, handle})) {
+            users.add(id, handle, kNone);
+            pairs.insert({id, handle});
+        }
+    }
+
+    for (auto &e : editors)
+        e.second->finish();
+    users.finish();
+    return count;
+}
+
+void FileForumMessages(AppContext &ctx, const QString &capturePath)
+{
+    CaptureLines in;
+    if (!in.open(capturePath))
+        return;
+
+    ResponseChecker checker(ctx, true);
+    NoteLogWriter out;
+    QHash<QString, QString> dirOf; // forum code -> its directory
+    const QString today = HeaderDateFromIso(ctx.clock.today());
+    const qint64 maxChars = ctx.settings.logmaxline > 0 ? ctx.settings.logmaxline : 20000;
+
+    bool writing = false;
+    QString target;
+    // The message being collected: CR LF before every line taken in. Pieces of logmaxline
+    // characters are only counted (a message is filed whole); the count bounds how much of
+    // one message is kept.
+    QByteArray message;
+    qsizetype bufStart = 0;  // where the current piece starts in message
+    qsizetype countedTo = 0; // characters of message[bufStart, countedTo) are in bufChars
+    qint64 bufChars = 0;
+    int pieces = 0;
+    bool dropping = false;
+
+    auto resetMessage = [&] {
+        message.clear();
+        bufStart = countedTo = 0;
+        bufChars = 0;
+        pieces = 0;
+        dropping = false;
+    };
+
+    // Gives false when the user declines to go on after the 99th piece.
+    auto takeIn = [&](QByteArrayView l) -> bool {
+        bool below = message.size() - bufStart < maxChars; // bytes never undercount characters
+        if (!below) {
+            bufChars += DecodeAnsi(QByteArrayView(message).sliced(countedTo)).size();
+            countedTo = message.size();
+            below = bufChars < maxChars;
+        }
+        if (below) {
+            message += kCrLf;
+            message += l;
+            return true;
+        }
+        if (dropping)
+            return true;
+        message += kCrLf;
+        message += l;
+        ++pieces;
+        bufStart = countedTo = message.size();
+        bufChars = 0;
+        if (pieces == 99) {
+            const Answer a = ctx.prompter.message(
+                QStringLiteral("一部のコメントで、最大文字数を超えました。このコメントについてはこれ"
+                               "以降メッセージを無視します。処理を継続しますか?"),
+                Icon::Exclamation, Buttons::YesNo, QStringLiteral("NUVの警告"));
+            if (a != Answer::Yes)
+                return false;
+            dropping = true;
+        }
+        return true;
+    };
+
+    RawWindow raw;
+    HeaderWindow h;
+    QByteArrayView line;
+    qint64 lineNo = 0;
+    while (in.next(line)) {
+        raw.push(line);
+        if (headerAt(raw, h)) {
+            if (writing)
+                out.add(target, message);
+            resetMessage();
+            const QString code = ForumCodeOf(h.l1);
+            const int note = NoteNumberOf(h.l1);
+            const QString date = HeaderDateOf(h.l4);
+            const QString response = ResponseNumberOf(h.l2);
+            if (code.isEmpty() || checker.check(code, note, date, response) == QLatin1String("ng")) {
+                writing = false;
+            } else {
+                writing = true;
+                auto it = dirOf.find(code);
+                if (it == dirOf.end()) {
+                    it = dirOf.insert(code,
+                                      JoinPath(ctx.settings.programDir,
+                                               StripTrailingBackslash(ForumFileBase(ctx, code))));
+                }
+                const bool base = IsBaseNoteLine(h.l2) == kOn;
+                target = JoinPath(*it, NoteLogName(note, base ? today : date));
+            }
+        }
+        if (writing && !takeIn(raw.l1)) {
+            // What was filed before this message stays; the cache is not written back now.
+            ctx.StatusFlag = 1;
+            out.flush();
+            checker.flush();
+            return;
+        }
+        YieldEvery(++lineNo);
+    }
+    if (writing) {
+        // The capture's last line is the service's prompt, never part of a message.
+        message += kCrLf;
+        message += raw.l2;
+        message += kCrLf;
+        message += raw.l3;
+        out.add(target, message);
+    }
+    checker.end();
+    out.flush();
+    checker.flush();
+}
+
+void SplitForumLog(AppContext &ctx, const QString &capturePath)
+{
+    const int headers = RegisterLogHeaders(ctx, capturePath);
+    FileForumMessages(ctx, capturePath);
+    ctx.StatusFlag = headers > 0 ? 0 : -1;
+}
+
+} // namespace nuv

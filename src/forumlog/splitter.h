@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace nuv {
+
+struct AppContext;
+
+// Files a forum capture into the store: registers the forums, base notes and user IDs met in
+// its headers, then files every message into its base note's monthly log, leaving out
+// responses filed before. StatusFlag = 0 when the capture held at least one header, else -1.
+void SplitForumLog(AppContext &ctx, const QString &capturePath);
+
+// The filing pass alone (also used when a log file chosen by the user is registered). Asks
+// whether to go on when one message grows past 99 pieces of logmaxline characters; a No sets
+// StatusFlag = 1 and ends the filing.
+void FileForumMessages(AppContext &ctx, const QString &capturePath);
+
+// How the registration pass reads the headers.
+struct HeaderRegistration
+{
+    // false: the capture rule (code = ForumCodeOf, title up to "(" + code, base-note rows added
+    // or updated). true: the rule for a log file the user chose (code = the first parentheses,
+    // title up to the first "(", existing base-note rows left as they are).
+    bool fromLogFile = false;
+    // Called with each header's forum code (for a progress label); may be empty.
+    std::function<void(const QString &code)> onHeader;
+};
+
+// The registration pass: registers new forums, records base notes in B.dat and new (ID,
+// handle) pairs in userid.dat. Gives the number of headers found; each file it changes is
+// written once.
+int RegisterLogHeaders(AppContext &ctx, const QString &capturePath,
+                       const HeaderRegistration &how = {});
+
+} // namespace nuv

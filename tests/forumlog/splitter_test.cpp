@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include "app/app_context.h"
+#include "forumlog/note_store.h"
+#include "forumlog/splitter.h"
+#include "platform/paths.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+namespace {
+
+// The fixture's lines as bytes (the fixtures end every line with CR LF).
+QList<QByteArray> rawLines(const QString &fixture)
+{
+    QByteArray bytes = ReadAll(DataPath(QStringLiteral("captures/") + fixture));
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &l : lines) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+    }
+    return lines;
+}
+
+// A message as it is filed: an empty line, then lines first..last of the capture.
+QByteArray filed(const QList<QByteArray> &lines, int first, int last)
+{
+    QByteArray out;
+    for (int i = first; i <= last; ++i)
+        out += "\r\n" + lines[i];
+    return out + "\r\n";
+}
+
+QString copyCapture(const TestEnv &env, const QString &fixture)
+{
+    const QString to = JoinPath(env.ctx.settings.logDir, fixture);
+    WriteAll(to, ReadAll(DataPath(QStringLiteral("captures/") + fixture)));
+    return to;
+}
+
+QString prog(const TestEnv &env, const QString &name)
+{
+    return JoinPath(env.programDir(), name);
+}
+
+// Every file under a directory with its bytes, for "nothing changed" checks.
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(p, ReadAll(p));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SplitForumLog, FilesABasicCaptureAndRefilesOnlyBaseNotes)
+{
+    TestEnv env;
+    const auto L = rawLines(QStringLiteral("basic.log"));
+    const QString capture = copyCapture(env, QStringLiteral("basic.log"));
+
+    SplitForumLog(env.ctx, capture);
+    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.dat"))),
+              Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\",\"always\",\"none\",\"none\"\r\n")));
+    const QByteArray index =
+        Ansi(QStringLiteral("\"パソコン通信談話室\",\"basemakeok\"\r\n"
+                            "12,\" 春の集い\",\"none\",\"net00001\"\r\n"
+                            "7,\" 自己紹介\",\"none\",\"net00002\"\r\n"));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))), index);
+    const QByteArray users = Ansi(QStringLiteral("\"net00001\",\"さくら\",\"none\"\r\n"
+                                                 "\"net00002\",\"たろう\",\"none\"\r\n"
+                                                 "\"net00003\",\"はなこ\",\"none\"\r\n"));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("userid.dat"))), users);
+    // Base notes go to today's month (December 2026); the responses to their own months.
+    const QByteArray note12 =
+        filed(L, 3, 9) + filed(L, 10, 15) + filed(L, 16, 21) + filed(L, 22, 27);
+    const QByteArray note7 = filed(L, 28, 33) + filed(L, 34, 39); // never the prompt line
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))), note12);
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0072612.log"))), note7);
+    const QByteArray marks = "\" 12\",\" 3\",\"12/12/26\"\r\n\" 7\",\" 1\",\"12/12/26\"\r\n";
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))), marks);
+
+    // The same capture again, in this run and in a new one: base notes are filed once more,
+    // responses never; no forum, base note or user is added.
+    SplitForumLog(env.ctx, capture);
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))), note12 + filed(L, 3, 9));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0072612.log"))), note7 + filed(L, 28, 33));
+    env.ctx.ResponseCheck = {};
+    SplitForumLog(env.ctx, capture);
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))),
+              note12 + filed(L, 3, 9) + filed(L, 3, 9));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.dat"))),
+              Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\",\"always\",\"none\",\"none\"\r\n")));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))), index);
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("userid.dat"))), users);
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))), marks);
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+}
+
+TEST(SplitForumLog, ResponsesGoToTheirMonthAndBaseNotesToToday)
+{
+    TestEnv env;
+    const auto L = rawLines(QStringLiteral("two_months.log"));
+    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log")));
+    // Base note 1234 was written in November but fetched today: it files under December.
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%C342612.log"))),
+              filed(L, 1, 6) + filed(L, 13, 18));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%C342611.log"))), filed(L, 7, 12));
+    EXPECT_EQ(QDir(prog(env, QStringLiteral("CHAT"))).entryList(QDir::Files).size(), 3);
+}
+
+TEST(SplitForumLog, TheHighWaterMarkDecidesWhichResponsesAreNew)
+{
+    // basic.log holds responses 1, 2, 3 of note 12 dated 12/11, 12/11 and 12/12/26.
+    const struct
+    {
+        const char *mark;
+        QList<int> filedResponses;
+        const char *after;
+    } cases[] = {
+        {"\" 12\",\" 5\",\"12/10/26\"", {1, 2, 3}, "\" 12\",\" 3\",\"12/12/26\""}, // lower, later
+        {"\" 12\",\" 5\",\"12/11/26\"", {3}, "\" 12\",\" 3\",\"12/12/26\""},
+        {"\" 12\",\" 1\",\"12/12/26\"", {2, 3}, "\" 12\",\" 3\",\"12/12/26\""},
+        {"\" 12\",\" 9\",\"12/12/26\"", {}, "\" 12\",\" 9\",\"12/12/26\""},
+        {"\" 12\",\"0\",\"01/01/90\"", {1, 2, 3}, "\" 12\",\" 3\",\"12/12/26\""}, // after a reset
+    };
+    const auto L = rawLines(QStringLiteral("basic.log"));
+    const QMap<int, QByteArray> responses = {
+        {1, filed(L, 10, 15)}, {2, filed(L, 16, 21)}, {3, filed(L, 22, 27)}};
+    for (const auto &c : cases) {
+        TestEnv env;
+        WriteAll(prog(env, QStringLiteral("CHAT/nnncheck.dat")),
+                 QByteArray(c.mark) + "\r\n\" 99\",\" 1\",\"01/01/90\"\r\n");
+        SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log")));
+        QByteArray expected = filed(L, 3, 9);
+        for (int r : c.filedResponses)
+            expected += responses[r];
+        EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))), expected) << c.mark;
+        EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))),
+                  QByteArray(c.after) + "\r\n\" 99\",\" 1\",\"01/01/90\"\r\n\" 7\",\" 1\",\"12/12/26\"\r\n")
+            << c.mark;
+    }
+}
+
+TEST(SplitForumLog, LineNoiseIsFiledByteForByte)
+{
+    TestEnv env;
+    const auto L = rawLines(QStringLiteral("noise.log"));
+    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("noise.log")));
+    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    // The spoilt header ("Nnte") is no header: its lines stay with the message before it.
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))), filed(L, 1, 14));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("userid.dat"))),
+              QByteArray("\"net00008\",\"\x85\xa0\xfe\",\"none\"\r\n"));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
+              Ansi(QStringLiteral("\"パソコン通信談話室\",\"basemakeok\"\r\n"))
+                  + QByteArray("12,\" Re:\x80\xff\xfd\x82\",\"none\",\"net00008\"\r\n"));
+}
+
+TEST(SplitForumLog, ForumCodesNeverNamePathsOutsideTheProgramDirectory)
+{
+    TestEnv env;
+    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("unsafe_code.log")));
+    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    const QString root = QDir(env.root.path()).canonicalPath();
+    const QString nuv = QDir(env.programDir()).canonicalPath() + QLatin1Char('/');
+    const QString log = QDir(env.ctx.settings.logDir).canonicalPath() + QLatin1Char('/');
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    QStringList created;
+    while (it.hasNext()) {
+        const QString p = QFileInfo(it.next()).canonicalFilePath();
+        if (p.startsWith(nuv))
+            created << p.mid(nuv.size());
+        else
+            EXPECT_TRUE(p.startsWith(log) || QFileInfo(p).isDir()) << p.toStdString();
+    }
+    created.sort();
+    EXPECT_EQ(created, QStringList({QStringLiteral("_"), QStringLiteral("_.dat"),
+                                    QStringLiteral("_/%0062612.log"), QStringLiteral("abcde"),
+                                    QStringLiteral("abcde.dat"), QStringLiteral("abcde/%0052612.log"),
+                                    QStringLiteral("etc"), QStringLiteral("etc.dat"),
+                                    QStringLiteral("etc/%0032612.log"), QStringLiteral("forum.dat"),
+                                    QStringLiteral("userid.dat"), QStringLiteral("win"),
+                                    QStringLiteral("win.dat"), QStringLiteral("win/%0042612.log")}));
+    EXPECT_TRUE(ReadAll(prog(env, QStringLiteral("forum.dat")))
+                    .startsWith(Ansi(QStringLiteral("\"../../etc\",\"危ない会議室\",\"always\""))));
+}
+
+TEST(SplitForumLog, TwoForumsWithOneFileBase)
+{
+    TestEnv env;
+    const auto L = rawLines(QStringLiteral("two_forums.log"));
+    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_forums.log")));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.chg"))),
+              QByteArray("\"CHATROOM2\",\"CHATRO~1\"\r\n"));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHATROOM/%0012612.log"))), filed(L, 1, 6));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHATRO~1/%0012612.log"))),
+              filed(L, 7, 12) + filed(L, 13, 18));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHATRO~1.dat"))),
+              Ansi(QStringLiteral("\"談話室二\",\"basemakeok\"\r\n1,\" 二番\",\"none\",\"net00012\"\r\n")));
+}
+
+TEST(SplitForumLog, ACaptureWithoutHeadersChangesNothing)
+{
+    TestEnv env;
+    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log")));
+    const auto before = snapshot(env.programDir());
+    WriteAll(JoinPath(env.ctx.settings.logDir, QStringLiteral("empty.log")),
+             Ansi(QStringLiteral("ASCII net へようこそ\r\n Note 1 x(CHAT)\r\n[ BASENOTE ]\r\nCHAT>\r\n")));
+    SplitForumLog(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("empty.log")));
+    EXPECT_EQ(env.ctx.StatusFlag, -1);
+    EXPECT_EQ(snapshot(env.programDir()), before);
+    SplitForumLog(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("missing.log")));
+    EXPECT_EQ(env.ctx.StatusFlag, -1);
+}
+
+TEST(FileForumMessages, ALongMessageIsFiledWhole)
+{
+    TestEnv env;
+    const auto L = rawLines(QStringLiteral("long_message.log"));
+    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("long_message.log")));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0302612.log"))),
+              filed(L, 1, 405) + filed(L, 406, 411));
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+}
+
+TEST(FileForumMessages, TheNinetyNinthPieceAsksWhetherToGoOn)
+{
+    const auto L = rawLines(QStringLiteral("long_message.log"));
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        TestEnv env;
+        env.ctx.settings.logmaxline = 100;
+        env.prompter.queueAnswer(answer);
+        const QString capture = copyCapture(env, QStringLiteral("long_message.log"));
+        env.ctx.StatusFlag = 0;
+        FileForumMessages(env.ctx, capture);
+        ASSERT_EQ(env.prompter.records.size(), 1);
+        const PromptRecord &q = env.prompter.records[0];
+        EXPECT_EQ(q.text, QStringLiteral("一部のコメントで、最大文字数を超えました。このコメントについ"
+                                         "てはこれ以降メッセージを無視します。処理を継続しますか?"));
+        EXPECT_EQ(q.icon, Icon::Exclamation);
+        EXPECT_EQ(q.buttons, Buttons::YesNo);
+        EXPECT_EQ(q.title, QStringLiteral("NUVの警告"));
+        const QString log = prog(env, QStringLiteral("CHAT/%0302612.log"));
+        if (answer == Answer::No) {
+            EXPECT_EQ(env.ctx.StatusFlag, 1);
+            EXPECT_FALSE(FileExists(log));
+            EXPECT_FALSE(FileExists(prog(env, QStringLiteral("CHAT/nnncheck.dat"))));
+        } else {
+            // The long message keeps its head (99 pieces and one more buffer), the next message
+            // is filed whole after it.
+            const QByteArray bytes = ReadAll(log);
+            const QByteArray whole = filed(L, 1, 405);
+            const QByteArray next = filed(L, 406, 411);
+            ASSERT_TRUE(bytes.endsWith(next));
+            const QByteArray head = bytes.left(bytes.size() - next.size());
+            EXPECT_TRUE(whole.startsWith(head.left(head.size() - 2)));
+            EXPECT_GT(head.size(), 99 * 100);
+            EXPECT_LT(head.size(), whole.size());
+        }
+    }
+}
+
+TEST(ResponseCheck, DeferredFilingLeavesTheMarksOfSingleChecks)
+{
+    // The filing pass holds nnncheck.dat in memory; the file must end up as the checks one by
+    // one leave it.
+    TestEnv batch;
+    SplitForumLog(batch.ctx, copyCapture(batch, QStringLiteral("basic.log")));
+    SplitForumLog(batch.ctx, copyCapture(batch, QStringLiteral("two_months.log")));
+
+    TestEnv single;
+    MakeDir(prog(single, QStringLiteral("CHAT")));
+    const struct
+    {
+        int note;
+        const char *date;
+        const char *response;
+        const char *verdict;
+    } calls[] = {
+        {12, "12/11/26", " 1 ", "ok"}, {12, "12/11/26", " 2 ", "ok"}, {12, "12/12/26", " 3 ", "ok"},
+        {7, "12/12/26", " 1 ", "ok"},  {1234, "11/28/26", " 1 ", "ok"}, {1234, "12/02/26", " 2 ", "ok"},
+        {12, "12/12/26", " 3 ", "ng"}, {12, "12/13/26", " 2 ", "ok"},
+    };
+    for (const auto &c : calls) {
+        EXPECT_EQ(CheckNewResponse(single.ctx, QStringLiteral("CHAT"), c.note,
+                                   QLatin1String(c.date), QLatin1String(c.response)),
+                  QLatin1String(c.verdict));
+        if (c.note == 1234 && QByteArray(c.response) == " 2 ") {
+            CheckNewResponse(single.ctx, QStringLiteral("end"), 0, QString(), QString());
+            EXPECT_EQ(ReadAll(prog(single, QStringLiteral("CHAT/nnncheck.dat"))),
+                      ReadAll(prog(batch, QStringLiteral("CHAT/nnncheck.dat"))));
+        }
+    }
+    CheckNewResponse(single.ctx, QStringLiteral("end"), 0, QString(), QString());
+    EXPECT_EQ(ReadAll(prog(single, QStringLiteral("CHAT/nnncheck.dat"))),
+              "\" 12\",\" 2\",\"12/13/26\"\r\n\" 7\",\" 1\",\"12/12/26\"\r\n"
+              "\" 1234\",\" 2\",\"12/02/26\"\r\n");
+    EXPECT_EQ(CheckNewResponse(single.ctx, QStringLiteral("CHAT"), 99, QStringLiteral("x"),
+                               QStringLiteral("0")),
+              QStringLiteral("ok"));
+}
+
+TEST(BaseNoteIndex, EditorLeavesTheFileAsSingleCallsWould)
+{
+    const QByteArray start = Ansi(QStringLiteral("\"談話室\",\"basemakeok\"\r\n"
+                                                 "12 , \"春\" , \"readonly\" , \"net00001\"\r\n"
+                                                 "0,\"\",\"none\",\"\"\r\n"
+                                                 "7,\"夏\",\"none\",\"net00002\""));
+    struct Op
+    {
+        bool update;
+        qint64 note;
+        const char16_t *title;
+    };
+    const QList<QList<Op>> scripts = {
+        {{false, 12, u"x"}, {false, 30, u" 秋"}, {false, 31, u"\"冬\""}},
+        {{false, 30, u" 秋"}, {true, 12, u" 春2"}, {false, 40, u" 四"}, {true, 99, u" 新"}},
+        {{true, 7, u" 夏2"}},
+    };
+    for (const auto &script : scripts) {
+        TestEnv one;
+        TestEnv batch;
+        WriteAll(prog(one, QStringLiteral("CHAT.dat")), start);
+        WriteAll(prog(batch, QStringLiteral("CHAT.dat")), start);
+        BaseNoteIndexEditor e(prog(batch, QStringLiteral("CHAT.dat")));
+        for (const Op &op : script) {
+            const QString title = QString::fromUtf16(op.title);
+            if (op.update) {
+                UpdateBaseNoteRow(one.ctx, QStringLiteral("CHAT"), op.note, title,
+                                  QStringLiteral("none"), QStringLiteral("net00009"));
+                e.update(op.note, title, QStringLiteral("none"), QStringLiteral("net00009"));
+            } else {
+                AddBaseNoteRow(one.ctx, QStringLiteral("CHAT"), op.note, title,
+                               QStringLiteral("none"), QStringLiteral("net00009"));
+                e.add(op.note, title, QStringLiteral("none"), QStringLiteral("net00009"));
+            }
+        }
+        ASSERT_TRUE(e.finish());
+        EXPECT_EQ(ReadAll(prog(batch, QStringLiteral("CHAT.dat"))),
+                  ReadAll(prog(one, QStringLiteral("CHAT.dat"))));
+    }
+    // First script: appended after a last row that had lost its line end.
+    TestEnv env;
+    WriteAll(prog(env, QStringLiteral("CHAT.dat")), start);
+    AddBaseNoteRow(env.ctx, QStringLiteral("CHAT"), 30, QStringLiteral(" 秋"), QStringLiteral("none"),
+                   QStringLiteral("net00009"));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
+              start + Ansi(QStringLiteral("\r\n30,\" 秋\",\"none\",\"net00009\"\r\n")));
+    UpdateBaseNoteRow(env.ctx, QStringLiteral("CHAT"), 12, QStringLiteral(" 春\"2"),
+                      QStringLiteral("none"), QStringLiteral("net00009"));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
+              Ansi(QStringLiteral("\"談話室\",\"basemakeok\"\r\n"
+                                  "12,\" 春 2\",\"none\",\"net00009\"\r\n"
+                                  "0,\"\",\"none\",\"\"\r\n"
+                                  "7,\"夏\",\"none\",\"net00002\"\r\n"
+                                  "30,\" 秋\",\"none\",\"net00009\"\r\n")));
+    // No index file: neither call creates one.
+    TestEnv none;
+    AddBaseNoteRow(none.ctx, QStringLiteral("CHAT"), 1, QStringLiteral("x"), QStringLiteral("none"),
+                   QStringLiteral("net00001"));
+    UpdateBaseNoteRow(none.ctx, QStringLiteral("CHAT"), 1, QStringLiteral("x"),
+                      QStringLiteral("none"), QStringLiteral("net00001"));
+    EXPECT_FALSE(FileExists(prog(none, QStringLiteral("CHAT.dat"))));
+}
+
+TEST(NoteLogName, CodesAndNames)
+{
+    const struct
+    {
+        qint64 note;
+        const char *date;
+        const char *name;
+    } cases[] = {
+        {1234, "03/30/97", "%C349703.log"}, {12, "12/13/26", "%0122612.log"},
+        {0, "01/01/90", "%0009001.log"},    {3599, "11/28/26", "%Z992611.log"},
+        {3600, "11/28/26", "%~36002611.log"}, {9999, "11/28/26", "%~99992611.log"},
+        {-1, "11/28/26", "%~-12611.log"},   {5, "1/./..\\x", "%005_x1_.log"},
+        {5, "", "%005.log"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NoteLogName(c.note, QLatin1String(c.date)), QLatin1String(c.name)) << c.note;
+    EXPECT_EQ(NoteCode(1234), QStringLiteral("C34"));
+    EXPECT_EQ(NoteCode(7), QStringLiteral("007"));
+}

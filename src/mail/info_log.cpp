@@ -1,0 +1,152 @@
+#include "mail/info_log.h"
+
+#include "app/app_context.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+const QString kCrLfText = QStringLiteral("\r\n");
+
+} // namespace
+
+bool IsInfoHeader(const QString &l1, const QString &l2)
+{
+    return l1.contains(u"Title:") && l2.contains(u"Bytes:") && l2.contains(u"Date:");
+}
+
+QString InfoTitleOf(const QString &line)
+{
+    return line.contains(u"Title:") ? line.mid(6) : QString();
+}
+
+QString InfoDirectory(const AppContext &ctx)
+{
+    return JoinPath(ctx.settings.programDir, QStringLiteral("sysinfo"));
+}
+
+FileOutcome SplitInfoLog(AppContext &ctx)
+{
+    ctx.StatusFlag = 1;
+    const QString dir = InfoDirectory(ctx);
+    const QString capturePath = JoinPath(ctx.settings.logDir, QStringLiteral("ascinfo.log"));
+    const QString logPath = JoinPath(dir, MonthlyLogName(ctx.clock.today()));
+    QByteArray bytes;
+    QString error;
+    bool stored = MakeDir(dir) && ReadFileBytes(capturePath, bytes);
+    if (!stored)
+        error = !DirExists(dir) ? dir : capturePath;
+    // The header test looks at the lines read three and two lines before the newest one.
+    bool found = false;
+    QString l0, l1, l2;
+    for (const QString &l3 : CaptureLines(bytes)) {
+        found = found || IsInfoHeader(l0, l1);
+        l0 = l1;
+        l1 = l2;
+        l2 = l3;
+    }
+    if (stored)
+        stored = AppendCaptureToLog(capturePath, logPath, &error);
+    if (!stored) {
+        ctx.prompter.tell(QStringLiteral("取得したインフォメーションを保存できませんでした。取得ロ"
+                                         "グはそのまま残します。\r") +
+                              error,
+                          Icon::Critical, QStringLiteral("NUVの悲鳴"));
+        return FileOutcome::NotStored;
+    }
+    if (!found) {
+        ctx.prompter.tell(QStringLiteral("インフォメーションが０件です。"), Icon::None, QString());
+        return FileOutcome::FiledEmpty;
+    }
+    ctx.StatusFlag = 0;
+    return FileOutcome::Filed;
+}
+
+void BuildNoticeList(AppContext &ctx)
+{
+    MailList &list = ctx.ReceivedMailList;
+    list.clear();
+    const QString reportTitle = QStringLiteral("NUVからの報告");
+    QByteArray bytes;
+    if (!FileExists(ctx.ReaderLogPath) || !ReadFileBytes(ctx.ReaderLogPath, bytes)) {
+        ctx.prompter.tell(QStringLiteral("インフォメーションが存在していません。"),
+                          Icon::Exclamation, reportTitle);
+        return;
+    }
+    const QStringList lines = CaptureLines(bytes);
+    int count = 0;
+    {
+        QString l0, l1, l2;
+        for (const QString &l3 : lines) {
+            if (IsInfoHeader(l0, l1))
+                ++count;
+            l0 = l1;
+            l1 = l2;
+            l2 = l3;
+        }
+    }
+    if (count == 0) {
+        ctx.prompter.tell(QStringLiteral("ログファイルにインフォメーションがありませんでした。"),
+                          Icon::Exclamation, reportTitle);
+        return;
+    }
+    list.entries.reserve(count);
+    bool inNotice = false;
+    bool warned = false;
+    bool stop = false;
+    QString body;
+    QString l0, l1, l2;
+    const auto store = [&] { list.entries.last().body = FixedBody(body); };
+    for (const QString &l3 : lines) {
+        if (inNotice && list.entries.last().subject.isEmpty())
+            list.entries.last().subject = InfoTitleOf(l3);
+        if (IsInfoHeader(l0, l1)) {
+            if (inNotice) {
+                store();
+                body.clear();
+            }
+            inNotice = true;
+            MailEntry e;
+            e.subject = InfoTitleOf(l0);
+            list.entries.append(e);
+        }
+        if (inNotice) {
+            if (body.size() < ctx.settings.logmaxline) {
+                body += kCrLfText + l0;
+            } else if (!warned) {
+                warned = true;
+                const Answer a = ctx.prompter.message(
+                    QStringLiteral(
+                        "一部のインフォメーションで、最大文字数を超えました。この電子メールについて"
+                        "はこれ以降メッセージを無視します。処理を継続しますか?"),
+                    Icon::Exclamation, Buttons::YesNo, QStringLiteral("NUVの警告"));
+                stop = a == Answer::No;
+            }
+        }
+        if (stop)
+            break;
+        l0 = l1;
+        l1 = l2;
+        l2 = l3;
+    }
+    if (inNotice) {
+        // The file's last line belongs to no notice; the two before it close the last one.
+        if (!stop)
+            body += kCrLfText + l0 + kCrLfText + l1; // after the last shift
+        store();
+    }
+}
+
+QStringList NoticeListItems(const MailList &list)
+{
+    QStringList items;
+    for (const MailEntry &e : list.entries)
+        items.append(e.subject);
+    return items;
+}
+
+} // namespace nuv

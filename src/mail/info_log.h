@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "mail/mail_log.h"
+
+namespace nuv
+{
+
+struct AppContext;
+
+// A notice begins where a line with "Title:" is followed by a line with both "Bytes:" and
+// "Date:" (each text anywhere in its line).
+bool IsInfoHeader(const QString &l1, const QString &l2);
+// The line without its first 6 characters when it holds "Title:"; else empty.
+QString InfoTitleOf(const QString &line);
+
+QString InfoDirectory(const AppContext &ctx);
+
+// Files logdir/ascinfo.log into sysinfo/%YY-MM.log (today's month), as SplitMailLog does for
+// mail: StatusFlag 0 when a notice header was found, 1 otherwise; "インフォメーションが０件です。"
+// for a capture without notices (stored all the same); a capture that could not be stored is
+// reported and stays where it is.
+FileOutcome SplitInfoLog(AppContext &ctx);
+
+// Builds the notice list in ctx.ReceivedMailList (titles and bodies only) from the file at
+// ctx.ReaderLogPath (syssel on load), with the messages of a missing file, a file without
+// notices and the over-length question (answered No, the build ends with what it has).
+void BuildNoticeList(AppContext &ctx);
+
+// The items of the notice list: the titles in file order.
+QStringList NoticeListItems(const MailList &list);
+
+} // namespace nuv

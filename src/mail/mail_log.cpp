@@ -1,0 +1,305 @@
+#include "mail/mail_log.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "app/app_context.h"
+#include "app/century.h"
+#include "platform/atomic_file.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/text_codec.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+bool has(const QString &line, const char16_t *text)
+{
+    return line.contains(QStringView(text));
+}
+
+const QString kCrLfText = QStringLiteral("\r\n");
+
+} // namespace
+
+bool IsMailHeader(const QString &l1, const QString &l2, const QString &l3)
+{
+    return (has(l1, u"From:") && has(l2, u"To:")) ||
+           (has(l1, u"To:") && has(l2, u"Subject:") && has(l3, u"From:")) ||
+           (has(l1, u"From:") && has(l2, u"Subject:") && has(l3, u"To:"));
+}
+
+QString MailSenderId(const QString &line)
+{
+    const qsizetype p = line.indexOf(u"From:") + 1; // from 1; 0 when absent
+    if (line.size() - p < 7)
+        return {};
+    const qsizetype lt = line.indexOf(QLatin1Char('<'));
+    const qsizetype gt = line.indexOf(QLatin1Char('>'));
+    if (lt >= 0 && gt >= 0)
+        return gt > lt ? line.mid(lt + 1, gt - lt - 1) : QString();
+    return line.mid(p + 5, 8);
+}
+
+QString MailSenderName(const QString &line)
+{
+    const qsizetype open = line.indexOf(QLatin1Char('('));
+    const qsizetype close = line.indexOf(QLatin1Char(')'));
+    if (open >= 0 && close >= 0 && close - open >= 2)
+        return line.mid(open + 1, close - open - 1);
+    const qsizetype lt = line.indexOf(QLatin1Char('<'));
+    const qsizetype gt = line.indexOf(QLatin1Char('>'));
+    if (lt >= 0) {
+        if (gt >= 0 && gt < lt)
+            return {}; // brackets out of order: no name to trust
+        const qsizetype length = (lt + 1) - 8;
+        return length > 0 ? line.mid(6, length) : QString();
+    }
+    return {};
+}
+
+QString MailSubjectOf(const QString &line)
+{
+    return has(line, u"Subject:") ? line.mid(8) : QString();
+}
+
+QString MonthlyLogName(const QString &date)
+{
+    return QLatin1Char('%') + date.mid(2, 2) + QLatin1Char('-') + date.mid(5, 2) +
+           QStringLiteral(".log");
+}
+
+QStringList CaptureLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        qsizetype stop = end;
+        if (stop > start && bytes.at(stop - 1) == '\r')
+            --stop;
+        lines.append(DecodeAnsi(QByteArrayView(bytes.constData() + start, stop - start)));
+        start = next;
+    }
+    return lines;
+}
+
+bool AppendCaptureToLog(const QString &capturePath, const QString &logPath, QString *error)
+{
+    QByteArray capture;
+    if (!ReadFileBytes(capturePath, capture)) {
+        if (error)
+            *error = capturePath;
+        return false;
+    }
+    QByteArray log;
+    if (FileExists(logPath) && !ReadFileBytes(logPath, log)) {
+        if (error)
+            *error = logPath;
+        return false;
+    }
+    if (!log.isEmpty() && !log.endsWith('\n'))
+        log += kCrLf;
+    log += capture;
+    if (!capture.isEmpty() && !capture.endsWith('\n'))
+        log += kCrLf;
+    return ReplaceFileAtomically(logPath, log, error);
+}
+
+QString MailDirectory(const AppContext &ctx)
+{
+    return JoinPath(ctx.settings.programDir, QStringLiteral("mail"));
+}
+
+FileOutcome SplitMailLog(AppContext &ctx)
+{
+    ctx.StatusFlag = 1;
+    const QString dir = MailDirectory(ctx);
+    const QString capturePath = JoinPath(ctx.settings.logDir, QStringLiteral("ascmail.log"));
+    const QString logPath = JoinPath(dir, MonthlyLogName(ctx.clock.today()));
+    QByteArray bytes;
+    QString error;
+    bool stored = MakeDir(dir) && ReadFileBytes(capturePath, bytes);
+    if (!stored)
+        error = !DirExists(dir) ? dir : capturePath;
+    const QStringList lines = CaptureLines(bytes);
+    bool found = false;
+    QString l1, l2;
+    for (const QString &l3 : lines) {
+        found = found || IsMailHeader(l1, l2, l3);
+        l1 = l2;
+        l2 = l3;
+    }
+    if (stored)
+        stored = AppendCaptureToLog(capturePath, logPath, &error);
+    if (!stored) {
+        ctx.prompter.tell(
+            QStringLiteral(
+                "取得した電子メールを保存できませんでした。取得ログはそのまま残します。\r") +
+                error,
+            Icon::Critical, QStringLiteral("NUVの悲鳴"));
+        return FileOutcome::NotStored;
+    }
+    if (!found) {
+        ctx.prompter.tell(QStringLiteral("電子メールが０件です。"), Icon::None, QString());
+        return FileOutcome::FiledEmpty;
+    }
+    ctx.StatusFlag = 0;
+    return FileOutcome::Filed;
+}
+
+QString FixedBody(const QString &body)
+{
+    if (body.size() >= kMailBodyLength)
+        return body.left(kMailBodyLength);
+    return body + QString(kMailBodyLength - body.size(), QLatin1Char(' '));
+}
+
+void BuildReceivedMailList(AppContext &ctx)
+{
+    MailList &list = ctx.ReceivedMailList;
+    list.clear();
+    const QString reportTitle = QStringLiteral("NUVからの報告");
+    QByteArray bytes;
+    if (!FileExists(ctx.ReaderLogPath) || !ReadFileBytes(ctx.ReaderLogPath, bytes)) {
+        ctx.prompter.tell(QStringLiteral("電子メールが存在していません。"), Icon::Exclamation,
+                          reportTitle);
+        return;
+    }
+    const QStringList lines = CaptureLines(bytes);
+
+    // Pass 1: count the headers.
+    int count = 0;
+    {
+        QString l1, l2;
+        for (const QString &l3 : lines) {
+            if (IsMailHeader(l1, l2, l3))
+                ++count;
+            l1 = l2;
+            l2 = l3;
+        }
+    }
+    if (count == 0) {
+        ctx.prompter.tell(
+            QStringLiteral("ログファイルにASCII netと思えるメール内容がありませんでした。"),
+            Icon::Exclamation, reportTitle);
+        return;
+    }
+    list.entries.reserve(count);
+
+    // Pass 2: every line enters the body three lines after it was read, so that the header
+    // lines of the next mail never end up in the previous one.
+    bool inMail = false;
+    bool warned = false;
+    bool stop = false;
+    QString body;
+    QString l0, l1, l2;
+    const auto store = [&] { list.entries.last().body = FixedBody(body); };
+    for (const QString &l3 : lines) {
+        if (inMail && list.entries.last().subject.isEmpty())
+            list.entries.last().subject = MailSubjectOf(l3);
+        if (IsMailHeader(l1, l2, l3)) {
+            if (inMail) {
+                store();
+                body.clear();
+            }
+            inMail = true;
+            MailEntry e;
+            e.subject = MailSubjectOf(l3);
+            e.senderId = MailSenderId(l1);
+            e.senderName = MailSenderName(l1);
+            list.entries.append(e);
+        }
+        if (inMail) {
+            if (body.size() < ctx.settings.logmaxline) {
+                body += kCrLfText + l0;
+            } else if (!warned) {
+                warned = true;
+                const Answer a = ctx.prompter.message(
+                    QStringLiteral("一部の電子メールで、最大文字数を超えました。この電子メールにつ"
+                                   "いてはこれ以降メッセージを無視します。処理を継続しますか?"),
+                    Icon::Exclamation, Buttons::YesNo, QStringLiteral("NUVの警告"));
+                stop = a == Answer::No;
+            }
+        }
+        if (stop)
+            break;
+        l0 = l1;
+        l1 = l2;
+        l2 = l3;
+    }
+    if (inMail) {
+        // The file's last line belongs to no mail; the two before it (l0 and l1 after the last
+        // shift) close the last one.
+        if (!stop)
+            body += kCrLfText + l0 + kCrLfText + l1;
+        store();
+    }
+}
+
+QStringList MailListItems(const MailList &list)
+{
+    QStringList items;
+    for (const MailEntry &e : list.entries)
+        items.append(e.senderId + QLatin1Char('(') + e.senderName + QStringLiteral(") ") +
+                     e.subject);
+    return items;
+}
+
+QStringList MonthListItems(const QString &dir, const QString &latestFileName)
+{
+    static const QRegularExpression monthName(QStringLiteral("^%(\\d\\d)-(\\d\\d)\\.log$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    struct Month {
+        int key;
+        QString item;
+    };
+    QList<Month> months;
+    for (const QString &path : FindFiles(dir, QStringLiteral("%*.log"))) {
+        const QString name = path.section(QLatin1Char('/'), -1);
+        const QRegularExpressionMatch m = monthName.match(name);
+        if (!m.hasMatch())
+            continue; // a name no item could lead back to
+        months.append(
+            {YearMonthKey(m.captured(1).toInt(), m.captured(2).toInt()),
+             m.captured(1) + QStringLiteral("年") + m.captured(2) + QStringLiteral("月")});
+    }
+    std::stable_sort(months.begin(), months.end(),
+                     [](const Month &a, const Month &b) { return a.key < b.key; });
+    QStringList items;
+    for (const Month &m : months)
+        items.append(m.item);
+    if (FileExists(JoinPath(dir, latestFileName)))
+        items.append(kLatestResultItem);
+    return items;
+}
+
+QString MonthItemPath(const QString &dir, const QString &item, const QString &latestFileName)
+{
+    if (item == kLatestResultItem)
+        return JoinPath(dir, latestFileName);
+    return JoinPath(dir, QLatin1Char('%') + item.left(2) + QLatin1Char('-') + item.mid(3, 2) +
+                             QStringLiteral(".log"));
+}
+
+bool ChooseMonthItem(AppContext &ctx, const QString &dir, const QString &item,
+                     const QString &latestFileName)
+{
+    if (item.isEmpty()) {
+        ctx.prompter.tell(QStringLiteral("何か履歴を選択して下さい。"), Icon::Exclamation,
+                          QStringLiteral("NUVからの要請"));
+        return false;
+    }
+    ctx.ReaderLogPath = MonthItemPath(dir, item, latestFileName);
+    ctx.StatusFlag = 0;
+    return true;
+}
+
+} // namespace nuv

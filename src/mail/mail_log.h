@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "mail/received_mail_list.h"
+
+namespace nuv
+{
+
+struct AppContext;
+
+// ---- Recognising mail in a capture ----
+
+// The mail header rule over three consecutive lines, oldest first: "From:" then "To:"; or
+// "To:", "Subject:", "From:"; or "From:", "Subject:", "To:" (each text anywhere in its line).
+bool IsMailHeader(const QString &l1, const QString &l2, const QString &l3);
+// Applied to the "From:" line: the text between "<" and ">", or the 8 characters after
+// "From:" and one blank; empty when fewer than 7 characters follow the start of "From:" or
+// the brackets are out of order.
+QString MailSenderId(const QString &line);
+// The text between "(" and ")" (when they enclose at least one character), else the words
+// between "From: " and the blank before "<"; empty otherwise.
+QString MailSenderName(const QString &line);
+// The line without its first 8 characters when it holds "Subject:"; else empty.
+QString MailSubjectOf(const QString &line);
+
+// ---- Filing captures ----
+
+// Outcome of filing a capture.
+enum class FileOutcome {
+    Filed,      // stored, and it held at least one mail (notice)
+    FiledEmpty, // stored, but it held none
+    NotStored,  // the capture could not be read or the store could not be written
+};
+
+// "%" + YY + "-" + MM + ".log" of a date text yyyy-mm-dd.
+QString MonthlyLogName(const QString &date);
+
+// The capture's lines as text (decoded losslessly; CR LF or LF ends a line).
+QStringList CaptureLines(const QByteArray &bytes);
+
+// Appends a capture to a monthly log, byte for byte, through an atomic replace: afterwards the
+// log holds either all of the capture or none of it. A capture whose last line has no line end
+// gets CR LF, so that the next capture starts on a line of its own.
+bool AppendCaptureToLog(const QString &capturePath, const QString &logPath, QString *error);
+
+// Files logdir/ascmail.log into mail/%YY-MM.log (today's month), creating the mail directory
+// when missing. StatusFlag 0 when the stored capture held a mail header, 1 otherwise. A capture
+// without mail is stored too and reported with "電子メールが０件です。". A capture that could
+// not be stored is reported with a message, keeps StatusFlag 1 and stays where it is.
+FileOutcome SplitMailLog(AppContext &ctx);
+
+// ---- Reading ----
+
+QString MailDirectory(const AppContext &ctx);
+
+// Builds ctx.ReceivedMailList from the file at ctx.ReaderLogPath (mailsel on load). Messages:
+// a missing file, a file without mail, and once per build the over-length question; answered
+// No, the build ends with the mails gathered so far.
+void BuildReceivedMailList(AppContext &ctx);
+
+// The items of emaillist: senderId + "(" + senderName + ") " + subject.
+QStringList MailListItems(const MailList &list);
+
+// A body as stored: cut or padded with blanks to exactly kMailBodyLength characters.
+QString FixedBody(const QString &body);
+
+// ---- Month lists (mailhistory, syshistory) ----
+
+inline const QString kLatestResultItem = QStringLiteral("最新のアクセス結果");
+
+// The items of the month list of a directory: "YY年MM月" for each "%YY-MM.log", in time order
+// (two-digit years through FullYear, so 2000 follows 1999), then "最新のアクセス結果" when the
+// latest file exists. The list shows them in this order and selects the last one.
+QStringList MonthListItems(const QString &dir, const QString &latestFileName);
+// The file an item stands for.
+QString MonthItemPath(const QString &dir, const QString &item, const QString &latestFileName);
+// Choosing in the month list: with no item (empty text), "何か履歴を選択して下さい。" and false;
+// otherwise ReaderLogPath is set and StatusFlag is 0.
+bool ChooseMonthItem(AppContext &ctx, const QString &dir, const QString &item,
+                     const QString &latestFileName);
+
+} // namespace nuv

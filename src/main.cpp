@@ -1,7 +1,15 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTextStream>
 
 #include "app/app_context.h"
+#include "app/startup.h"
+#include "app/ui/desktop.h"
+#include "app/ui/gui_prompter.h"
+#include "app/ui/help_window.h"
+#include "app/ui/main_window.h"
+#include "app/ui/nuv_dialog.h"
+#include "patrol/headless_patrol.h"
+#include "platform/clock.h"
 
 int main(int argc, char *argv[])
 {
@@ -11,6 +19,33 @@ int main(int argc, char *argv[])
             return 0;
         }
     }
-    QCoreApplication app(argc, argv);
-    return 0;
+    // Headless subcommands run without a window.
+    if (argc > 1 && qstrcmp(argv[1], "patrol") == 0)
+        return nuv::RunHeadlessPatrol(argc, argv);
+
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("nuvkirmo"));
+    app.setQuitOnLastWindowClosed(false);
+
+    nuv::GuiPrompter prompter;
+    nuv::Clock clock;
+    nuv::AppContext ctx(prompter, clock);
+    nuv::HelpViewer help(ctx);
+    nuv::InstallDesktopHooks(ctx);
+    nuv::SetProgramEndHandler([&app](int status) {
+        QApplication::closeAllWindows();
+        std::exit(status);
+    });
+
+    try {
+        nuv::RunStartup(ctx, nuv::DesktopStartupHooks(ctx));
+    } catch (const nuv::ProgramEnd &end) {
+        return end.status;
+    }
+
+    nuv::MainWindow window(ctx);
+    nuv::ConnectDesktopDialogs(ctx, window);
+    window.show();
+    window.placeWindow();
+    return app.exec();
 }

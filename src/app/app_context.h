@@ -70,6 +70,11 @@ struct AppContext
     std::function<void(AppContext &)> runUpgradeCopy;          // installation files after an upgrade
     std::function<void(AppContext &, const QString &oldVersion)> runDataRepairs;
 
+    // The help viewer (the desktop program installs its help window): show the help file at a
+    // context number (0 = its contents) and close the viewer when the program ends.
+    std::function<void(int context)> showHelp;
+    std::function<void()> closeHelp;
+
     // The mails (or notices) of the log being read: built by the mail and notice lists and the
     // sent history, read by the display dialogs.
     MailList ReceivedMailList;

@@ -1,0 +1,229 @@
+#include "app/directory_choice.h"
+
+#include <QDir>
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "patrol/terminal_host.h"
+#include "platform/paths.h"
+
+namespace nuv {
+
+namespace {
+
+const QString kFriendly = QStringLiteral("NUVから親切な忠告");
+
+QStringList ExePatterns()
+{
+    return {TerminalExecutableName(), QStringLiteral("*.exe"), QStringLiteral("*.com"),
+            QStringLiteral("*.*")};
+}
+
+QStringList LogPatterns()
+{
+    return {QStringLiteral("*.log"), QStringLiteral("*.txt"), QStringLiteral("*.doc"),
+            QStringLiteral("*.*")};
+}
+
+} // namespace
+
+ChooserSpec ChooserSpecFor(const AppContext &ctx, ChooserKind kind)
+{
+    ChooserSpec s;
+    switch (kind) {
+    case ChooserKind::hidedirsel:
+    case ChooserKind::hidedirsel2:
+        s.formName = kind == ChooserKind::hidedirsel ? QStringLiteral("hidedirsel")
+                                                     : QStringLiteral("hidedirsel2");
+        s.caption = QStringLiteral("秀termのディレクトリ");
+        s.patterns = ExePatterns();
+        s.shownPattern = s.patterns.first();
+        s.helpContext = 3025;
+        break;
+    case ChooserKind::logdirsel:
+        s.formName = QStringLiteral("logdirsel");
+        s.caption = QStringLiteral("ログのディレクトリ");
+        s.patterns = LogPatterns();
+        s.shownPattern = s.patterns.first();
+        s.helpContext = 3023;
+        break;
+    case ChooserKind::maildirsel:
+        s.formName = QStringLiteral("maildirsel");
+        s.caption = QStringLiteral("アップロードのディレクトリ");
+        s.patterns = LogPatterns();
+        s.shownPattern = s.patterns.first();
+        s.helpContext = 3024;
+        break;
+    case ChooserKind::downloaddirsel:
+        s.formName = QStringLiteral("downloaddirsel");
+        s.caption = QStringLiteral("ダウンロードのディレクトリ");
+        s.patterns = ExePatterns();
+        s.shownPattern = QStringLiteral("*.*");
+        s.helpContext = 3026;
+        break;
+    case ChooserKind::filesellect:
+        s.formName = QStringLiteral("filesellect");
+        s.caption = QStringLiteral("ファイルの指定");
+        for (int i = 1; i <= std::min(ctx.DialogArgCount, 4); ++i)
+            s.patterns << ctx.DialogArgs[static_cast<size_t>(i)];
+        s.patterns.sort();
+        s.shownPattern = ctx.DialogText;
+        s.helpContext = 3026;
+        s.multiSelect = true;
+        s.sortedPatterns = true;
+        break;
+    case ChooserKind::dirsellect:
+        s.formName = QStringLiteral("dirsellect");
+        s.caption = QStringLiteral("ディレクトリの指定");
+        s.helpContext = 3026;
+        s.hasFiles = false;
+        break;
+    case ChooserKind::nuvdirsel:
+        s.formName = QStringLiteral("nuvdirsel");
+        s.caption = QStringLiteral("NUV Kirmoのディレクトリーの指定");
+        s.patterns = {ProgramExecutableName(), QStringLiteral("*.exe"), QStringLiteral("*.com"),
+                      QStringLiteral("*.*")};
+        s.shownPattern = s.patterns.first();
+        s.helpContext = 3022;
+        break;
+    }
+    return s;
+}
+
+bool IsWildcardName(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+QString ChooserDirectory(const QString &dir)
+{
+    const QString clean = QDir::cleanPath(dir);
+    return clean;
+}
+
+ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &dir,
+                            const QString &fileName, const QStringList &selected, bool doubleClick)
+{
+    AppSettings &s = ctx.settings;
+    auto fileNameError = [&]() {
+        ctx.prompter.tell(QStringLiteral("ファイルネームが正しくありません。"), Icon::None,
+                          QStringLiteral("NUVからの通告"));
+        return ChooserResult::Stay;
+    };
+    if (!DirExists(dir))
+        return fileNameError();
+    switch (kind) {
+    case ChooserKind::hidedirsel:
+        if (doubleClick) {
+            s.terminalDir = dir;
+        } else {
+            if (!FileExists(JoinPath(dir, TerminalExecutableName()))) {
+                ctx.prompter.tell(QStringLiteral("このﾃﾞｨﾚｸﾄﾘｰには秀termの実行ﾌｧｲﾙがありません。"),
+                                  Icon::Exclamation, kFriendly);
+                return ChooserResult::Stay;
+            }
+            s.terminalDir = StripTrailingBackslash(dir);
+        }
+        SaveSettings(ctx);
+        return ChooserResult::Close;
+    case ChooserKind::logdirsel:
+        s.logDir = dir;
+        SaveSettings(ctx);
+        return ChooserResult::Close;
+    case ChooserKind::maildirsel:
+        s.uploadDir = dir;
+        SaveSettings(ctx);
+        return ChooserResult::Close;
+    case ChooserKind::downloaddirsel:
+        s.downloadDir = dir;
+        SaveSettings(ctx);
+        return ChooserResult::Close;
+    case ChooserKind::filesellect: {
+        if (selected.isEmpty()) {
+            ctx.prompter.tell(QStringLiteral("ファイルが１つも選択されていません。"), Icon::Exclamation,
+                              QStringLiteral("NUVからの通告"));
+            return ChooserResult::Stay;
+        }
+        ctx.ChosenPaths.clear();
+        for (const QString &f : selected)
+            ctx.ChosenPaths << JoinPath(dir, f);
+        ctx.ChosenCount = static_cast<int>(ctx.ChosenPaths.size());
+        ctx.ChosenPath = ctx.ChosenPaths.first();
+        ctx.StatusFlag = 0;
+        return ChooserResult::Close;
+    }
+    case ChooserKind::dirsellect: {
+        const QString path = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+        ctx.ChosenPaths = QStringList{path};
+        ctx.ChosenPath = path;
+        ctx.ChosenCount = 1;
+        ctx.StatusFlag = 0;
+        return ChooserResult::Close;
+    }
+    case ChooserKind::nuvdirsel:
+        if (doubleClick) {
+            if (fileName != ProgramExecutableName()
+                && ctx.prompter.message(QStringLiteral("NUV Kirmoが指定されていませんが、よろしいですか?"),
+                                        Icon::Exclamation, Buttons::OkCancel, kFriendly)
+                       != Answer::Ok)
+                return ChooserResult::Stay;
+            QDir::setCurrent(dir);
+            s.programDir = dir;
+        } else {
+            QDir::setCurrent(dir);
+            if (!FileExists(JoinPath(dir, ProgramExecutableName()))) {
+                ctx.prompter.tell(QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"),
+                                  Icon::Exclamation, kFriendly);
+                return ChooserResult::Stay;
+            }
+            s.programDir = StripTrailingBackslash(dir);
+        }
+        SaveSettings(ctx);
+        return ChooserResult::Close;
+    case ChooserKind::hidedirsel2:
+        if (doubleClick) {
+            s.terminalDir = dir;
+            SaveSettings(ctx);
+            return ChooserResult::Close;
+        }
+        if (fileName != TerminalExecutableName()
+            && ctx.prompter.message(QStringLiteral("秀termが指定されていませんが、よろしいですか?"),
+                                    Icon::Exclamation, Buttons::OkCancel, kFriendly)
+                   != Answer::Ok)
+            return ChooserResult::Stay;
+        s.terminalDir = dir;
+        return ChooserResult::Close;
+    }
+    return ChooserResult::Stay;
+}
+
+void ChooserCancel(AppContext &ctx, ChooserKind kind)
+{
+    if (kind == ChooserKind::filesellect || kind == ChooserKind::dirsellect
+        || kind == ChooserKind::hidedirsel2)
+        ctx.StatusFlag = 1;
+}
+
+DirsetState CheckDirset(AppContext &ctx)
+{
+    DirsetState st;
+    const AppSettings &s = ctx.settings;
+    st.valid[0] = FileExists(JoinPath(StripTrailingBackslash(s.programDir), ProgramExecutableName()));
+    st.valid[1] = FileExists(JoinPath(StripTrailingBackslash(s.terminalDir), TerminalExecutableName()));
+    st.valid[2] = DirExists(s.uploadDir);
+    st.valid[3] = DirExists(s.logDir);
+    st.valid[4] = DirExists(s.downloadDir);
+    const QString keys[4] = {QStringLiteral("ExeDir="), QStringLiteral("UploadPath="),
+                             QStringLiteral("LogPath="), QStringLiteral("DownloadPath=")};
+    const QString dirs[4] = {s.terminalDir, s.uploadDir, s.logDir, s.downloadDir};
+    for (int i = 0; i < 4; ++i) {
+        const QString v = TerminalSetting(ctx, keys[i]);
+        st.agrees[i] = ctx.StatusFlag == 0 && v.toLower() == dirs[i].toLower();
+    }
+    ctx.StatusFlag = st.allValid() ? 0 : 1;
+    return st;
+}
+
+} // namespace nuv

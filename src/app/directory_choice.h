@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace nuv {
+
+struct AppContext;
+
+// The family of small directory and file choosers. Each member is a form of its own; they
+// differ only in caption, patterns, help and what "決定(&U)" does.
+enum class ChooserKind {
+    hidedirsel,     // terminal directory, from dirset
+    logdirsel,      // log directory
+    maildirsel,     // upload directory
+    downloaddirsel, // download directory
+    filesellect,    // general file choice
+    dirsellect,     // general directory choice
+    nuvdirsel,      // program directory (installation, dirset)
+    hidedirsel2,    // terminal directory during installation
+};
+
+struct ChooserSpec
+{
+    QString formName;
+    QString caption;
+    QStringList patterns; // the drop-down's list
+    QString shownPattern; // the pattern shown first
+    int helpContext = 0;
+    bool hasFiles = true; // dirsellect has no file list
+    bool multiSelect = false;
+    bool sortedPatterns = false;
+};
+
+ChooserSpec ChooserSpecFor(const AppContext &ctx, ChooserKind kind);
+
+// A name holding "*" or "?" becomes the file list's pattern.
+bool IsWildcardName(const QString &name);
+
+// A directory as the choosers give it: without a trailing separator except for the root.
+QString ChooserDirectory(const QString &dir);
+
+enum class ChooserResult { Stay, Close };
+
+// "決定(&U)" (doubleClick false) or a double click on a file (true), after the wildcard case has
+// been handled by the dialog. dir is the shown directory, fileName the file name box, selected
+// the selected files of the list in list order. Shows its own messages.
+ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &dir,
+                            const QString &fileName, const QStringList &selected, bool doubleClick);
+
+// "取消(&C)": filesellect and dirsellect report the cancel through StatusFlag = 1.
+void ChooserCancel(AppContext &ctx, ChooserKind kind);
+
+// dirset: which of the five directories are valid (program, terminal, upload, log, download),
+// StatusFlag 0 when all are; and which four agree with the terminal's settings (terminal,
+// upload, log, download), whose "設定" buttons then have nothing to change.
+struct DirsetState
+{
+    bool valid[5] = {};
+    bool agrees[4] = {};
+    bool allValid() const { return valid[0] && valid[1] && valid[2] && valid[3] && valid[4]; }
+};
+DirsetState CheckDirset(AppContext &ctx);
+
+} // namespace nuv

@@ -1,0 +1,222 @@
+#include "app/startup.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdlib>
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "app/settings.h"
+#include "app/window_placement.h"
+#include "patrol/terminal_host.h"
+#include "platform/lha_writer.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/quoted_fields.h"
+
+namespace nuv {
+
+QString ProgramExecutableName()
+{
+    return ExecutableName(QStringLiteral("nuvkirmo"));
+}
+
+QString TerminalExecutableName()
+{
+    return ExecutableName(QStringLiteral("hideterm"));
+}
+
+QString HelpFilePath(const AppContext &ctx)
+{
+    return JoinPath(ctx.settings.programDir, QStringLiteral("nuvkirmo.hlp"));
+}
+
+void ProbeArchiveWriter(AppContext &ctx, const StartupHooks &hooks)
+{
+    ctx.LhaAvailable = 0;
+    const QString archive = JoinPath(ctx.settings.programDir, QStringLiteral("dum.lzh"));
+    const QString file = JoinPath(ctx.settings.programDir, ProgramExecutableName());
+    bool ok = false;
+    try {
+        ok = hooks.archiveProbe ? hooks.archiveProbe(archive, file) : LhaAddFile(archive, file);
+    } catch (...) {
+        ok = false;
+    }
+    // The probe only counts when it left an archive that could be removed again.
+    if (ok && FileExists(archive) && RemoveFile(archive))
+        ctx.LhaAvailable = -1;
+    else
+        RemoveFile(archive);
+}
+
+bool StartupDirectoriesValid(const AppContext &ctx)
+{
+    const AppSettings &s = ctx.settings;
+    return FileExists(JoinPath(s.programDir, ProgramExecutableName()))
+           && FileExists(JoinPath(s.terminalDir, TerminalExecutableName()))
+           && DirExists(s.uploadDir) && DirExists(s.downloadDir) && DirExists(s.logDir);
+}
+
+bool TerminalDirectoriesAgree(AppContext &ctx)
+{
+    const QString exeDir = TerminalSetting(ctx, QStringLiteral("ExeDir="));
+    const QString upload = TerminalSetting(ctx, QStringLiteral("UploadPath="));
+    const QString log = TerminalSetting(ctx, QStringLiteral("LogPath="));
+    const QString download = TerminalSetting(ctx, QStringLiteral("DownloadPath="));
+    const AppSettings &s = ctx.settings;
+    auto differs = [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) != 0;
+    };
+    if (!FileExists(JoinPath(s.terminalDir, TerminalExecutableName())))
+        return false;
+    if (!exeDir.isEmpty() && differs(exeDir, s.terminalDir))
+        return false;
+    return !differs(s.uploadDir, upload) && !differs(s.logDir, log)
+           && !differs(s.downloadDir, download);
+}
+
+void CheckTerminalUserId(AppContext &ctx)
+{
+    const QString v = TerminalVariable(ctx, QStringLiteral("ASCIINETID="));
+    if (ctx.StatusFlag == 0 && ctx.settings.userid.toLower() != v.toLower()) {
+        ctx.prompter.tell(QStringLiteral("秀termとNUV Kirmoの環境情報が不一致です。秀termの「ｽｸﾘﾌﾟﾄ-変数一覧」"
+                                         "画面を開いて、ASCII net関係の全ての変数を削除してください。"),
+                          Icon::Exclamation, QStringLiteral("NUVの混乱"));
+        ctx.endProgram(1);
+    }
+}
+
+void CheckTerminalHost(AppContext &ctx)
+{
+    if (!TerminalSetting(ctx, QStringLiteral("[NUVASCII")).isEmpty())
+        return;
+    const Answer a = ctx.prompter.message(
+        QStringLiteral("秀termのホスト一覧に「NUVASCII」が登録されていないようです。\r秀termにホスト登録していいですか?"),
+        Icon::Question, Buttons::YesNo, QStringLiteral("NUVからの通告"));
+    if (a == Answer::Yes) {
+        RegisterTerminalHost(ctx);
+    } else {
+        ctx.prompter.tell(QStringLiteral("秀termに「NUVASCII」と言う名前のホストを登録し、スクリプトに"
+                                         "「NUVKRMO.SCR」を指定して下さい。"),
+                          Icon::Information, QStringLiteral("NUVからの作業指示"));
+    }
+}
+
+void RunStartup(AppContext &ctx, const StartupHooks &hooks)
+{
+    // The password scrambling draws its offsets from the C generator.
+    std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
+    ctx.ProgramVersion = kProgramVersion;
+
+    if (ctx.WindowsDir.isEmpty())
+        ctx.WindowsDir = WindowsDirectory();
+    ctx.WindowsDir = StripTrailingBackslash(TrimAtNul(ctx.WindowsDir));
+    if (!DirExists(ctx.WindowsDir)) {
+        ctx.prompter.tell(QStringLiteral("Windows ﾃﾞｨﾚｸﾄﾘが発見出来ません。"), Icon::Information,
+                          QStringLiteral("NUVの悲鳴"));
+        ctx.endProgram(1);
+    }
+
+    LoadSettings(ctx);
+    ProbeArchiveWriter(ctx, hooks);
+
+    if (!FileExists(HelpFilePath(ctx))) {
+        ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾍﾙﾌﾟﾌｧｲﾙが発見出来ません。"), Icon::Information,
+                          QStringLiteral("NUVの悲鳴"));
+        ctx.endProgram(1);
+    }
+
+    if (!StartupDirectoriesValid(ctx)) {
+        ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が正しくありません。ﾃﾞｨﾚｸﾄﾘｰ情報の修正をしてください。"),
+                          Icon::Exclamation, QStringLiteral("NUVの悲鳴"));
+        if (hooks.openDirectorySettings)
+            hooks.openDirectorySettings(ctx);
+    }
+
+    CheckTerminalUserId(ctx);
+    CheckTerminalHost(ctx);
+
+    if (!TerminalDirectoriesAgree(ctx)) {
+        ctx.prompter.tell(QStringLiteral("秀termとNUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が不整合状態となっています。\r\n"
+                                         "設定値を再確認してください。"),
+                          Icon::Exclamation, QStringLiteral("NUVからの勧告"));
+        if (hooks.openDirectorySettings)
+            hooks.openDirectorySettings(ctx);
+    }
+}
+
+namespace {
+
+// Rows of a quoted-field file whose field (1-based) holds one of two status words.
+int CountRows(const QString &path, int fieldCount, int statusField, const QString &lower)
+{
+    FieldReader r;
+    if (!r.open(path))
+        return 0;
+    int count = 0;
+    while (!r.atEnd()) {
+        QString status;
+        for (int i = 1; i <= fieldCount; ++i) {
+            const QString f = r.readText();
+            if (i == statusField)
+                status = f;
+        }
+        if (status == lower || status == lower.toUpper())
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+QString UnsentCountText(const AppContext &ctx)
+{
+    const QString dir = ctx.settings.programDir;
+    const int posts = CountRows(JoinPath(dir, QStringLiteral("comment.dat")), 8, 5,
+                                QStringLiteral("noup"));
+    const int mails = CountRows(JoinPath(dir, QStringLiteral("email.dat")), 5, 4,
+                                QStringLiteral("nosend"));
+    if (posts + mails == 0)
+        return QStringLiteral("未送信数　なし");
+    return QStringLiteral("未送信数　") + QString::number(posts) + QStringLiteral(" 発言 / ")
+           + QString::number(mails) + QStringLiteral(" 電子メール");
+}
+
+QString ProductInfoText(const AppContext &ctx)
+{
+    const QFileInfo exe(JoinPath(ctx.settings.programDir, ProgramExecutableName()));
+    QString when;
+    if (exe.exists())
+        when = exe.lastModified().toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+    return ctx.ProgramVersion + QStringLiteral(" release ") + when + QStringLiteral("\r\n");
+}
+
+void StartTerminalAlone(AppContext &ctx)
+{
+    const QString dir = ctx.settings.terminalDir;
+    const QString exe = JoinPath(dir, TerminalExecutableName());
+    if (!FileExists(exe)) {
+        ctx.prompter.tell(QStringLiteral("秀termのディレクトリー指定が正しくありません。"
+                                         "「設定-環境設定-ディレクトリーの指定」を確認してください。"),
+                          Icon::Information, QStringLiteral("NUVからの問題提示"));
+        return;
+    }
+    QDir::setCurrent(dir);
+    if (!StartProgram(exe, {}, dir)) {
+        ctx.prompter.tell(QStringLiteral("既に秀termが起動しているか、よくわからない理由で何かが起きたかもしれない。"),
+                          Icon::Exclamation, QStringLiteral("NUVからの指摘"));
+    }
+}
+
+void ShutdownProgram(AppContext &ctx, QPoint mainWindowTopLeft)
+{
+    StorePlacement(ctx.settings, mainWindowTopLeft);
+    SaveSettings(ctx);
+    if (ctx.closeHelp)
+        ctx.closeHelp();
+}
+
+} // namespace nuv

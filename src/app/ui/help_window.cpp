@@ -1,0 +1,115 @@
+#include "app/ui/help_window.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "app/app_context.h"
+#include "app/startup.h"
+#include "app/ui/nuv_dialog.h"
+
+namespace nuv {
+
+void ShowHelp(AppContext &ctx, int context)
+{
+    if (ctx.showHelp)
+        ctx.showHelp(context);
+}
+
+HelpWindow::HelpWindow(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("nuvhelp"));
+    setWindowTitle(QStringLiteral("NUV Kirmoのヘルプ"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Usable while a modal dialog is open, as the old help program beside it was.
+    setWindowModality(Qt::ApplicationModal);
+    auto *split = new QSplitter(this);
+    m_list = new QListWidget(split);
+    m_list->setObjectName(QStringLiteral("helptopics"));
+    m_view = new QTextBrowser(split);
+    m_view->setObjectName(QStringLiteral("helptext"));
+    m_view->setOpenLinks(false);
+    split->setStretchFactor(1, 1);
+    split->setSizes({200, 460});
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(split);
+    resize(700, 480);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < m_file.topics().size())
+            showTopic(m_file.topics().at(row).context);
+    });
+    connect(m_view, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        if (url.scheme() == QLatin1String("help"))
+            showContext(url.path().toInt());
+    });
+}
+
+QString HelpWindow::currentHtml() const
+{
+    return m_view->toHtml();
+}
+
+void HelpWindow::showContext(int context)
+{
+    const QString path = HelpFilePath(m_ctx);
+    if (path != m_loadedPath || m_file.topics().isEmpty()) {
+        m_file.load(path);
+        m_loadedPath = path;
+        QSignalBlocker block(m_list);
+        m_list->clear();
+        m_list->addItem(QStringLiteral("目次"));
+        for (const HelpTopic &t : m_file.topics())
+            m_list->addItem(t.title);
+        // Row 0 is the contents; topics follow.
+        disconnect(m_list, &QListWidget::currentRowChanged, this, nullptr);
+        connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (row == 0)
+                showTopic(0);
+            else if (row > 0 && row <= m_file.topics().size())
+                showTopic(m_file.topics().at(row - 1).context);
+        });
+    }
+    showTopic(context);
+    ApplyWindowPlacement(m_ctx, this);
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpWindow::showTopic(int context)
+{
+    m_current = context;
+    m_view->document()->setDefaultStyleSheet(m_file.style());
+    int row = 0;
+    if (context == 0) {
+        m_view->setHtml(m_file.contentsHtml());
+    } else if (const HelpTopic *t = m_file.find(context)) {
+        m_view->setHtml(t->html);
+        row = static_cast<int>(t - m_file.topics().constData()) + 1;
+    } else {
+        m_view->setHtml(QStringLiteral("<p>このトピック（%1）はヘルプファイルにありません。</p>")
+                            .arg(context)
+                        + m_file.contentsHtml());
+    }
+    QSignalBlocker block(m_list);
+    m_list->setCurrentRow(row);
+}
+
+HelpViewer::HelpViewer(AppContext &ctx) : m_ctx(ctx)
+{
+    m_window = new HelpWindow(ctx);
+    ctx.showHelp = [this](int context) { m_window->showContext(context); };
+    ctx.closeHelp = [this] { m_window->close(); };
+}
+
+HelpViewer::~HelpViewer()
+{
+    m_ctx.showHelp = nullptr;
+    m_ctx.closeHelp = nullptr;
+    delete m_window;
+}
+
+} // namespace nuv

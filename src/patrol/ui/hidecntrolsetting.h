@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/ui/nuv_dialog.h"
+#include "patrol/terminal_host.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace nuv {
+
+// hidecntrolsetting "通信環境の設定": the line speed and the two access-point numbers of the
+// terminal's host entry. With DialogText "notcan" it can only be left by registering (or the
+// window's close box).
+class HidecntrolsettingDialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    explicit HidecntrolsettingDialog(AppContext &ctx, QWidget *parent = nullptr);
+    const CommunicationSettings &model() const { return m_model; }
+
+public Q_SLOTS:
+    void registerSettings(); // "登録(&U)"
+
+private:
+    void showFirst();
+    void showSecond();
+
+    CommunicationSettings m_model;
+    QComboBox *m_tel1 = nullptr;
+    QComboBox *m_tel2 = nullptr;
+    QLabel *m_area1 = nullptr, *m_speed1 = nullptr, *m_no1 = nullptr;
+    QLabel *m_area2 = nullptr, *m_speed2 = nullptr, *m_no2 = nullptr;
+    QList<QRadioButton *> m_rates;
+};
+
+void OpenCommunicationDialog(AppContext &ctx, QWidget *parent);
+
+} // namespace nuv

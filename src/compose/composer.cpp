@@ -336,6 +336,41 @@ void SetAttachedResponseArgs(AppContext &ctx, const QString &forumText, const QS
     ctx.DialogArgs[4].clear();
 }
 
+bool PostEditorFor(AppContext &ctx, const PostRecord *selected, PostEditorSetup &out)
+{
+    out = PostEditorSetup{};
+    if (!selected) {
+        ctx.prompter.tell(QStringLiteral("何も発言が選択されていません。"), Icon::Exclamation,
+                          QStringLiteral("NUVから事実の宣告"));
+        return false;
+    }
+    out.file = selected->postFile;
+    if (selected->isResponse()) {
+        out.kind = EditorKind::Response;
+        out.forumText = selected->forumCode;
+        out.baseLine = selected->title;
+        return true;
+    }
+    out.kind = EditorKind::BaseNote;
+    out.forumText = QLatin1Char('(') + selected->forumCode + QLatin1Char(')');
+    out.title = selected->title;
+    out.secondFile = selected->secondFile.trimmed();
+    out.canEditResponse = !out.secondFile.isEmpty();
+    return true;
+}
+
+PostEditorSetup AttachedResponseEditorFor(const AppContext &ctx, const PostEditorSetup &base)
+{
+    PostEditorSetup r;
+    r.kind = EditorKind::Response;
+    r.forumText = base.forumText;
+    r.baseLine = base.title + QLatin1Char(' ') + ctx.settings.userid + QLatin1Char('(') +
+                 ctx.settings.hndl + QLatin1Char(')');
+    r.authorLine = authorLine(ctx);
+    r.file = base.secondFile;
+    return r;
+}
+
 QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumCode)
 {
     QList<BaseNoteChoice> choices;

@@ -81,6 +81,29 @@ void SetMenuResponseArgs(AppContext &ctx, const QString &forumText, qint64 baseN
 // far + " " + user ID + "(" + handle + ")"; the author line; an empty addressee.
 void SetAttachedResponseArgs(AppContext &ctx, const QString &forumText, const QString &typedTitle);
 
+// ---- editfilesellect: what 修正(&S) opens ----
+
+struct PostRecord;
+
+// The editor for an unsent post and what it shows. A response opens resrepl with the forum
+// code as forum text and the record's title as base note line; a base note opens baserepl with
+// "(" + code + ")", its title and its second file (whose response editor is offered only when
+// there is one).
+struct PostEditorSetup {
+    EditorKind kind = EditorKind::BaseNote;
+    QString forumText;
+    QString baseLine;   // resrepl: restitle
+    QString authorLine; // resrepl: resttl
+    QString title;      // baserepl: ttltxt (disabled)
+    QString file;
+    QString secondFile;
+    bool canEditResponse = false; // baserepl: swresmake enabled
+};
+// With no record selected shows "何も発言が選択されていません。" and gives false.
+bool PostEditorFor(AppContext &ctx, const PostRecord *selected, PostEditorSetup &out);
+// The response editor that baserepl's "ﾚｽﾎﾟﾝｽ変更(&R)" opens on the second file.
+PostEditorSetup AttachedResponseEditorFor(const AppContext &ctx, const PostEditorSetup &base);
+
 // ---- baseselmk ----
 
 // One base note of the forum's index as baseselmk lists it.

@@ -141,6 +141,17 @@ void BuildNoticeList(AppContext &ctx)
     }
 }
 
+bool ChooseNotice(AppContext &ctx, int index)
+{
+    if (index < 0 || index >= ctx.ReceivedMailList.count()) {
+        ctx.prompter.tell(QStringLiteral("インフォメーションが選択されていません。"),
+                          Icon::Question, QStringLiteral("NUVからの指摘"));
+        return false;
+    }
+    ctx.ReceivedMailList.current = index + 1;
+    return true;
+}
+
 QStringList NoticeListItems(const MailList &list)
 {
     QStringList items;

@@ -29,6 +29,10 @@ FileOutcome SplitInfoLog(AppContext &ctx);
 // notices and the over-length question (answered No, the build ends with what it has).
 void BuildNoticeList(AppContext &ctx);
 
+// syssel 指定(&S) on the item with the given index (from 0; -1 when none is selected): with
+// none, "インフォメーションが選択されていません。" and false; otherwise it becomes current.
+bool ChooseNotice(AppContext &ctx, int index);
+
 // The items of the notice list: the titles in file order.
 QStringList NoticeListItems(const MailList &list);
 

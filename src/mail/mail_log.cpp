@@ -244,6 +244,38 @@ void BuildReceivedMailList(AppContext &ctx)
     }
 }
 
+bool ChooseMail(AppContext &ctx, int index)
+{
+    if (index < 0 || index >= ctx.ReceivedMailList.count()) {
+        ctx.prompter.tell(QStringLiteral("メールが選択されていません。"), Icon::Question,
+                          QStringLiteral("NUVからの指摘"));
+        return false;
+    }
+    ctx.ReceivedMailList.current = index + 1;
+    return true;
+}
+
+void PrepareMailReply(AppContext &ctx)
+{
+    const MailList &list = ctx.ReceivedMailList;
+    if (list.current < 1 || list.current > list.count())
+        return;
+    const MailEntry &e = list.at(list.current);
+    ctx.DialogText = QStringLiteral("Re:") + e.subject;
+    ctx.DialogArgs[1] = e.senderId;
+    ctx.DialogArgs[2] = e.senderName;
+}
+
+bool HasPreviousMail(const MailList &list)
+{
+    return list.current > 1;
+}
+
+bool HasNextMail(const MailList &list)
+{
+    return list.current < list.count();
+}
+
 QStringList MailListItems(const MailList &list)
 {
     QStringList items;

@@ -64,6 +64,16 @@ void BuildReceivedMailList(AppContext &ctx);
 // The items of emaillist: senderId + "(" + senderName + ") " + subject.
 QStringList MailListItems(const MailList &list);
 
+// mailsel 指定(&S) on the item with the given index (from 0; -1 when none is selected): with
+// none, "メールが選択されていません。" and false; otherwise the mail becomes current.
+bool ChooseMail(AppContext &ctx, int index);
+// mailshow 返事(&M): the composer's inputs for a reply to the current mail: DialogText
+// "Re:" + subject, DialogArgs 1 the sender's ID, 2 the sender's name.
+void PrepareMailReply(AppContext &ctx);
+// mailshow/sysshow 前へ(&B) and 次へ(&N) are enabled when there is a mail before / after.
+bool HasPreviousMail(const MailList &list);
+bool HasNextMail(const MailList &list);
+
 // A body as stored: cut or padded with blanks to exactly kMailBodyLength characters.
 QString FixedBody(const QString &body);
 

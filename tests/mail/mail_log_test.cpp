@@ -256,3 +256,25 @@ TEST(Notices, FilingAndList)
               (QStringList{QStringLiteral("インフォメーションが０件です。"),
                            QStringLiteral("インフォメーションが存在していません。")}));
 }
+
+TEST(MailReading, ChoosingAndReplying)
+{
+    MailEnv env;
+    env.ctx.ReaderLogPath = DataPath(QStringLiteral("mail/three_mails.log"));
+    BuildReceivedMailList(env.ctx);
+    MailList &list = env.ctx.ReceivedMailList;
+    EXPECT_FALSE(ChooseMail(env.ctx, -1));
+    EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("メールが選択されていません。")});
+    ASSERT_TRUE(ChooseMail(env.ctx, 0));
+    EXPECT_FALSE(HasPreviousMail(list));
+    EXPECT_TRUE(HasNextMail(list));
+    list.current = 2;
+    EXPECT_TRUE(HasPreviousMail(list) && HasNextMail(list));
+    list.current = 3;
+    EXPECT_FALSE(HasNextMail(list));
+    list.current = 1;
+    PrepareMailReply(env.ctx);
+    EXPECT_EQ(env.ctx.DialogText, QStringLiteral("Re: hello"));
+    EXPECT_EQ(env.ctx.DialogArgs[1], QStringLiteral("ABC12345"));
+    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("Taro"));
+}

@@ -1,0 +1,129 @@
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "patrol/headless_patrol.h"
+#include "patrol/session.h"
+#include "platform/paths.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using nuv::test::AnsiLines;
+using nuv::test::TestEnv;
+using nuv::test::WriteAll;
+
+namespace
+{
+
+QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+struct PatrolResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs "nuvkirmo patrol <args>" in this process with WINDIR pointing at `windowsDir`.
+PatrolResult runPatrol(const QString &windowsDir, std::vector<std::string> args)
+{
+    const QByteArray oldWindir = qgetenv("WINDIR");
+    qputenv("WINDIR", QFile::encodeName(windowsDir));
+    args.insert(args.begin(), {"nuvkirmo", "patrol"});
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    PatrolResult r;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    r.status = RunHeadlessPatrol(static_cast<int>(args.size()), argv.data());
+    r.err = testing::internal::GetCapturedStderr();
+    r.out = testing::internal::GetCapturedStdout();
+    if (oldWindir.isNull())
+        qunsetenv("WINDIR");
+    else
+        qputenv("WINDIR", oldWindir);
+    return r;
+}
+
+void installTerminal(const TestEnv &env, const QString &body)
+{
+    const QString path = TerminalProgramPath(env.ctx.settings);
+    WriteAll(
+        path,
+        (S("#!/bin/sh\nLOG='") + env.ctx.settings.logDir + S("'\n") + body + S("\n")).toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+}
+
+QString programFile(const TestEnv &env, const char *name)
+{
+    return JoinPath(env.programDir(), QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(HeadlessPatrol, ExitStatusesAndOutput)
+{
+    TestEnv env;
+    {
+        // No settings file in the Windows directory; a bad option.
+        const PatrolResult none = runPatrol(env.path(S("empty")), {});
+        EXPECT_EQ(none.status, 2);
+        EXPECT_NE(none.err.find("[NUVの悲鳴]"), std::string::npos) << none.err;
+        const PatrolResult bad = runPatrol(env.windowsDir(), {"--answer", "maybe"});
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_NE(bad.err.find("usage: nuvkirmo patrol"), std::string::npos) << bad.err;
+    }
+    SaveSettings(env.ctx);
+    ASSERT_TRUE(QFile::exists(SettingsFilePath(env.ctx)));
+
+    const PatrolResult noTerminal = runPatrol(env.windowsDir(), {});
+    EXPECT_EQ(noTerminal.status, 2);
+    EXPECT_EQ(noTerminal.err,
+              "[NUVからの問題提示] 秀term関係のディレクトリー指定が正しくありません。"
+              "「設定-環境設定-ディレクトリーの指定」を確認してください。\n");
+
+    WriteAll(TerminalProgramPath(env.ctx.settings), "cannot run");
+    const PatrolResult nothingDue = runPatrol(env.windowsDir(), {});
+    EXPECT_EQ(nothingDue.status, 2); // no forum table yet
+    WriteAll(programFile(env, "forum.dat"),
+             AnsiLines({S("\"FA\",\"Ay\",1,\"none\",\"2099-01-01\"")}));
+    const PatrolResult later = runPatrol(env.windowsDir(), {});
+    EXPECT_EQ(later.status, 0);
+    EXPECT_EQ(later.err, "[NUVからの報告] 巡回するフォーラムがありません。\n");
+
+    WriteAll(programFile(env, "forum.dat"),
+             AnsiLines({S("\"FA\",\"Ay\",1,\"none\",\"2000-01-01\"")}));
+    const PatrolResult notStarted = runPatrol(env.windowsDir(), {});
+    EXPECT_EQ(notStarted.status, 3);
+    EXPECT_NE(notStarted.err.find("[NUVからの指摘] 既に秀termが起動しているか"), std::string::npos)
+        << notStarted.err;
+
+    // The terminal connects and never lets go.
+    installTerminal(env, S(": > \"$LOG/nuv.txt\""));
+    const PatrolResult timedOut = runPatrol(env.windowsDir(), {"--timeout", "0.5"});
+    EXPECT_EQ(timedOut.status, 4);
+    EXPECT_NE(timedOut.err.find("[巡回経過表示] ASCII netからログを取得しています"),
+              std::string::npos)
+        << timedOut.err;
+    EXPECT_FALSE(QFile::exists(programFile(env, "newrept.dat")));
+    QFile::remove(JoinPath(env.ctx.settings.logDir, S("nuv.txt")));
+
+    // A whole session; the latest results are listed at the end.
+    installTerminal(env, S(": > \"$LOG/nuv.txt\"; sleep 0.2; rm \"$LOG/nuv.txt\""));
+    WriteAll(programFile(env, "newrept.dat"),
+             AnsiLines({S("\"FA\",\"") + programFile(env, "FA/FA.log") + S("\"")}));
+    const PatrolResult done = runPatrol(env.windowsDir(), {"--answer=no", "--timeout=20"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out, (S("\"FA\",\"") + programFile(env, "FA/FA.log") + S("\"\n")).toStdString());
+    EXPECT_EQ(done.err, "[巡回経過表示] ASCII netに接続しています\n"
+                        "[巡回経過表示] ASCII netからログを取得しています\n"
+                        "[巡回経過表示] ASCII netを切断しています\n");
+}

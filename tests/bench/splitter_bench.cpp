@@ -1,0 +1,211 @@
+// Filing a large forum capture, against the floor of what any splitter must do with it.
+//
+// The generator writes a synthetic capture of about 50 MB (100,000 messages over 3 forums,
+// 2,000 base notes, 10,000 distinct authors, responses over two months) in the service's text
+// format. The benchmark files it into an empty store with SplitForumLog and, on the same
+// capture, runs the floor pass: read the capture twice line by line and write its bytes once.
+// It reports both times, their ratio and the peak memory of the split (resident set, which
+// includes the mapped capture), also relative to the capture's size.
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUV_BUILD_BENCH=ON
+//   cmake --build build-bench --target splitter_bench && build-bench/tests/bench/splitter_bench
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/app_context.h"
+#include "forumlog/splitter.h"
+#include "platform/clock.h"
+#include "platform/line_file.h"
+#include "platform/prompter.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+constexpr int kMessages = 100000;
+constexpr int kBaseNotes = 2000;
+constexpr int kAuthors = 10000;
+constexpr int kForums = 3;
+
+QByteArray ansi(const QString &s)
+{
+    return nuv::EncodeAnsi(s);
+}
+
+// Writes the capture and gives its size in bytes.
+qint64 writeCapture(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    const QByteArray crlf("\r\n");
+    const QList<QByteArray> forumTitles = {ansi(QStringLiteral("パソコン通信談話室")),
+                                           ansi(QStringLiteral("プログラミング広場")),
+                                           ansi(QStringLiteral("旅と写真の会議室"))};
+    const QList<QByteArray> codes = {"CHAT", "PROG", "TRAVEL"};
+    const QList<QByteArray> bodies = {
+        ansi(QStringLiteral("今度の集いは駅前の喫茶店で行います。皆さんふるってご参加ください。")),
+        ansi(QStringLiteral("参加します。当日はよろしくお願いします。楽しみにしています。")),
+        ansi(QStringLiteral("先日の件ですが、もう少し詳しく教えていただけますか。よろしく。")),
+        ansi(QStringLiteral("写真を何枚かライブラリに登録しました。ご覧になってください。")),
+        QByteArray("The quick brown fox jumps over the lazy dog; 0123456789 abcdefghij."),
+    };
+    const QByteArray handleStem = ansi(QStringLiteral("ハンドル"));
+    const QByteArray titleStem = ansi(QStringLiteral("話題"));
+
+    QByteArray block;
+    block.reserve(1 << 20);
+    qint64 written = 0;
+    auto flush = [&] {
+        f.write(block);
+        written += block.size();
+        block.clear();
+    };
+    block += "ASCII net\r\n";
+    const int perNote = kMessages / kBaseNotes; // 50 messages: the base note and 49 responses
+    quint32 seed = 12345;
+    auto rnd = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFF;
+    };
+    for (int n = 0; n < kBaseNotes; ++n) {
+        const int forum = n * kForums / kBaseNotes;
+        const int note = n % (kBaseNotes / kForums + 1) + 1;
+        const QByteArray noteLine = " Note " + QByteArray::number(note) + ' ' + forumTitles[forum]
+                                    + '(' + codes[forum] + ')';
+        for (int m = 0; m < perNote; ++m) {
+            const int author = static_cast<int>(rnd() % kAuthors);
+            // The first half of a base note's responses in November, the rest in December.
+            const int month = m < perNote / 2 ? 11 : 12;
+            const int day = 1 + (m * 27 / perNote);
+            const QByteArray date = QByteArray::number(month) + '/'
+                                    + QByteArray::number(day).rightJustified(2, '0') + "/26";
+            block += noteLine + crlf;
+            block += (m == 0 ? QByteArray("[ BASENOTE ]")
+                             : "[ RESPONSE: " + QByteArray::number(m) + " of "
+                                   + QByteArray::number(note) + " ]")
+                     + crlf;
+            block += "Title: " + QByteArray(m == 0 ? "" : "Re:") + titleStem
+                     + QByteArray::number(n) + crlf;
+            block += "Bytes: " + QByteArray::number(300 + rnd() % 200) + " Author:net"
+                     + QByteArray::number(author).rightJustified(5, '0') + '(' + handleStem
+                     + QByteArray::number(author) + ")  Date :  Sun    " + date + " 21:05"
+                     + crlf;
+            const int lines = 4 + static_cast<int>(rnd() % 3);
+            for (int l = 0; l < lines; ++l)
+                block += bodies[rnd() % bodies.size()] + crlf;
+            block += crlf;
+            if (block.size() > (1 << 20) - 4096)
+                flush();
+        }
+    }
+    block += "CHAT>\r\n";
+    flush();
+    return written;
+}
+
+// Peak resident set of the process since the last reset, in bytes.
+qint64 peakRss()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray all = f.readAll();
+    const qsizetype p = all.indexOf("VmHWM:");
+    if (p < 0)
+        return 0;
+    return all.mid(p + 6, all.indexOf('\n', p) - p - 6).trimmed().split(' ').first().toLongLong()
+           * 1024;
+}
+
+void resetPeakRss()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Reads the capture twice line by line and writes its bytes once: the work that no splitter
+// can avoid.
+void floorPass(const QString &capture, const QString &out)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        nuv::LineReader r(capture);
+        QByteArray line;
+        qint64 n = 0;
+        while (r.readRawLine(line))
+            n += line.size();
+        benchmark::DoNotOptimize(n);
+    }
+    nuv::LineReader r(capture);
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QByteArray line;
+    while (r.readRawLine(line)) {
+        f.write(line);
+        f.write("\r\n", 2);
+    }
+}
+
+void BM_SplitForumLog(benchmark::State &state)
+{
+    QTemporaryDir root;
+    const QString capture = root.filePath(QStringLiteral("capture.log"));
+    const qint64 captureBytes = writeCapture(capture);
+    double splitSeconds = 0;
+    double floorSeconds = 0;
+    qint64 peak = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const QString prog = root.filePath(QStringLiteral("nuv%1").arg(run++));
+        QDir().mkpath(prog);
+        nuv::ScriptedPrompter prompter;
+        nuv::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0)));
+        nuv::AppContext ctx(prompter, clock);
+        ctx.settings.programDir = prog;
+        ctx.settings.logmaxline = 20000;
+
+        resetPeakRss();
+        QElapsedTimer t;
+        t.start();
+        nuv::SplitForumLog(ctx, capture);
+        splitSeconds = t.nsecsElapsed() / 1e9;
+        peak = peakRss();
+        state.SetIterationTime(splitSeconds);
+
+        t.restart();
+        floorPass(capture, root.filePath(QStringLiteral("floor.out")));
+        floorSeconds = t.nsecsElapsed() / 1e9;
+        if (ctx.StatusFlag != 0)
+            state.SkipWithError("no header found in the capture");
+        QDir(prog).removeRecursively();
+    }
+    state.counters["capture_MB"] = captureBytes / 1e6;
+    state.counters["split_s"] = splitSeconds;
+    state.counters["floor_s"] = floorSeconds;
+    state.counters["ratio"] = floorSeconds > 0 ? splitSeconds / floorSeconds : 0;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_capture"] = captureBytes > 0 ? double(peak) / captureBytes : 0;
+}
+
+BENCHMARK(BM_SplitForumLog)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

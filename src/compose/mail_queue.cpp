@@ -84,7 +84,9 @@ QString MailQueue::commentDir() const
 bool MailQueue::appendMail(const QString &recipients, const QString &title, const QString &file,
                            const QString &date, QString *error) const
 {
-    if (!AppendLinesAtomically(sendPath(), {recipients, title, file}, error))
+    // Three lines per mail: a line break inside the recipients or the title would shift every
+    // later group of sendmail.txt.
+    if (!AppendLinesAtomically(sendPath(), {OneLine(recipients), OneLine(title), file}, error))
         return false;
     const QString record = RecordWriter()
                                .text(QuotesToSpaces(recipients))

@@ -69,12 +69,20 @@ QString CommentDirectory(const AppContext &ctx)
     return JoinPath(ctx.settings.programDir, QStringLiteral("comment"));
 }
 
+QString OneLine(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
 QString QueueTitle(const QString &title)
 {
     QString t = title;
     t.replace(QLatin1Char('"'), QChar(0x201D));
     t.replace(QLatin1Char(','), QChar(0xFF0C));
-    return t;
+    return OneLine(t);
 }
 
 bool PostRecord::isResponse() const

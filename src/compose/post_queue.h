@@ -17,10 +17,13 @@ bool AppendLinesAtomically(const QString &path, const QStringList &lines, QStrin
 // The comment directory under the program directory: the texts of queued posts and mail.
 QString CommentDirectory(const AppContext &ctx);
 
+// A text with its line breaks made blanks: one line of an instruction file must stay one line.
+QString OneLine(const QString &text);
+
 // A title as it goes into upload.txt and comment.dat. Neither file can escape a double quote
 // (the terminal script and the field reader both end the title at the first one), so every
 // double quote becomes the full-width "”" and the title keeps its look; a comma, which the
-// script would take for a field end, becomes the full-width "，".
+// script would take for a field end, becomes the full-width "，"; a line break becomes a blank.
 QString QueueTitle(const QString &title);
 
 // One record of comment.dat.

@@ -88,9 +88,15 @@ TEST(MailQueue, RegisteringMail)
                              QStringLiteral("x"))
                     .ok);
     EXPECT_EQ(env.users(), env.usersWith("nosend", "nosend", "nosend"));
+    // A line break in a title would shift every later group of three lines.
+    ASSERT_TRUE(RegisterMail(env.ctx, QStringLiteral("CCC00003"), QStringLiteral("a\r\nb"),
+                             QStringLiteral("x"))
+                    .ok);
+    EXPECT_TRUE(ReadAll(env.pd(QStringLiteral("sendmail.txt")))
+                    .endsWith(QByteArrayLiteral("CCC00003\r\na  b\r\nmail8.txt\r\n")));
     EXPECT_EQ(MailQueue(env.ctx).queuedTextFiles(),
               (QStringList{QStringLiteral("mail5.txt"), QStringLiteral("mail6.txt"),
-                           QStringLiteral("mail7.txt")}));
+                           QStringLiteral("mail7.txt"), QStringLiteral("mail8.txt")}));
 }
 
 TEST(MailQueue, CounterWrapAndRefusals)

@@ -9,6 +9,7 @@
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
+#include "registry/forum_table.h"
 #include "schedule/patrol_schedule.h"
 
 namespace nuv
@@ -65,6 +66,10 @@ bool ReadForumScheduleRows(const AppContext &ctx, QList<ForumScheduleRow> &rows)
         row.scheduleCode = r.readText();
         row.lastDate = r.readText();
         row.nextDate = r.readText();
+        // A stray blank line at the end is no forum; writing it back would add a row.
+        if (row.code.isEmpty() && row.name.isEmpty() && row.scheduleCode.isEmpty() &&
+            row.lastDate.isEmpty() && row.nextDate.isEmpty())
+            continue;
         rows.append(row);
     }
     return true;
@@ -235,6 +240,19 @@ bool LoadShownSchedule(const AppContext &ctx, const QString &code, const QString
         return true;
     }
     return false;
+}
+
+bool ShowForumItem(AppContext &ctx, const QString &item, ShownSchedule &out)
+{
+    out = ShownSchedule{};
+    const QString code = ForumCodeOf(item);
+    if (code.isEmpty() || !FileExists(forumDatPath(ctx)))
+        return false;
+    ctx.CurrentForumCode = code;
+    const QString prefix = QLatin1Char('(') + code + QLatin1Char(')');
+    const qsizetype at = item.indexOf(prefix);
+    ctx.CurrentForumName = at < 0 ? QString() : item.mid(at + prefix.size());
+    return LoadShownSchedule(ctx, code, ctx.CurrentForumName, out);
 }
 
 int ShownScheduleCode(const ShownSchedule &s)

@@ -79,6 +79,11 @@ QString DialogNextDate(const ShownSchedule &s, const QString &today);
 bool LoadShownSchedule(const AppContext &ctx, const QString &code, const QString &name,
                        ShownSchedule &out);
 
+// Shows the forum of a cmbforum item: CurrentForumCode and CurrentForumName are set from the
+// item and its schedule is loaded. False (method frame disabled) when the item names no code,
+// forum.dat is missing or the forum is not in it.
+bool ShowForumItem(AppContext &ctx, const QString &item, ShownSchedule &out);
+
 // The schedule code of the rule on screen (negative for two steps).
 int ShownScheduleCode(const ShownSchedule &s);
 

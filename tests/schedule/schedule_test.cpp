@@ -155,7 +155,11 @@ TEST(ForumSchedule, DialogSaves)
 
     // Two steps, Sunday and Saturday: code -130, next date that Saturday.
     ShownSchedule s;
-    ASSERT_TRUE(LoadShownSchedule(env.ctx, QStringLiteral("A"), QStringLiteral("Forum A"), s));
+    EXPECT_EQ(ForumComboItems(env.ctx).at(1), QStringLiteral("(B)Forum B"));
+    ASSERT_TRUE(ShowForumItem(env.ctx, QStringLiteral("(A)Forum A"), s));
+    EXPECT_EQ(env.ctx.CurrentForumCode, QStringLiteral("A"));
+    EXPECT_EQ(env.ctx.CurrentForumName, QStringLiteral("Forum A"));
+    EXPECT_EQ(s.method, AccessMethod::None);
     s.method = AccessMethod::TwoStep;
     s.kind = DayKind::Weekly;
     s.weekdays = weekdays({1, 7});

@@ -171,6 +171,22 @@ QStringList ForumTable::codes() const
     return out;
 }
 
+bool ReadShippedForumList(const AppContext &ctx, QList<ForumEntry> &forums)
+{
+    forums.clear();
+    const QString path = programFile(ctx, QStringLiteral("frmlist.txt"));
+    FieldReader r;
+    if (!FileExists(path) || !r.open(path))
+        return false;
+    while (!r.atEnd()) {
+        ForumEntry e;
+        e.code = r.readText();
+        e.name = r.readText();
+        forums.append(e);
+    }
+    return true;
+}
+
 QString ForumCodeOf(const QString &shown)
 {
     const qsizetype p = shown.indexOf(QLatin1Char('('));

@@ -41,6 +41,10 @@ public:
     QList<ForumEntry> rows;
 };
 
+// The forum list shipped beside the program (frmlist.txt in the program directory): one
+// (code, name) per forum, in file order. False when the file is missing or unreadable.
+bool ReadShippedForumList(const AppContext &ctx, QList<ForumEntry> &forums);
+
 // The code of a forum shown as "(code)name", "name(code)", "(1) name (code)" ...; empty text
 // when there is none.
 QString ForumCodeOf(const QString &shown);

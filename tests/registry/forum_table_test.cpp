@@ -179,6 +179,15 @@ TEST(ForumTable, LookupsAndRewriteKeepRows)
     EXPECT_TRUE(IsForumRegistered(env.ctx, QStringLiteral("LOG")));
     EXPECT_FALSE(IsForumRegistered(env.ctx, QStringLiteral("log")));
     EXPECT_EQ(ForumNameOf(env.ctx, QStringLiteral("LOG")), QStringLiteral("ログ"));
+    QList<ForumEntry> shipped;
+    EXPECT_FALSE(ReadShippedForumList(env.ctx, shipped));
+    WriteAll(prog(env, QStringLiteral("frmlist.txt")),
+             Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\"\r\n\"PROG\",\"プログラミング広場\"\r\n")));
+    ASSERT_TRUE(ReadShippedForumList(env.ctx, shipped));
+    ASSERT_EQ(shipped.size(), 2);
+    EXPECT_EQ(shipped[1].code, QStringLiteral("PROG"));
+    EXPECT_EQ(shipped[1].name, QStringLiteral("プログラミング広場"));
+
     ForumTable t;
     ASSERT_TRUE(t.load(env.ctx));
     ASSERT_EQ(t.rows.size(), 2);

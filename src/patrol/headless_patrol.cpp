@@ -110,6 +110,10 @@ int runPatrol(const Options &o)
     };
 
     const PatrolOutcome outcome = RunScheduledPatrol(ctx, hooks);
+    // The post-session work keeps state in the settings (the month of the last old-log run);
+    // the desktop program saves it when it closes, a headless run right away.
+    if (outcome == PatrolOutcome::Done)
+        SaveSettings(ctx);
     int status = kDone;
     switch (outcome) {
     case PatrolOutcome::Done:

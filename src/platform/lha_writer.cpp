@@ -323,7 +323,7 @@ class Matcher
 public:
     explicit Matcher(const QByteArray &data)
         : m_d(reinterpret_cast<const quint8 *>(data.constData())), m_n(data.size()),
-          m_head(size_t(1) << kHashBits, -1), m_prev(static_cast<size_t>(data.size()), -1)
+          m_head(size_t(1) << kHashBits, -1), m_prev(kPrevSize, -1)
     {
     }
 
@@ -382,7 +382,7 @@ private:
         if (i + kThreshold > m_n)
             return;
         const unsigned h = hash(i);
-        m_prev[static_cast<size_t>(i)] = m_head[h];
+        m_prev[static_cast<size_t>(i) & (kPrevSize - 1)] = m_head[h];
         m_head[h] = static_cast<qint32>(i);
     }
     void find(qsizetype i, int &bestLen, int &bestDist) const
@@ -408,11 +408,15 @@ private:
                         break;
                 }
             }
-            cand = m_prev[static_cast<size_t>(cand)];
+            // Still inside the window, so its slot of the ring was not reused yet.
+            cand = m_prev[static_cast<size_t>(cand) & (kPrevSize - 1)];
         }
         if (bestLen < kThreshold)
             bestLen = 0;
     }
+
+    // Chain links for the last two windows' worth of positions; older ones are never followed.
+    static constexpr size_t kPrevSize = size_t(2) * kDicSize;
 
     const quint8 *m_d;
     qsizetype m_n;

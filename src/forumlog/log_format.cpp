@@ -6,16 +6,18 @@
 #include "app/helpers.h"
 #include "registry/forum_table.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 bool fixedRule(const QString &l1, const QString &l2, const QString &l3, const QString &l4)
 {
-    return l1.startsWith(QLatin1String(" Note")) && l1.contains(QLatin1Char('('))
-           && l1.contains(QLatin1Char(')')) && l2.startsWith(QLatin1String("[ "))
-           && l3.startsWith(QLatin1String("Title:")) && l4.startsWith(QLatin1String("Bytes:"))
-           && l4.contains(QLatin1Char('(')) && l4.contains(QLatin1Char(')'))
-           && l4.contains(QLatin1String("Author:")) && l4.contains(QLatin1String("Date :"));
+    return l1.startsWith(QLatin1String(" Note")) && l1.contains(QLatin1Char('(')) &&
+           l1.contains(QLatin1Char(')')) && l2.startsWith(QLatin1String("[ ")) &&
+           l3.startsWith(QLatin1String("Title:")) && l4.startsWith(QLatin1String("Bytes:")) &&
+           l4.contains(QLatin1Char('(')) && l4.contains(QLatin1Char(')')) &&
+           l4.contains(QLatin1String("Author:")) && l4.contains(QLatin1String("Date :"));
 }
 
 bool lineCheck(const QString &line, int flag, const QString &head,
@@ -72,8 +74,7 @@ qsizetype titleStart(const QString &noteLine)
 
 } // namespace
 
-QString IsMessageHeader(const QString &l1, const QString &l2, const QString &l3,
-                        const QString &l4)
+QString IsMessageHeader(const QString &l1, const QString &l2, const QString &l3, const QString &l4)
 {
     return fixedRule(l1, l2, l3, l4) ? kOn : kOff;
 }
@@ -92,11 +93,11 @@ QString PassesLineChecks(const AppSettings &s, const QString &l1, const QString 
                          const QString &l3, const QString &l4)
 {
     const bool ok =
-        lineCheck(l1, s.line1check, s.line1leftcheck, {&s.line1check1, &s.line1check2})
-        && lineCheck(l2, s.line2check, s.line2leftcheck, {&s.line2check1, &s.line2check2})
-        && lineCheck(l3, s.line3check, s.line3leftcheck, {&s.line3check1, &s.line3check2})
-        && lineCheck(l4, s.line4check, s.line4leftcheck,
-                     {&s.line4check1, &s.line4check2, &s.line4check3, &s.line4check4});
+        lineCheck(l1, s.line1check, s.line1leftcheck, {&s.line1check1, &s.line1check2}) &&
+        lineCheck(l2, s.line2check, s.line2leftcheck, {&s.line2check1, &s.line2check2}) &&
+        lineCheck(l3, s.line3check, s.line3leftcheck, {&s.line3check1, &s.line3check2}) &&
+        lineCheck(l4, s.line4check, s.line4leftcheck,
+                  {&s.line4check1, &s.line4check2, &s.line4check3, &s.line4check4});
     return ok ? kOn : kOff;
 }
 
@@ -128,8 +129,8 @@ QString ResponseNumberOf(const QString &kindLine)
 
 QString IsBaseNoteLine(const QString &kindLine)
 {
-    return QStringView(kindLine).mid(std::min<qsizetype>(2, kindLine.size()), 8)
-                   == QLatin1String("BASENOTE")
+    return QStringView(kindLine).mid(std::min<qsizetype>(2, kindLine.size()), 8) ==
+                   QLatin1String("BASENOTE")
                ? kOn
                : kOff;
 }
@@ -147,7 +148,8 @@ qint64 ByteCountOf(const QString &byteLine)
     const qsizetype blank = byteLine.indexOf(QLatin1Char(' '), 7);
     if (blank <= 7)
         return 0;
-    return static_cast<qint64>(std::nearbyint(LeadingNumber(QStringView(byteLine).mid(7, blank - 7))));
+    return static_cast<qint64>(
+        std::nearbyint(LeadingNumber(QStringView(byteLine).mid(7, blank - 7))));
 }
 
 QString AuthorIdOf(const QString &byteLine)
@@ -200,14 +202,14 @@ QString ForumTitleToFirstParen(const QString &noteLine)
 
 QString HeaderDateFromIso(const QString &yyyyMmDd)
 {
-    return yyyyMmDd.mid(5, 2) + QLatin1Char('/') + yyyyMmDd.mid(8, 2) + QLatin1Char('/')
-           + yyyyMmDd.mid(2, 2);
+    return yyyyMmDd.mid(5, 2) + QLatin1Char('/') + yyyyMmDd.mid(8, 2) + QLatin1Char('/') +
+           yyyyMmDd.mid(2, 2);
 }
 
 bool IsIndexTitleLine(const QString &line)
 {
-    return line.contains(QLatin1String("[ INDEX ]")) && line.contains(QLatin1Char('('))
-           && line.contains(QLatin1Char(')'));
+    return line.contains(QLatin1String("[ INDEX ]")) && line.contains(QLatin1Char('(')) &&
+           line.contains(QLatin1Char(')'));
 }
 
 bool IsIndexColumnLine(const QString &line)

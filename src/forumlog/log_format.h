@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppSettings;
 
@@ -12,8 +13,7 @@ inline const QString kOff = QStringLiteral("off");
 
 // The last four lines read from a capture: l1 is the oldest, l4 the line just read. Lines not
 // read yet are empty. A message header is recognised when its fourth line arrives.
-struct HeaderWindow
-{
+struct HeaderWindow {
     QString l1, l2, l3, l4;
 
     void push(const QString &line)
@@ -26,8 +26,7 @@ struct HeaderWindow
 };
 
 // The fixed header rule, used whenever logs are filed into the store: "on" or "off".
-QString IsMessageHeader(const QString &l1, const QString &l2, const QString &l3,
-                        const QString &l4);
+QString IsMessageHeader(const QString &l1, const QString &l2, const QString &l3, const QString &l4);
 QString IsMessageHeader(const HeaderWindow &w);
 // The same rule as a truth value.
 bool IsHeader(const HeaderWindow &w);
@@ -39,13 +38,13 @@ QString PassesLineChecks(const AppSettings &s, const QString &l1, const QString 
 QString PassesLineChecks(const AppSettings &s, const HeaderWindow &w);
 
 // Fields of the header lines.
-int NoteNumberOf(const QString &line);           // note line or INDEX row; 0 when none
+int NoteNumberOf(const QString &line);             // note line or INDEX row; 0 when none
 QString ResponseNumberOf(const QString &kindLine); // text between "[ RESPONSE:" and "of"; "0"
-QString IsBaseNoteLine(const QString &kindLine);  // "on" when columns 3-10 read BASENOTE
-QString TitleOf(const QString &titleLine);        // after "Title:", leading blank kept
+QString IsBaseNoteLine(const QString &kindLine);   // "on" when columns 3-10 read BASENOTE
+QString TitleOf(const QString &titleLine);         // after "Title:", leading blank kept
 qint64 ByteCountOf(const QString &byteLine);
-QString AuthorIdOf(const QString &byteLine); // the 8 characters after "Author:"
-QString ParenTextOf(const QString &line);    // between the first "(" and the first ")"
+QString AuthorIdOf(const QString &byteLine);   // the 8 characters after "Author:"
+QString ParenTextOf(const QString &line);      // between the first "(" and the first ")"
 QString HeaderDateOf(const QString &byteLine); // MM/DD/YY
 QString DateSortKey(const QString &date);      // MM/DD/YY -> YY-MM-DD; "-" dates unchanged
 // The forum's title in a note line: from after the note number up to "(" + code.
@@ -59,8 +58,7 @@ QString HeaderDateFromIso(const QString &yyyyMmDd);
 
 // --- the INDEX listing ----------------------------------------------------------------------
 
-inline const QString kIndexColumnLine =
-    QStringLiteral("Date___No_Creator_Res_Title______________");
+inline const QString kIndexColumnLine = QStringLiteral("Date___No_Creator_Res_Title______________");
 
 bool IsIndexTitleLine(const QString &line); // holds "[ INDEX ]", "(" and ")"
 bool IsIndexColumnLine(const QString &line);
@@ -69,8 +67,7 @@ bool IsIndexEndLine(const QString &line); // holds "** End **"
 QString IndexForumNameOf(const QString &titleLine, const QString &code);
 
 // One base note of a listing.
-struct IndexRow
-{
+struct IndexRow {
     int number = 0;  // characters 7-9
     QString creator; // characters 11-18
     QString title;   // from character 23
@@ -87,8 +84,7 @@ public:
     // Row: a line inside a listing other than its column line; validRow tells whether it is
     // a base note (ParseIndexRow).
     enum class Kind { Other, Start, End, Row };
-    struct Event
-    {
+    struct Event {
         Kind kind = Kind::Other;
         QString line; // the line classified (the previous one)
         QString code; // Start: the listing's forum code

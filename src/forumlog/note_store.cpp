@@ -10,8 +10,10 @@
 #include "platform/text_codec.h"
 #include "registry/forum_table.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 QString twinOf(const QString &path, const QString &twinName)
 {
@@ -167,17 +169,17 @@ QString NoteCode(qint64 note)
     if (note < 0 || note >= 3600)
         return QLatin1Char('~') + QString::number(note);
     const qint64 rest = note % 100;
-    return DigitChar(static_cast<int>(note / 100)) + QLatin1Char(char('0' + rest / 10))
-           + QLatin1Char(char('0' + rest % 10));
+    return DigitChar(static_cast<int>(note / 100)) + QLatin1Char(char('0' + rest / 10)) +
+           QLatin1Char(char('0' + rest % 10));
 }
 
 QString NoteLogName(qint64 note, const QString &date)
 {
     QString yymm = date.mid(6, 2) + date.left(2);
     for (QChar &c : yymm) {
-        const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                        || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        const bool ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                        (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
         if (!ok)
             c = QLatin1Char('_');
     }

@@ -6,7 +6,8 @@
 #include <QSet>
 #include <QString>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
@@ -14,8 +15,7 @@ struct AppContext;
 
 // One base note of B.dat: number (bare), title, write mark ("readonly" or anything else, "none"
 // as written here), creator's ID.
-struct BaseNoteRow
-{
+struct BaseNoteRow {
     qint64 number = 0;
     QString title;
     QString mark;
@@ -80,15 +80,14 @@ QString NoteLogName(qint64 note, const QString &date);
 
 // --- nnncheck.dat: the highest response filed per base note ------------------------------------
 
-struct NnnCheckRow
-{
+struct NnnCheckRow {
     QString note;     // " 12"
     QString response; // " 5"
     QString date;     // MM/DD/YY
 };
 
 QString NnnCheckPath(const AppContext &ctx, const QString &code);
-bool ReadNnnCheck(const QString &path, QList<NnnCheckRow> &rows); // false when missing
+bool ReadNnnCheck(const QString &path, QList<NnnCheckRow> &rows);        // false when missing
 bool WriteNnnCheck(const QString &path, const QList<NnnCheckRow> &rows); // through nnncheck.new
 
 // A number as the classic Str$ writes it: a blank in front of 0 and above.
@@ -112,8 +111,7 @@ public:
     bool flush();
 
 private:
-    struct Image
-    {
+    struct Image {
         bool loaded = false;
         bool exists = false;
         bool dirty = false;

@@ -20,8 +20,10 @@
 #include "registry/forum_table.h"
 #include "registry/user_id_table.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 // The capture's lines as raw bytes. The file is mapped (or read whole when it cannot be), so a
 // line costs no copy and the filed text is exactly the captured bytes.
@@ -71,8 +73,7 @@ private:
     qsizetype m_pos = 0;
 };
 
-struct RawWindow
-{
+struct RawWindow {
     QByteArrayView l1, l2, l3, l4;
     void push(QByteArrayView line)
     {
@@ -88,8 +89,8 @@ struct RawWindow
 // is decoded for the full rule.
 bool headerAt(const RawWindow &w, HeaderWindow &h)
 {
-    if (!w.l4.startsWith("Bytes:") || !w.l3.startsWith("Title:") || !w.l2.startsWith("[ ")
-        || !w.l1.startsWith(" Note"))
+    if (!w.l4.startsWith("Bytes:") || !w.l3.startsWith("Title:") || !w.l2.startsWith("[ ") ||
+        !w.l1.startsWith(" Note"))
         return false;
     h.l1 = DecodeAnsi(w.l1);
     h.l2 = DecodeAnsi(w.l2);
@@ -164,7 +165,7 @@ int RegisterLogHeaders(AppContext &ctx, const QString &capturePath, const Header
         pairs.insert({r.id, r.handle});
 
     std::map<QString, std::unique_ptr<BaseNoteIndexEditor>> editors; // by B.dat path
-    QHash<QString, QString> indexPathOf;                              // by code
+    QHash<QString, QString> indexPathOf;                             // by code
     auto editorFor = [&](const QString &code) -> BaseNoteIndexEditor & {
         auto it = indexPathOf.find(code);
         if (it == indexPathOf.end())
@@ -302,8 +303,9 @@ void FileForumMessages(AppContext &ctx, const QString &capturePath)
         bufChars = 0;
         if (pieces == 99) {
             const Answer a = ctx.prompter.message(
-                QStringLiteral("一部のコメントで、最大文字数を超えました。このコメントについてはこれ"
-                               "以降メッセージを無視します。処理を継続しますか?"),
+                QStringLiteral(
+                    "一部のコメントで、最大文字数を超えました。このコメントについてはこれ"
+                    "以降メッセージを無視します。処理を継続しますか?"),
                 Icon::Exclamation, Buttons::YesNo, QStringLiteral("NUVの警告"));
             if (a != Answer::Yes)
                 return false;
@@ -326,7 +328,8 @@ void FileForumMessages(AppContext &ctx, const QString &capturePath)
             const int note = NoteNumberOf(h.l1);
             const QString date = HeaderDateOf(h.l4);
             const QString response = ResponseNumberOf(h.l2);
-            if (code.isEmpty() || checker.check(code, note, date, response) == QLatin1String("ng")) {
+            if (code.isEmpty() ||
+                checker.check(code, note, date, response) == QLatin1String("ng")) {
                 writing = false;
             } else {
                 writing = true;

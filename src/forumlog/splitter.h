@@ -4,7 +4,8 @@
 
 #include <functional>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
@@ -19,8 +20,7 @@ void SplitForumLog(AppContext &ctx, const QString &capturePath);
 void FileForumMessages(AppContext &ctx, const QString &capturePath);
 
 // How the registration pass reads the headers.
-struct HeaderRegistration
-{
+struct HeaderRegistration {
     // false: the capture rule (code = ForumCodeOf, title up to "(" + code, base-note rows added
     // or updated). true: the rule for a log file the user chose (code = the first parentheses,
     // title up to the first "(", existing base-note rows left as they are).

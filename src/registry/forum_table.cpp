@@ -13,8 +13,10 @@
 #include "platform/quoted_fields.h"
 #include "platform/text_codec.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 const QString kBaseMakeOk = QStringLiteral("basemakeok");
 
@@ -196,8 +198,8 @@ QString ForumCodeOf(const QString &shown)
         return {};
     const QString t = shown.mid(p + 1, n);
     // A number in parentheses before the code ("(1) name (CODE)") is skipped.
-    if (LeadingInteger(t) > 0 && shown.indexOf(QLatin1Char('('), p + 1) >= 0
-        && shown.indexOf(QLatin1Char(')'), q + 1) >= 0)
+    if (LeadingInteger(t) > 0 && shown.indexOf(QLatin1Char('('), p + 1) >= 0 &&
+        shown.indexOf(QLatin1Char(')'), q + 1) >= 0)
         return ForumCodeOf(shown.mid(q + 1));
     return t;
 }
@@ -276,8 +278,8 @@ QString UniqueFileBase(const AppContext &ctx, const QString &code)
         } else if (n < 36 * 36) {
             // One digit runs out after ~Z; go on with two (~10 .. ~ZZ) on a shorter stem, so the
             // name keeps to 8 characters and to letters and digits.
-            c = FileBaseCharacters(code, 5) + QLatin1Char('~') + DigitChar(n / 36)
-                + DigitChar(n % 36);
+            c = FileBaseCharacters(code, 5) + QLatin1Char('~') + DigitChar(n / 36) +
+                DigitChar(n % 36);
         } else {
             return {};
         }
@@ -353,8 +355,9 @@ void DeleteForum(AppContext &ctx, const QString &code)
         }
     } else {
         ctx.prompter.message(
-            QStringLiteral("ログファイルは削除しませんでした。このログファイル情報からフォーラム情報"
-                           "の登録を再度行うこともできます。"),
+            QStringLiteral(
+                "ログファイルは削除しませんでした。このログファイル情報からフォーラム情報"
+                "の登録を再度行うこともできます。"),
             Icon::Information, Buttons::Ok, QStringLiteral("NUVからの親切な報告"));
     }
 

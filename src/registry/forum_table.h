@@ -4,14 +4,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
 // One row of forum.dat. All five values are kept as the texts read; the schedule code is a
 // number or the word "always" (which reads as 0).
-struct ForumEntry
-{
+struct ForumEntry {
     QString code;
     QString name;
     QString schedule;

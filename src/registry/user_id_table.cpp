@@ -9,8 +9,10 @@
 #include "platform/quoted_fields.h"
 #include "registry/forum_table.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 QString twinPath(const AppContext &ctx)
 {
@@ -118,9 +120,10 @@ bool SetUserIdStatus(AppContext &ctx, const QString &id, const QString &status)
     UserIdTable t;
     if (!t.load(ctx)) {
         ctx.prompter.message(
-            QStringLiteral("ユーザーID情報がありません。ファイル間の不整合が生じた可能性があるので、"
-                           "一度終了します。参照中のログからフォーラム設定を行ってから、もう一度メー"
-                           "ル編集を行って下さい。"),
+            QStringLiteral(
+                "ユーザーID情報がありません。ファイル間の不整合が生じた可能性があるので、"
+                "一度終了します。参照中のログからフォーラム設定を行ってから、もう一度メー"
+                "ル編集を行って下さい。"),
             Icon::Critical, Buttons::Ok, QStringLiteral("NUVの緊急停止報告"));
         ctx.endProgram();
     }
@@ -198,8 +201,9 @@ QStringList LoadUserIdList(AppContext &ctx)
     UserIdTable t;
     if (!t.load(ctx)) {
         ctx.prompter.message(
-            QStringLiteral("フォーラム情報の登録を行っていません。ユーザーID情報は、フォーラムの登録"
-                           "後に行われます。"),
+            QStringLiteral(
+                "フォーラム情報の登録を行っていません。ユーザーID情報は、フォーラムの登録"
+                "後に行われます。"),
             Icon::Exclamation, Buttons::Ok, QStringLiteral("NUVからの言訳"));
         return {};
     }
@@ -255,8 +259,8 @@ int DeleteUserIdRows(AppContext &ctx, const QStringList &selectedRows)
         ++removed;
     }
     if (removed > 0) {
-        ctx.prompter.message(QLatin1Char(' ') + QString::number(removed)
-                                 + QStringLiteral("ユーザーを削除しました。"),
+        ctx.prompter.message(QLatin1Char(' ') + QString::number(removed) +
+                                 QStringLiteral("ユーザーを削除しました。"),
                              Icon::Exclamation, Buttons::Ok, QStringLiteral("NUVからの報告"));
     }
     return removed;

@@ -5,14 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
 // One row of userid.dat: the member's ID, the handle it wrote under, and the state of the mail
 // last addressed to it ("none", "nosend", "send", "rcv"; upper-case words are read too).
-struct UserIdRow
-{
+struct UserIdRow {
     QString id;
     QString handle;
     QString status;

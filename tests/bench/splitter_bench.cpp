@@ -30,7 +30,8 @@
 #include "platform/prompter.h"
 #include "platform/text_codec.h"
 
-namespace {
+namespace
+{
 
 constexpr int kMessages = 100000;
 constexpr int kBaseNotes = 2000;
@@ -81,26 +82,25 @@ qint64 writeCapture(const QString &path)
     for (int n = 0; n < kBaseNotes; ++n) {
         const int forum = n * kForums / kBaseNotes;
         const int note = n % (kBaseNotes / kForums + 1) + 1;
-        const QByteArray noteLine = " Note " + QByteArray::number(note) + ' ' + forumTitles[forum]
-                                    + '(' + codes[forum] + ')';
+        const QByteArray noteLine = " Note " + QByteArray::number(note) + ' ' + forumTitles[forum] +
+                                    '(' + codes[forum] + ')';
         for (int m = 0; m < perNote; ++m) {
             const int author = static_cast<int>(rnd() % kAuthors);
             // The first half of a base note's responses in November, the rest in December.
             const int month = m < perNote / 2 ? 11 : 12;
             const int day = 1 + (m * 27 / perNote);
-            const QByteArray date = QByteArray::number(month) + '/'
-                                    + QByteArray::number(day).rightJustified(2, '0') + "/26";
+            const QByteArray date = QByteArray::number(month) + '/' +
+                                    QByteArray::number(day).rightJustified(2, '0') + "/26";
             block += noteLine + crlf;
             block += (m == 0 ? QByteArray("[ BASENOTE ]")
-                             : "[ RESPONSE: " + QByteArray::number(m) + " of "
-                                   + QByteArray::number(note) + " ]")
-                     + crlf;
-            block += "Title: " + QByteArray(m == 0 ? "" : "Re:") + titleStem
-                     + QByteArray::number(n) + crlf;
-            block += "Bytes: " + QByteArray::number(300 + rnd() % 200) + " Author:net"
-                     + QByteArray::number(author).rightJustified(5, '0') + '(' + handleStem
-                     + QByteArray::number(author) + ")  Date :  Sun    " + date + " 21:05"
-                     + crlf;
+                             : "[ RESPONSE: " + QByteArray::number(m) + " of " +
+                                   QByteArray::number(note) + " ]") +
+                     crlf;
+            block += "Title: " + QByteArray(m == 0 ? "" : "Re:") + titleStem +
+                     QByteArray::number(n) + crlf;
+            block += "Bytes: " + QByteArray::number(300 + rnd() % 200) + " Author:net" +
+                     QByteArray::number(author).rightJustified(5, '0') + '(' + handleStem +
+                     QByteArray::number(author) + ")  Date :  Sun    " + date + " 21:05" + crlf;
             const int lines = 4 + static_cast<int>(rnd() % 3);
             for (int l = 0; l < lines; ++l)
                 block += bodies[rnd() % bodies.size()] + crlf;
@@ -124,8 +124,8 @@ qint64 peakRss()
     const qsizetype p = all.indexOf("VmHWM:");
     if (p < 0)
         return 0;
-    return all.mid(p + 6, all.indexOf('\n', p) - p - 6).trimmed().split(' ').first().toLongLong()
-           * 1024;
+    return all.mid(p + 6, all.indexOf('\n', p) - p - 6).trimmed().split(' ').first().toLongLong() *
+           1024;
 }
 
 void resetPeakRss()

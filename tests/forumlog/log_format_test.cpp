@@ -8,7 +8,8 @@
 using namespace nuv;
 using namespace nuv::test;
 
-namespace {
+namespace
+{
 
 const QString kNote = QStringLiteral(" Note 12 パソコン通信談話室(CHAT)");
 const QString kBase = QStringLiteral("[ BASENOTE ]");
@@ -40,8 +41,7 @@ AppSettings defaultChecks()
 TEST(HeaderRules, FixedAndTunedRule)
 {
     const AppSettings s = defaultChecks();
-    const struct
-    {
+    const struct {
         QString l1, l2, l3, l4;
         const char *fixed;
         const char *tuned;
@@ -106,8 +106,7 @@ TEST(HeaderFields, Table)
 
 TEST(HeaderFields, ForumTitle)
 {
-    const struct
-    {
+    const struct {
         const char16_t *line;
         const char16_t *code;
         const char16_t *title;
@@ -124,7 +123,8 @@ TEST(HeaderFields, ForumTitle)
                   QString::fromUtf16(c.title))
             << QString::fromUtf16(c.line).toStdString();
     EXPECT_EQ(ForumTitleToFirstParen(QStringLiteral(" Note 5 (1)談話室(CHAT)")), QString());
-    EXPECT_EQ(ForumTitleToFirstParen(QStringLiteral(" Note 5 談話室 (CHAT)")), QStringLiteral("談話室"));
+    EXPECT_EQ(ForumTitleToFirstParen(QStringLiteral(" Note 5 談話室 (CHAT)")),
+              QStringLiteral("談話室"));
 }
 
 TEST(IndexListing, ScannerReportsStartRowsAndEnd)
@@ -133,7 +133,8 @@ TEST(IndexListing, ScannerReportsStartRowsAndEnd)
     ASSERT_TRUE(ReadLines(DataPath(QStringLiteral("captures/index.log")), lines));
     // A second listing without its end line: its last line is never taken as a row.
     lines << QStringLiteral("[ INDEX ] 雑談(ZATU)") << kIndexColumnLine
-          << QStringLiteral("12/12   3 net00001  0 最初") << QStringLiteral("12/12   4 net00002  0 最後");
+          << QStringLiteral("12/12   3 net00001  0 最初")
+          << QStringLiteral("12/12   4 net00002  0 最後");
     IndexListingScanner scan;
     QStringList events;
     for (const QString &l : lines) {

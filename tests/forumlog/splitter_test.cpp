@@ -13,7 +13,8 @@
 using namespace nuv;
 using namespace nuv::test;
 
-namespace {
+namespace
+{
 
 // The fixture's lines as bytes (the fixtures end every line with CR LF).
 QList<QByteArray> rawLines(const QString &fixture)
@@ -72,12 +73,12 @@ TEST(SplitForumLog, FilesABasicCaptureAndRefilesOnlyBaseNotes)
 
     SplitForumLog(env.ctx, capture);
     EXPECT_EQ(env.ctx.StatusFlag, 0);
-    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.dat"))),
-              Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\",\"always\",\"none\",\"none\"\r\n")));
-    const QByteArray index =
-        Ansi(QStringLiteral("\"パソコン通信談話室\",\"basemakeok\"\r\n"
-                            "12,\" 春の集い\",\"none\",\"net00001\"\r\n"
-                            "7,\" 自己紹介\",\"none\",\"net00002\"\r\n"));
+    EXPECT_EQ(
+        ReadAll(prog(env, QStringLiteral("forum.dat"))),
+        Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\",\"always\",\"none\",\"none\"\r\n")));
+    const QByteArray index = Ansi(QStringLiteral("\"パソコン通信談話室\",\"basemakeok\"\r\n"
+                                                 "12,\" 春の集い\",\"none\",\"net00001\"\r\n"
+                                                 "7,\" 自己紹介\",\"none\",\"net00002\"\r\n"));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))), index);
     const QByteArray users = Ansi(QStringLiteral("\"net00001\",\"さくら\",\"none\"\r\n"
                                                  "\"net00002\",\"たろう\",\"none\"\r\n"
@@ -101,8 +102,9 @@ TEST(SplitForumLog, FilesABasicCaptureAndRefilesOnlyBaseNotes)
     SplitForumLog(env.ctx, capture);
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))),
               note12 + filed(L, 3, 9) + filed(L, 3, 9));
-    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.dat"))),
-              Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\",\"always\",\"none\",\"none\"\r\n")));
+    EXPECT_EQ(
+        ReadAll(prog(env, QStringLiteral("forum.dat"))),
+        Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\",\"always\",\"none\",\"none\"\r\n")));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))), index);
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("userid.dat"))), users);
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))), marks);
@@ -124,8 +126,7 @@ TEST(SplitForumLog, ResponsesGoToTheirMonthAndBaseNotesToToday)
 TEST(SplitForumLog, TheHighWaterMarkDecidesWhichResponsesAreNew)
 {
     // basic.log holds responses 1, 2, 3 of note 12 dated 12/11, 12/11 and 12/12/26.
-    const struct
-    {
+    const struct {
         const char *mark;
         QList<int> filedResponses;
         const char *after;
@@ -149,7 +150,8 @@ TEST(SplitForumLog, TheHighWaterMarkDecidesWhichResponsesAreNew)
             expected += responses[r];
         EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))), expected) << c.mark;
         EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))),
-                  QByteArray(c.after) + "\r\n\" 99\",\" 1\",\"01/01/90\"\r\n\" 7\",\" 1\",\"12/12/26\"\r\n")
+                  QByteArray(c.after) +
+                      "\r\n\" 99\",\" 1\",\"01/01/90\"\r\n\" 7\",\" 1\",\"12/12/26\"\r\n")
             << c.mark;
     }
 }
@@ -165,8 +167,8 @@ TEST(SplitForumLog, LineNoiseIsFiledByteForByte)
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("userid.dat"))),
               QByteArray("\"net00008\",\"\x85\xa0\xfe\",\"none\"\r\n"));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
-              Ansi(QStringLiteral("\"パソコン通信談話室\",\"basemakeok\"\r\n"))
-                  + QByteArray("12,\" Re:\x80\xff\xfd\x82\",\"none\",\"net00008\"\r\n"));
+              Ansi(QStringLiteral("\"パソコン通信談話室\",\"basemakeok\"\r\n")) +
+                  QByteArray("12,\" Re:\x80\xff\xfd\x82\",\"none\",\"net00008\"\r\n"));
 }
 
 TEST(SplitForumLog, ForumCodesNeverNamePathsOutsideTheProgramDirectory)
@@ -188,13 +190,14 @@ TEST(SplitForumLog, ForumCodesNeverNamePathsOutsideTheProgramDirectory)
             EXPECT_TRUE(p.startsWith(log) || QFileInfo(p).isDir()) << p.toStdString();
     }
     created.sort();
-    EXPECT_EQ(created, QStringList({QStringLiteral("_"), QStringLiteral("_.dat"),
-                                    QStringLiteral("_/%0062612.log"), QStringLiteral("abcde"),
-                                    QStringLiteral("abcde.dat"), QStringLiteral("abcde/%0052612.log"),
-                                    QStringLiteral("etc"), QStringLiteral("etc.dat"),
-                                    QStringLiteral("etc/%0032612.log"), QStringLiteral("forum.dat"),
-                                    QStringLiteral("userid.dat"), QStringLiteral("win"),
-                                    QStringLiteral("win.dat"), QStringLiteral("win/%0042612.log")}));
+    EXPECT_EQ(created,
+              QStringList({QStringLiteral("_"), QStringLiteral("_.dat"),
+                           QStringLiteral("_/%0062612.log"), QStringLiteral("abcde"),
+                           QStringLiteral("abcde.dat"), QStringLiteral("abcde/%0052612.log"),
+                           QStringLiteral("etc"), QStringLiteral("etc.dat"),
+                           QStringLiteral("etc/%0032612.log"), QStringLiteral("forum.dat"),
+                           QStringLiteral("userid.dat"), QStringLiteral("win"),
+                           QStringLiteral("win.dat"), QStringLiteral("win/%0042612.log")}));
     EXPECT_TRUE(ReadAll(prog(env, QStringLiteral("forum.dat")))
                     .startsWith(Ansi(QStringLiteral("\"../../etc\",\"危ない会議室\",\"always\""))));
 }
@@ -210,7 +213,8 @@ TEST(SplitForumLog, TwoForumsWithOneFileBase)
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHATRO~1/%0012612.log"))),
               filed(L, 7, 12) + filed(L, 13, 18));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHATRO~1.dat"))),
-              Ansi(QStringLiteral("\"談話室二\",\"basemakeok\"\r\n1,\" 二番\",\"none\",\"net00012\"\r\n")));
+              Ansi(QStringLiteral(
+                  "\"談話室二\",\"basemakeok\"\r\n1,\" 二番\",\"none\",\"net00012\"\r\n")));
 }
 
 TEST(SplitForumLog, ACaptureWithoutHeadersChangesNothing)
@@ -219,7 +223,8 @@ TEST(SplitForumLog, ACaptureWithoutHeadersChangesNothing)
     SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log")));
     const auto before = snapshot(env.programDir());
     WriteAll(JoinPath(env.ctx.settings.logDir, QStringLiteral("empty.log")),
-             Ansi(QStringLiteral("ASCII net へようこそ\r\n Note 1 x(CHAT)\r\n[ BASENOTE ]\r\nCHAT>\r\n")));
+             Ansi(QStringLiteral(
+                 "ASCII net へようこそ\r\n Note 1 x(CHAT)\r\n[ BASENOTE ]\r\nCHAT>\r\n")));
     SplitForumLog(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("empty.log")));
     EXPECT_EQ(env.ctx.StatusFlag, -1);
     EXPECT_EQ(snapshot(env.programDir()), before);
@@ -249,8 +254,9 @@ TEST(FileForumMessages, TheNinetyNinthPieceAsksWhetherToGoOn)
         FileForumMessages(env.ctx, capture);
         ASSERT_EQ(env.prompter.records.size(), 1);
         const PromptRecord &q = env.prompter.records[0];
-        EXPECT_EQ(q.text, QStringLiteral("一部のコメントで、最大文字数を超えました。このコメントについ"
-                                         "てはこれ以降メッセージを無視します。処理を継続しますか?"));
+        EXPECT_EQ(q.text,
+                  QStringLiteral("一部のコメントで、最大文字数を超えました。このコメントについ"
+                                 "てはこれ以降メッセージを無視します。処理を継続しますか?"));
         EXPECT_EQ(q.icon, Icon::Exclamation);
         EXPECT_EQ(q.buttons, Buttons::YesNo);
         EXPECT_EQ(q.title, QStringLiteral("NUVの警告"));
@@ -284,16 +290,16 @@ TEST(ResponseCheck, DeferredFilingLeavesTheMarksOfSingleChecks)
 
     TestEnv single;
     MakeDir(prog(single, QStringLiteral("CHAT")));
-    const struct
-    {
+    const struct {
         int note;
         const char *date;
         const char *response;
         const char *verdict;
     } calls[] = {
-        {12, "12/11/26", " 1 ", "ok"}, {12, "12/11/26", " 2 ", "ok"}, {12, "12/12/26", " 3 ", "ok"},
-        {7, "12/12/26", " 1 ", "ok"},  {1234, "11/28/26", " 1 ", "ok"}, {1234, "12/02/26", " 2 ", "ok"},
-        {12, "12/12/26", " 3 ", "ng"}, {12, "12/13/26", " 2 ", "ok"},
+        {12, "12/11/26", " 1 ", "ok"},   {12, "12/11/26", " 2 ", "ok"},
+        {12, "12/12/26", " 3 ", "ok"},   {7, "12/12/26", " 1 ", "ok"},
+        {1234, "11/28/26", " 1 ", "ok"}, {1234, "12/02/26", " 2 ", "ok"},
+        {12, "12/12/26", " 3 ", "ng"},   {12, "12/13/26", " 2 ", "ok"},
     };
     for (const auto &c : calls) {
         EXPECT_EQ(CheckNewResponse(single.ctx, QStringLiteral("CHAT"), c.note,
@@ -320,8 +326,7 @@ TEST(BaseNoteIndex, EditorLeavesTheFileAsSingleCallsWould)
                                                  "12 , \"春\" , \"readonly\" , \"net00001\"\r\n"
                                                  "0,\"\",\"none\",\"\"\r\n"
                                                  "7,\"夏\",\"none\",\"net00002\""));
-    struct Op
-    {
+    struct Op {
         bool update;
         qint64 note;
         const char16_t *title;
@@ -356,8 +361,8 @@ TEST(BaseNoteIndex, EditorLeavesTheFileAsSingleCallsWould)
     // First script: appended after a last row that had lost its line end.
     TestEnv env;
     WriteAll(prog(env, QStringLiteral("CHAT.dat")), start);
-    AddBaseNoteRow(env.ctx, QStringLiteral("CHAT"), 30, QStringLiteral(" 秋"), QStringLiteral("none"),
-                   QStringLiteral("net00009"));
+    AddBaseNoteRow(env.ctx, QStringLiteral("CHAT"), 30, QStringLiteral(" 秋"),
+                   QStringLiteral("none"), QStringLiteral("net00009"));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
               start + Ansi(QStringLiteral("\r\n30,\" 秋\",\"none\",\"net00009\"\r\n")));
     UpdateBaseNoteRow(env.ctx, QStringLiteral("CHAT"), 12, QStringLiteral(" 春\"2"),
@@ -379,16 +384,19 @@ TEST(BaseNoteIndex, EditorLeavesTheFileAsSingleCallsWould)
 
 TEST(NoteLogName, CodesAndNames)
 {
-    const struct
-    {
+    const struct {
         qint64 note;
         const char *date;
         const char *name;
     } cases[] = {
-        {1234, "03/30/97", "%C349703.log"}, {12, "12/13/26", "%0122612.log"},
-        {0, "01/01/90", "%0009001.log"},    {3599, "11/28/26", "%Z992611.log"},
-        {3600, "11/28/26", "%~36002611.log"}, {9999, "11/28/26", "%~99992611.log"},
-        {-1, "11/28/26", "%~-12611.log"},   {5, "1/./..\\x", "%005_x1_.log"},
+        {1234, "03/30/97", "%C349703.log"},
+        {12, "12/13/26", "%0122612.log"},
+        {0, "01/01/90", "%0009001.log"},
+        {3599, "11/28/26", "%Z992611.log"},
+        {3600, "11/28/26", "%~36002611.log"},
+        {9999, "11/28/26", "%~99992611.log"},
+        {-1, "11/28/26", "%~-12611.log"},
+        {5, "1/./..\\x", "%005_x1_.log"},
         {5, "", "%005.log"},
     };
     for (const auto &c : cases)

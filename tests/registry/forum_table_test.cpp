@@ -9,7 +9,8 @@
 using namespace nuv;
 using namespace nuv::test;
 
-namespace {
+namespace
+{
 
 QString prog(const TestEnv &env, const QString &name)
 {
@@ -20,8 +21,7 @@ QString prog(const TestEnv &env, const QString &name)
 
 TEST(ForumCodeOf, Table)
 {
-    const struct
-    {
+    const struct {
         const char16_t *in;
         const char16_t *out;
     } cases[] = {
@@ -45,8 +45,7 @@ TEST(ForumCodeOf, Table)
 TEST(ForumFileBase, DropsCharactersAndStaysInsideTheDirectory)
 {
     TestEnv env;
-    const struct
-    {
+    const struct {
         const char16_t *code;
         const char16_t *base;
     } cases[] = {
@@ -88,8 +87,9 @@ TEST(ForumRegistration, CollidingFileBasesGetReplacementNames)
               Ansi(QStringLiteral("\"CHATROOM1\",\"談話室一\",0,\"none\",\"none\"\r\n"
                                   "\"CHATROOM2\",\"談話室二\",0,\"none\",\"none\"\r\n"
                                   "\"CHAT.ROOM3\",\"談話室三\",\"always\",\"none\",\"none\"\r\n")));
-    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.chg"))),
-              Ansi(QStringLiteral("\"CHATROOM2\",\"CHATRO~1\"\r\n\"CHAT.ROOM3\",\"CHATRO~2\"\r\n")));
+    EXPECT_EQ(
+        ReadAll(prog(env, QStringLiteral("forum.chg"))),
+        Ansi(QStringLiteral("\"CHATROOM2\",\"CHATRO~1\"\r\n\"CHAT.ROOM3\",\"CHATRO~2\"\r\n")));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHATRO~1.dat"))),
               Ansi(QStringLiteral("\"談話室二\",\"basemakeok\"\r\n")));
     EXPECT_TRUE(DirExists(prog(env, QStringLiteral("CHATROOM"))));
@@ -111,8 +111,8 @@ TEST(ForumRegistration, ReplacementNamesGoOnSafelyAfterTheLastDigit)
     WriteAll(prog(env, QStringLiteral("CHATROOM.dat")), "x\r\n");
     for (int n = 1; n <= 35; ++n) {
         const QString digit = n < 10 ? QString::number(n) : QString(QChar(u'A' + n - 10));
-        WriteAll(prog(env, (n == 20 ? QStringLiteral("chatro~") : QStringLiteral("CHATRO~")) + digit
-                               + QStringLiteral(".dat")),
+        WriteAll(prog(env, (n == 20 ? QStringLiteral("chatro~") : QStringLiteral("CHATRO~")) +
+                               digit + QStringLiteral(".dat")),
                  "x\r\n");
     }
     EXPECT_EQ(UniqueFileBase(env.ctx, QStringLiteral("CHATROOM9")), QStringLiteral("CHATR~10"));
@@ -138,14 +138,16 @@ TEST(DeleteForum, KeepsOrRemovesTheLogsAsAnswered)
         EXPECT_FALSE(FileExists(prog(env, QStringLiteral("forum.new"))));
         EXPECT_EQ(DirExists(prog(env, QStringLiteral("CHATRO~1"))), !removeLogs);
         ASSERT_EQ(env.prompter.records.size(), removeLogs ? 1 : 2);
-        EXPECT_EQ(env.prompter.records[0].text,
-                  QStringLiteral("フォーラム情報に含まれているログファイルを全て削除していいですか?"));
+        EXPECT_EQ(
+            env.prompter.records[0].text,
+            QStringLiteral("フォーラム情報に含まれているログファイルを全て削除していいですか?"));
         EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからの質問状"));
         EXPECT_EQ(env.prompter.records[0].buttons, Buttons::YesNo);
         if (!removeLogs) {
-            EXPECT_EQ(env.prompter.records[1].text,
-                      QStringLiteral("ログファイルは削除しませんでした。このログファイル情報からフォ"
-                                     "ーラム情報の登録を再度行うこともできます。"));
+            EXPECT_EQ(
+                env.prompter.records[1].text,
+                QStringLiteral("ログファイルは削除しませんでした。このログファイル情報からフォ"
+                               "ーラム情報の登録を再度行うこともできます。"));
             EXPECT_EQ(env.prompter.records[1].title, QStringLiteral("NUVからの親切な報告"));
         }
     }
@@ -162,7 +164,8 @@ TEST(DeleteForum, UnknownCodeChangesNothing)
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.dat"))), before);
     EXPECT_TRUE(FileExists(prog(env, QStringLiteral("CHAT.dat"))));
     ASSERT_EQ(env.prompter.records.size(), 1);
-    EXPECT_EQ(env.prompter.records[0].text, QStringLiteral("削除先のフォーラム情報が存在しません。"));
+    EXPECT_EQ(env.prompter.records[0].text,
+              QStringLiteral("削除先のフォーラム情報が存在しません。"));
     EXPECT_EQ(env.prompter.records[0].icon, Icon::Information);
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからの悲鳴"));
 }
@@ -182,7 +185,8 @@ TEST(ForumTable, LookupsAndRewriteKeepRows)
     QList<ForumEntry> shipped;
     EXPECT_FALSE(ReadShippedForumList(env.ctx, shipped));
     WriteAll(prog(env, QStringLiteral("frmlist.txt")),
-             Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\"\r\n\"PROG\",\"プログラミング広場\"\r\n")));
+             Ansi(QStringLiteral(
+                 "\"CHAT\",\"パソコン通信談話室\"\r\n\"PROG\",\"プログラミング広場\"\r\n")));
     ASSERT_TRUE(ReadShippedForumList(env.ctx, shipped));
     ASSERT_EQ(shipped.size(), 2);
     EXPECT_EQ(shipped[1].code, QStringLiteral("PROG"));

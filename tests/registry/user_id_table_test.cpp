@@ -8,7 +8,8 @@
 using namespace nuv;
 using namespace nuv::test;
 
-namespace {
+namespace
+{
 
 QString useridPath(const TestEnv &env)
 {
@@ -20,10 +21,13 @@ QString useridPath(const TestEnv &env)
 TEST(UserIdTable, AddReplacesTheIdsRowAtTheEnd)
 {
     TestEnv env;
-    AddUserId(env.ctx, QStringLiteral("net00001"), QStringLiteral("さくら"), QStringLiteral("none"));
-    AddUserId(env.ctx, QStringLiteral("net00002"), QStringLiteral("たろう"), QStringLiteral("send"));
+    AddUserId(env.ctx, QStringLiteral("net00001"), QStringLiteral("さくら"),
+              QStringLiteral("none"));
+    AddUserId(env.ctx, QStringLiteral("net00002"), QStringLiteral("たろう"),
+              QStringLiteral("send"));
     AddUserId(env.ctx, QStringLiteral("net00001"), QStringLiteral("桜"), QStringLiteral("none"));
-    AddUserId(env.ctx, QStringLiteral("net00003"), QStringLiteral("\"quoted\""), QStringLiteral("none"));
+    AddUserId(env.ctx, QStringLiteral("net00003"), QStringLiteral("\"quoted\""),
+              QStringLiteral("none"));
     EXPECT_EQ(ReadAll(useridPath(env)), Ansi(QStringLiteral("\"net00002\",\"たろう\",\"send\"\r\n"
                                                             "\"net00001\",\"桜\",\"none\"\r\n")));
 
@@ -58,12 +62,11 @@ TEST(UserIdTable, BatchLeavesTheFileAsSingleAddsWould)
     }
     ASSERT_TRUE(b.finish());
     EXPECT_EQ(ReadAll(useridPath(batch)), ReadAll(useridPath(one)));
-    EXPECT_EQ(ReadAll(useridPath(one)),
-              Ansi(QStringLiteral("\"net00001\",\"さくら\",\"NOSEND\"\r\n"
-                                  "\"net00003\",\"はなこ\",\"none\"\r\n"
-                                  "\"net00002\",\"太郎\",\"none\"\r\n"
-                                  "\"net00004\",\"次郎\",\"none\"\r\n"
-                                  "\"net0 006\",\"ろく\",\"none\"\r\n")));
+    EXPECT_EQ(ReadAll(useridPath(one)), Ansi(QStringLiteral("\"net00001\",\"さくら\",\"NOSEND\"\r\n"
+                                                            "\"net00003\",\"はなこ\",\"none\"\r\n"
+                                                            "\"net00002\",\"太郎\",\"none\"\r\n"
+                                                            "\"net00004\",\"次郎\",\"none\"\r\n"
+                                                            "\"net0 006\",\"ろく\",\"none\"\r\n")));
 
     // Nothing added: the file is not touched at all.
     TestEnv idle;
@@ -76,15 +79,14 @@ TEST(UserIdTable, BatchLeavesTheFileAsSingleAddsWould)
 
 TEST(UserIdTable, StatusWordsAndDisplay)
 {
-    const struct
-    {
+    const struct {
         const char *word;
         int code;
         const char16_t *text;
     } cases[] = {
-        {"none", 0, u"なし"},     {"nosend", 1, u"未送信"}, {"NOSEND", 1, u"未送信"},
-        {"send", 2, u"送信済"},   {"SEND", 2, u"送信済"},   {"rcv", 3, u"受領済"},
-        {"RCV", 3, u"受領済"},    {"Send", 0, u"なし"},     {"", 0, u"なし"},
+        {"none", 0, u"なし"},   {"nosend", 1, u"未送信"}, {"NOSEND", 1, u"未送信"},
+        {"send", 2, u"送信済"}, {"SEND", 2, u"送信済"},   {"rcv", 3, u"受領済"},
+        {"RCV", 3, u"受領済"},  {"Send", 0, u"なし"},     {"", 0, u"なし"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(MailStatusCode(QLatin1String(c.word)), c.code) << c.word;
@@ -102,10 +104,12 @@ TEST(UserIdTable, SetStatusAndHandleLookup)
                                                   "\"net00001\",\"さくら\",\"nosend\"\r\n")));
     EXPECT_TRUE(SetUserIdStatus(env.ctx, QStringLiteral("net00001"), QStringLiteral("nosend")));
     EXPECT_FALSE(SetUserIdStatus(env.ctx, QStringLiteral("net00002"), QStringLiteral("nosend")));
-    EXPECT_EQ(ReadAll(useridPath(env)), Ansi(QStringLiteral("\"net00002\",\"たろう\",\"nosend\"\r\n"
-                                                            "\"net00001\",\"さくら\",\"nosend\"\r\n")));
+    EXPECT_EQ(ReadAll(useridPath(env)),
+              Ansi(QStringLiteral("\"net00002\",\"たろう\",\"nosend\"\r\n"
+                                  "\"net00001\",\"さくら\",\"nosend\"\r\n")));
     // The first row in file order wins, not the first ID in the text.
-    EXPECT_EQ(HandleForIdIn(env.ctx, QStringLiteral("net00001 net00002")), QStringLiteral("たろう"));
+    EXPECT_EQ(HandleForIdIn(env.ctx, QStringLiteral("net00001 net00002")),
+              QStringLiteral("たろう"));
     EXPECT_EQ(HandleForIdIn(env.ctx, QStringLiteral("net00009")), QStringLiteral("該当なし"));
 
     TestEnv missing;
@@ -131,7 +135,8 @@ TEST(UserIdDialogs, ChooseDeleteAndAdd)
 
     EXPECT_FALSE(ChooseUserIds(env.ctx, rows));
     ASSERT_EQ(env.prompter.records.size(), 1);
-    EXPECT_EQ(env.prompter.records[0].text, QStringLiteral("同時に送信できるユーザーID数は16までです。"));
+    EXPECT_EQ(env.prompter.records[0].text,
+              QStringLiteral("同時に送信できるユーザーID数は16までです。"));
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからのお願い"));
 
     ASSERT_TRUE(ChooseUserIds(env.ctx, rows.mid(0, 16)));

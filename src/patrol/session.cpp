@@ -246,9 +246,10 @@ WaitResult WaitForSession(const AppContext &ctx, const WaitOptions &options)
         watcher = std::make_unique<QFileSystemWatcher>(QStringList{ctx.settings.logDir});
         QObject::connect(watcher.get(), &QFileSystemWatcher::directoryChanged, &loop, check);
     }
-    while (!done)
-        loop.exec();
-    return result;
+    loop.exec();
+    // The loop ends early only when the whole application is asked to quit: give up the wait
+    // rather than keep the program alive, and file nothing.
+    return done ? result : WaitResult::Cancelled;
 }
 
 bool PatrolSessionRunning()

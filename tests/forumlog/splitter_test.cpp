@@ -404,3 +404,57 @@ TEST(NoteLogName, CodesAndNames)
     EXPECT_EQ(NoteCode(1234), QStringLiteral("C34"));
     EXPECT_EQ(NoteCode(7), QStringLiteral("007"));
 }
+
+TEST(RegisterLogHeaders, LogFileRulesKeepKnownBaseNotes)
+{
+    TestEnv env;
+    const QString capture = copyCapture(env, QStringLiteral("basic.log"));
+    SplitForumLog(env.ctx, capture);
+    // The user renamed nothing, but the index row of note 12 now differs from the log's header.
+    const QByteArray index = Ansi(QStringLiteral("\"パソコン通信談話室\",\"basemakeok\"\r\n"
+                                                 "12,\" 別の題\",\"readonly\",\"net00009\"\r\n"));
+    WriteAll(prog(env, QStringLiteral("CHAT.dat")), index);
+
+    HeaderRegistration fromFile;
+    fromFile.fromLogFile = true;
+    QStringList seen;
+    fromFile.onHeader = [&seen](const QString &code) { seen << code; };
+    EXPECT_EQ(RegisterLogHeaders(env.ctx, capture, fromFile), 6);
+    EXPECT_EQ(seen.size(), 6);
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
+              index + Ansi(QStringLiteral("7,\" 自己紹介\",\"none\",\"net00002\"\r\n")));
+
+    // The capture rule replaces the row from the header.
+    EXPECT_EQ(RegisterLogHeaders(env.ctx, capture), 6);
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
+              Ansi(QStringLiteral("\"パソコン通信談話室\",\"basemakeok\"\r\n"
+                                  "12,\" 春の集い\",\"none\",\"net00001\"\r\n"
+                                  "7,\" 自己紹介\",\"none\",\"net00002\"\r\n")));
+
+    // A number in parentheses before the code: the log-file rule takes the first parentheses.
+    WriteAll(JoinPath(env.ctx.settings.logDir, QStringLiteral("paren.log")),
+             Ansi(QStringLiteral(" Note 5 会議室(1)(CODE)\r\n[ BASENOTE ]\r\nTitle: t\r\n"
+                                 "Bytes: 1 Author:net00001(さくら) Date :  Sun    12/12/26 1\r\n"
+                                 "body\r\n>\r\n")));
+    RegisterLogHeaders(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("paren.log")),
+                       fromFile);
+    RegisterLogHeaders(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("paren.log")));
+    EXPECT_TRUE(ReadAll(prog(env, QStringLiteral("forum.dat")))
+                    .endsWith(Ansi(QStringLiteral(
+                        "\"1\",\"会議室\",\"always\",\"none\",\"none\"\r\n"
+                        "\"CODE\",\"会議室(1)\",\"always\",\"none\",\"none\"\r\n"))));
+}
+
+TEST(SplitForumLog, AnOverlongLineWithoutLineEndIsFiled)
+{
+    TestEnv env;
+    const QByteArray longLine(3 * 1024 * 1024, 'x');
+    const QByteArray head =
+        Ansi(QStringLiteral("\r\n Note 1 会議室(CHAT)\r\n[ BASENOTE ]\r\nTitle: t\r\n"
+                            "Bytes: 1 Author:net00001(さくら) Date :  Sun    12/12/26 1\r\n"));
+    const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("long.log"));
+    WriteAll(capture, head + longLine + "\r\n" + longLine + "\xff");
+    SplitForumLog(env.ctx, capture);
+    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0012612.log"))), head + longLine + "\r\n");
+}

@@ -64,9 +64,9 @@ def settings_lines(d, windows):
         ("pastpassword", ""),
         ("hndl", HANDLE),
         ("editor", ""),
-        ("basecount", "1"),
+        ("basecount", "2"),
         ("rescount", "1"),
-        ("mailcount", "1"),
+        ("mailcount", "2"),
         ("line1leftcheck", " Note"),
         ("line2leftcheck", "[ "),
         ("line3leftcheck", "Title:"),
@@ -153,6 +153,20 @@ def hideterm_ini(d, service):
     ]
 
 
+def queue_first_items(p, today):
+    write_lines(os.path.join(p, "comment", "base1.txt"),
+                ["はじめまして、ゆうきです。", "料理は初心者ですが、よろしくお願いします。",
+                 "おすすめの簡単な料理があれば教えてください。"])
+    write_lines(os.path.join(p, "upload.txt"), ['ryori,B,N,"はじめまして",base1.txt,'])
+    write_lines(os.path.join(p, "comment.dat"),
+                ['"ryori","BASE","はじめまして",0,"noup",#%s#,"base1.txt",""' % today])
+    write_lines(os.path.join(p, "comment", "mail1.txt"),
+                ["案内係さん、はじめまして。", "使い方を教えてください。"])
+    write_lines(os.path.join(p, "sendmail.txt"), ["nuvbot01", "はじめまして", "mail1.txt"])
+    write_lines(os.path.join(p, "email.dat"),
+                ['"nuvbot01","mail1.txt","はじめまして","nosend","%s"' % today])
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
@@ -199,6 +213,10 @@ def main():
         base = file_base(code)
         write_lines(os.path.join(p, base + ".dat"), [quoted(name, "basemakeok")])
         os.makedirs(os.path.join(p, base), exist_ok=True)
+
+    # A post and a mail already composed, so the first patrol sends them and the service's
+    # guide (nuvbot01) answers both; the next patrol brings the answers back.
+    queue_first_items(p, today)
 
     print("demo laid out in " + target)
     print("  WINDIR=" + windows)

@@ -13,13 +13,14 @@
 #include "stand_in_fixture.h"
 #include "support/test_support.h"
 
-namespace nuv::test {
-namespace {
+namespace nuv::test
+{
+namespace
+{
 
 using standin::Forum;
 
-struct Key
-{
+struct Key {
     int note, response;
     bool operator==(const Key &) const = default;
 };
@@ -39,7 +40,8 @@ TEST(HidetermCapture, ForumMessagesAreRecognisedWithTheirFields)
     const Forum f = t.addForum(QStringLiteral("cook.jp"), QStringLiteral("料理の広場"));
     for (int i = 0; i < 11; ++i) // numbers of one and two digits
         t.addThread(f, StandIn::kUser, QStringLiteral("2026-09-0%1 21:15").arg(i % 9 + 1),
-                    QStringLiteral("題%1").arg(i), {QStringLiteral("abc00001"), QStringLiteral("xyz00002")});
+                    QStringLiteral("題%1").arg(i),
+                    {QStringLiteral("abc00001"), QStringLiteral("xyz00002")});
     t.writeUpload(QStringLiteral("nuvforum.txt"),
                   {QStringLiteral("cook.jp,cookjp.log"), QStringLiteral("bye")});
     ASSERT_EQ(t.runSession(), standin::kExitDone);
@@ -50,7 +52,8 @@ TEST(HidetermCapture, ForumMessagesAreRecognisedWithTheirFields)
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n')) << "every line ends in CR LF";
     EXPECT_EQ(EncodeAnsi(DecodeAnsi(bytes)), bytes);
 
-    const QList<SeenMessage> seen = RecognisedMessages(t.lines(t.logPath(QStringLiteral("cookjp.log"))));
+    const QList<SeenMessage> seen =
+        RecognisedMessages(t.lines(t.logPath(QStringLiteral("cookjp.log"))));
     const QList<standin::ForumMessage> all = t.store().messages(f);
     ASSERT_EQ(seen.size(), all.size());
     for (qsizetype i = 0; i < all.size(); ++i) {
@@ -76,8 +79,7 @@ TEST(HidetermCapture, ForumMessagesAreRecognisedWithTheirFields)
 // Each kind of forum line reads what it names; the capture is named on the line.
 TEST(HidetermCapture, EachForumLineKindReadsItsMessages)
 {
-    struct Case
-    {
+    struct Case {
         const char *line;
         QList<Key> expected;
     };
@@ -97,10 +99,10 @@ TEST(HidetermCapture, EachForumLineKindReadsItsMessages)
         SCOPED_TRACE(c.line);
         StandIn t;
         const Forum f = t.addForum(QStringLiteral("fa"), QStringLiteral("フォーラムA"));
-        t.addThread(f, QStringLiteral("abc00001"), QStringLiteral("2026-09-01 10:00"), QStringLiteral("一"),
-                    {QStringLiteral("xyz00002"), QStringLiteral("abc00001")});
-        t.addThread(f, QStringLiteral("xyz00002"), QStringLiteral("2026-10-01 10:00"), QStringLiteral("二"),
-                    {StandIn::kUser});
+        t.addThread(f, QStringLiteral("abc00001"), QStringLiteral("2026-09-01 10:00"),
+                    QStringLiteral("一"), {QStringLiteral("xyz00002"), QStringLiteral("abc00001")});
+        t.addThread(f, QStringLiteral("xyz00002"), QStringLiteral("2026-10-01 10:00"),
+                    QStringLiteral("二"), {StandIn::kUser});
         const QString line = QString::fromUtf8(c.line);
         t.writeUpload(QStringLiteral("nuvforum.txt"), {line, QStringLiteral("bye")});
         ASSERT_EQ(t.runSession(), standin::kExitDone);
@@ -117,11 +119,13 @@ TEST(HidetermCapture, UnreadMeansSinceTheLastSession)
     StandIn t;
     const Forum f = t.addForum(QStringLiteral("fa"), QStringLiteral("フォーラムA"));
     const Forum g = t.addForum(QStringLiteral("fb"), QStringLiteral("フォーラムB"));
-    t.addThread(f, QStringLiteral("abc00001"), QStringLiteral("2026-09-01 10:00"), QStringLiteral("一"),
-                {QStringLiteral("xyz00002")});
-    t.addThread(g, QStringLiteral("abc00001"), QStringLiteral("2026-09-01 10:00"), QStringLiteral("別"), {});
-    t.writeUpload(QStringLiteral("nuvforum.txt"),
-                  {QStringLiteral("fa,fa.log"), QStringLiteral("bye"), QStringLiteral("fb,fb.log")});
+    t.addThread(f, QStringLiteral("abc00001"), QStringLiteral("2026-09-01 10:00"),
+                QStringLiteral("一"), {QStringLiteral("xyz00002")});
+    t.addThread(g, QStringLiteral("abc00001"), QStringLiteral("2026-09-01 10:00"),
+                QStringLiteral("別"), {});
+    t.writeUpload(
+        QStringLiteral("nuvforum.txt"),
+        {QStringLiteral("fa,fa.log"), QStringLiteral("bye"), QStringLiteral("fb,fb.log")});
     ASSERT_EQ(t.runSession(), standin::kExitDone);
     EXPECT_EQ(RecognisedMessages(t.lines(t.logPath(QStringLiteral("fa.log")))).size(), 2);
     EXPECT_FALSE(FileExists(t.logPath(QStringLiteral("fb.log"))));
@@ -183,13 +187,16 @@ TEST(HidetermCapture, MailAndNoticesAreRecognisedAndComeOnce)
     StandIn t;
     standin::ServiceStore s = t.store();
     const QDateTime at(QDate(2026, 12, 1), QTime(9, 30));
-    ASSERT_TRUE(s.deliverMail(QStringLiteral("abc00001"), {StandIn::kUser}, QStringLiteral("こんにちは"),
-                              {QStringLiteral("本文です。")}, at));
-    ASSERT_TRUE(s.deliverMail(QStringLiteral("xyz00002"), {StandIn::kUser, QStringLiteral("abc00001")},
-                              QStringLiteral("二人へ"), {QStringLiteral("一行目"), QString(), QStringLiteral("三行目")}, at));
+    ASSERT_TRUE(s.deliverMail(QStringLiteral("abc00001"), {StandIn::kUser},
+                              QStringLiteral("こんにちは"), {QStringLiteral("本文です。")}, at));
+    ASSERT_TRUE(s.deliverMail(QStringLiteral("xyz00002"),
+                              {StandIn::kUser, QStringLiteral("abc00001")},
+                              QStringLiteral("二人へ"),
+                              {QStringLiteral("一行目"), QString(), QStringLiteral("三行目")}, at));
     t.writeService(QStringLiteral("info/0001.txt"),
-               {QStringLiteral("Seq: 50"), QStringLiteral("Title: 保守のお知らせ"),
-                QStringLiteral("Date: 2026-12-01 09:00"), QString(), QStringLiteral("明日は保守です。")});
+                   {QStringLiteral("Seq: 50"), QStringLiteral("Title: 保守のお知らせ"),
+                    QStringLiteral("Date: 2026-12-01 09:00"), QString(),
+                    QStringLiteral("明日は保守です。")});
     ASSERT_EQ(t.runSession(), standin::kExitDone);
 
     const QStringList mail = t.lines(t.logPath(QStringLiteral("ascmail.log")));
@@ -226,16 +233,18 @@ TEST(HidetermCapture, CallRecordAndProfiles)
 {
     StandIn t;
     t.writeService(QStringLiteral("members/abc00001/proffile.txt"),
-               {QStringLiteral("青井"), QStringLiteral("あおい"), QStringLiteral("あおい"), QStringLiteral("f"),
-                QStringLiteral("19800101"), QStringLiteral("学生"), QStringLiteral("読書"), QStringLiteral("PC"),
-                QStringLiteral("1000001"), QStringLiteral("東京都"), QStringLiteral("千代田区"),
-                QStringLiteral("秘密の番地"), QStringLiteral("0300000000")});
+                   {QStringLiteral("青井"), QStringLiteral("あおい"), QStringLiteral("あおい"),
+                    QStringLiteral("f"), QStringLiteral("19800101"), QStringLiteral("学生"),
+                    QStringLiteral("読書"), QStringLiteral("PC"), QStringLiteral("1000001"),
+                    QStringLiteral("東京都"), QStringLiteral("千代田区"),
+                    QStringLiteral("秘密の番地"), QStringLiteral("0300000000")});
     QStringList show;
     for (int i = 1; i <= 13; ++i)
-        show.append(QStringLiteral("%1,").arg(i) + (i == 7 ? QStringLiteral("y") : QStringLiteral("n")));
+        show.append(QStringLiteral("%1,").arg(i) +
+                    (i == 7 ? QStringLiteral("y") : QStringLiteral("n")));
     t.writeService(QStringLiteral("members/abc00001/profshow.txt"), show);
-    t.writeUpload(QStringLiteral("getprof.txt"),
-                  {QStringLiteral("abc00001,abc00001.prf"), QStringLiteral("nobody00,nobody00.prf")});
+    t.writeUpload(QStringLiteral("getprof.txt"), {QStringLiteral("abc00001,abc00001.prf"),
+                                                  QStringLiteral("nobody00,nobody00.prf")});
     ASSERT_EQ(t.runSession(), standin::kExitDone);
 
     const QStringList phone = t.lines(JoinPath(t.terminal, QStringLiteral("phone.txt")));
@@ -245,7 +254,8 @@ TEST(HidetermCapture, CallRecordAndProfiles)
 
     const QStringList prof = t.lines(t.logPath(QStringLiteral("abc00001.prf")));
     EXPECT_TRUE(prof.contains(QStringLiteral("趣味: 読書")));
-    EXPECT_FALSE(prof.join(QString()).contains(QStringLiteral("秘密の番地"))) << "private fields stay private";
+    EXPECT_FALSE(prof.join(QString()).contains(QStringLiteral("秘密の番地")))
+        << "private fields stay private";
     EXPECT_EQ(prof.last(), QStringLiteral("<リターンキーを押してください>"));
     EXPECT_FALSE(FileExists(t.logPath(QStringLiteral("nobody00.prf"))));
     EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("getprof.txt"))));
@@ -256,7 +266,8 @@ TEST(HidetermCapture, CaptureNamesStayInTheLogDirectory)
 {
     StandIn t;
     const Forum f = t.addForum(QStringLiteral("fa"), QStringLiteral("フォーラムA"));
-    t.addThread(f, QStringLiteral("abc00001"), QStringLiteral("2026-09-01 10:00"), QStringLiteral("一"), {});
+    t.addThread(f, QStringLiteral("abc00001"), QStringLiteral("2026-09-01 10:00"),
+                QStringLiteral("一"), {});
     t.writeUpload(QStringLiteral("nuvforum.txt"),
                   {QStringLiteral("fa,../escape.log"), QStringLiteral("bye")});
     t.writeUpload(QStringLiteral("getprof.txt"), {QStringLiteral("abc00001,../../prof.prf")});

@@ -14,30 +14,33 @@
 #include "platform/text_codec.h"
 #include "stand_in_fixture.h"
 
-namespace nuv::test {
-namespace {
+namespace nuv::test
+{
+namespace
+{
 
 using standin::Forum;
 
-struct PatrolCase : StandIn
-{
+struct PatrolCase : StandIn {
     Forum fa = addForum(QStringLiteral("fa"), QStringLiteral("フォーラムA"));
     Forum fb = addForum(QStringLiteral("fb"), QStringLiteral("フォーラムB"));
 
     PatrolCase()
     {
         for (int i = 0; i < 3; ++i) {
-            addThread(fa, QStringLiteral("abc00001"), QStringLiteral("2026-10-01 10:00"), QStringLiteral("A%1").arg(i),
+            addThread(fa, QStringLiteral("abc00001"), QStringLiteral("2026-10-01 10:00"),
+                      QStringLiteral("A%1").arg(i),
                       {QStringLiteral("xyz00002"), QStringLiteral("abc00001")});
-            addThread(fb, QStringLiteral("xyz00002"), QStringLiteral("2026-10-02 10:00"), QStringLiteral("B%1").arg(i),
-                      {QStringLiteral("abc00001")});
+            addThread(fb, QStringLiteral("xyz00002"), QStringLiteral("2026-10-02 10:00"),
+                      QStringLiteral("B%1").arg(i), {QStringLiteral("abc00001")});
         }
-        writeUpload(QStringLiteral("nuvforum.txt"),
-                    {QStringLiteral("fa,fa.log"), QStringLiteral("fb,fb.log"), QStringLiteral("bye")});
+        writeUpload(
+            QStringLiteral("nuvforum.txt"),
+            {QStringLiteral("fa,fa.log"), QStringLiteral("fb,fb.log"), QStringLiteral("bye")});
         writeUpload(QStringLiteral("upload.txt"), {QStringLiteral("fa,R,1,r.txt")});
         writeUpload(QStringLiteral("r.txt"), {QStringLiteral("返事")});
-        store().deliverMail(QStringLiteral("abc00001"), {kUser}, QStringLiteral("件名"), {QStringLiteral("本文")},
-                            QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        store().deliverMail(QStringLiteral("abc00001"), {kUser}, QStringLiteral("件名"),
+                            {QStringLiteral("本文")}, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
     }
     bool marker() const { return FileExists(logPath(QStringLiteral("nuv.txt"))); }
 };
@@ -75,7 +78,8 @@ TEST(HidetermFaults, DropCutsTheForumCaptureAndStopsTheSession)
         EXPECT_GT(seen, 0);
         EXPECT_LT(seen, all + 1);
         if (which.isEmpty())
-            EXPECT_FALSE(FileExists(t.logPath(QStringLiteral("fb.log")))) << "nothing after the drop";
+            EXPECT_FALSE(FileExists(t.logPath(QStringLiteral("fb.log"))))
+                << "nothing after the drop";
         EXPECT_EQ(t.lines(t.uploadPath(QStringLiteral("upload.txt"))),
                   QStringList{QStringLiteral("fa,R,1,r.txt")});
         EXPECT_TRUE(FileExists(t.uploadPath(QStringLiteral("r.txt"))));
@@ -110,6 +114,22 @@ TEST(HidetermFaults, GarbledLinesCarryInvalidBytes)
     EXPECT_EQ(RecognisedMessages(t.lines(t.logPath(QStringLiteral("fa.log")))).size(), messages);
 }
 
+// Slow output changes nothing but the pace.
+TEST(HidetermFaults, SlowOutputWritesTheSameCapture)
+{
+    QByteArray plain, slow;
+    for (QByteArray *out : {&plain, &slow}) {
+        PatrolCase t;
+        if (out == &slow) {
+            t.env.insert(QStringLiteral("HIDETERM_FAULT"), QStringLiteral("slow"));
+            t.env.insert(QStringLiteral("HIDETERM_LINE_DELAY_MS"), QStringLiteral("1"));
+        }
+        ASSERT_EQ(t.runSession(), standin::kExitDone);
+        ASSERT_TRUE(ReadFileBytes(t.logPath(QStringLiteral("fa.log")), *out));
+    }
+    EXPECT_EQ(plain, slow);
+}
+
 // A user the service does not know is refused after connecting: the marker still goes.
 TEST(HidetermFaults, RefusedLoginRemovesTheMarker)
 {
@@ -124,8 +144,7 @@ TEST(HidetermFaults, RefusedLoginRemovesTheMarker)
 // Setups a terminal would refuse.
 TEST(HidetermFaults, UnusableSetupsAreRefused)
 {
-    struct Case
-    {
+    struct Case {
         const char *what;
         std::function<void(StandIn &)> spoil;
         QStringList args;
@@ -133,13 +152,20 @@ TEST(HidetermFaults, UnusableSetupsAreRefused)
     const QList<Case> cases = {
         {"no argument", [](StandIn &) {}, {}},
         {"unknown host", [](StandIn &) {}, {QStringLiteral("otherhost")}},
-        {"no hideterm.ini", [](StandIn &t) { RemoveFile(JoinPath(t.windows, QStringLiteral("hideterm.ini"))); },
+        {"no hideterm.ini",
+         [](StandIn &t) { RemoveFile(JoinPath(t.windows, QStringLiteral("hideterm.ini"))); },
          {QStringLiteral("nuvascii")}},
-        {"log directory missing", [](StandIn &t) { QDir(t.log).removeRecursively(); }, {QStringLiteral("nuvascii")}},
+        {"log directory missing",
+         [](StandIn &t) { QDir(t.log).removeRecursively(); },
+         {QStringLiteral("nuvascii")}},
         {"service missing",
-         [](StandIn &t) { t.env.insert(QStringLiteral("HIDETERM_SERVICE_DIR"), t.root.path() + QStringLiteral("/none")); },
+         [](StandIn &t) {
+             t.env.insert(QStringLiteral("HIDETERM_SERVICE_DIR"),
+                          t.root.path() + QStringLiteral("/none"));
+         },
          {QStringLiteral("nuvascii")}},
-        {"unknown fault", [](StandIn &t) { t.env.insert(QStringLiteral("HIDETERM_FAULT"), QStringLiteral("fire")); },
+        {"unknown fault",
+         [](StandIn &t) { t.env.insert(QStringLiteral("HIDETERM_FAULT"), QStringLiteral("fire")); },
          {QStringLiteral("nuvascii")}},
     };
     for (const Case &c : cases) {
@@ -207,7 +233,8 @@ TEST(HidetermFaults, HangWithALimitGivesUpAndRemovesTheMarker)
 TEST(HidetermFaults, IniSectionSetsFaultsAndEnvironmentWins)
 {
     PatrolCase t;
-    AppendLines(JoinPath(t.windows, QStringLiteral("hideterm.ini")), {QStringLiteral("Fault=noconnect")});
+    AppendLines(JoinPath(t.windows, QStringLiteral("hideterm.ini")),
+                {QStringLiteral("Fault=noconnect")});
     EXPECT_EQ(t.runProgram(), standin::kExitNoConnection);
     t.env.insert(QStringLiteral("HIDETERM_FAULT"), QStringLiteral("none"));
     EXPECT_EQ(t.runProgram(), standin::kExitDone);

@@ -7,24 +7,30 @@
 #include "registry/forum_table.h"
 #include "stand_in_fixture.h"
 
-namespace nuv::test {
-namespace {
-
-struct LibraryCase : StandIn
+namespace nuv::test
 {
+namespace
+{
+
+struct LibraryCase : StandIn {
     LibraryCase()
     {
         writeService(QStringLiteral("libraries/TOOLS/info.txt"),
                      {QStringLiteral("道具のライブラリです。"), QStringLiteral("二行目。")});
         writeService(QStringLiteral("libraries/TOOLS/kinds.txt"),
-                     {QStringLiteral("1,\"util\",\"ユーティリティ\""), QStringLiteral("2,\"game\",\"ゲーム\""),
+                     {QStringLiteral("1,\"util\",\"ユーティリティ\""),
+                      QStringLiteral("2,\"game\",\"ゲーム\""),
                       QStringLiteral("3,\"doc\",\"文書\"")});
-        writeService(QStringLiteral("libraries/TOOLS/files.txt"),
-                     {QStringLiteral("1,\"CALC.TXT\",\"T\",\"abc00001\",\"2026-09-10\",12,\"util\",\"電卓のメモ\""),
-                      QStringLiteral("2,\"LONGNAME.DOC\",\"T\",\"xyz00002\",\"2026-12-01\",40,\"game\",\"遊び方\""),
-                      QStringLiteral("3,\"A.TXT\",\"B\",\"abc00001\",\"2026-12-05\",3,\"doc\",\"案内\"")});
+        writeService(
+            QStringLiteral("libraries/TOOLS/files.txt"),
+            {QStringLiteral(
+                 "1,\"CALC.TXT\",\"T\",\"abc00001\",\"2026-09-10\",12,\"util\",\"電卓のメモ\""),
+             QStringLiteral(
+                 "2,\"LONGNAME.DOC\",\"T\",\"xyz00002\",\"2026-12-01\",40,\"game\",\"遊び方\""),
+             QStringLiteral("3,\"A.TXT\",\"B\",\"abc00001\",\"2026-12-05\",3,\"doc\",\"案内\"")});
         writeService(QStringLiteral("libraries/TOOLS/files/CALC.TXT"), {QStringLiteral("電卓")});
-        writeService(QStringLiteral("libraries/TOOLS/files/LONGNAME.DOC"), {QStringLiteral("遊び方の本文")});
+        writeService(QStringLiteral("libraries/TOOLS/files/LONGNAME.DOC"),
+                     {QStringLiteral("遊び方の本文")});
         writeService(QStringLiteral("libraries/TOOLS/files/A.TXT"), {QStringLiteral("案内")});
         writeService(QStringLiteral("libraries/PHOTO/info.txt"), {QStringLiteral("写真")});
     }
@@ -34,8 +40,10 @@ struct LibraryCase : StandIn
         QStringList out, lines = this->lines(logPath(capture));
         bool head = false;
         for (qsizetype i = 1; i < lines.size(); ++i) {
-            if (lines[i - 1].contains(QStringLiteral("No. File Name             Type Author   YY/MM/DD Bytes  Access Kind"))
-                && lines[i].contains(QStringLiteral("----- ------------------------ - -------- -------- ------- ----- --------")))
+            if (lines[i - 1].contains(QStringLiteral(
+                    "No. File Name             Type Author   YY/MM/DD Bytes  Access Kind")) &&
+                lines[i].contains(QStringLiteral(
+                    "----- ------------------------ - -------- -------- ------- ----- --------")))
                 head = true;
             else if (head && lines[i].contains(QStringLiteral("Desc:")))
                 out.append(lines[i - 1].mid(6, 12).trimmed());
@@ -49,14 +57,17 @@ TEST(HidetermLibrary, PoolInformationAndKindLists)
     LibraryCase t;
     const QString p = QStringLiteral("POOL(TOOLS)>> ");
     t.writeUpload(QStringLiteral("nuvscrpt.scr"),
-                  {QStringLiteral("menu,pool,nuvpool.txt"), p + QStringLiteral(",pool TOOLS,dummy.txt"),
+                  {QStringLiteral("menu,pool,nuvpool.txt"),
+                   p + QStringLiteral(",pool TOOLS,dummy.txt"),
                    p + QStringLiteral(",info,TOOLS.inf"), QStringLiteral("KIND> ,kind,TOOLS.knd"),
                    p + QStringLiteral(",q,dummy.txt"), QStringLiteral("menu,q,dummy.txt"),
                    QStringLiteral("menu,bye,dummy.txt")});
-    t.writeUpload(QStringLiteral("nuvforum.txt"), {QStringLiteral("fa,fa.log"), QStringLiteral("bye")});
+    t.writeUpload(QStringLiteral("nuvforum.txt"),
+                  {QStringLiteral("fa,fa.log"), QStringLiteral("bye")});
     ASSERT_EQ(t.runSession(), standin::kExitDone);
     EXPECT_FALSE(FileExists(t.logPath(QStringLiteral("dummy.txt"))));
-    EXPECT_FALSE(FileExists(t.logPath(QStringLiteral("fa.log")))) << "a library session reads no forum";
+    EXPECT_FALSE(FileExists(t.logPath(QStringLiteral("fa.log"))))
+        << "a library session reads no forum";
 
     // Pool list: after the marker line, 8-character pieces are the names.
     const QStringList pool = t.lines(t.logPath(QStringLiteral("nuvpool.txt")));
@@ -72,52 +83,57 @@ TEST(HidetermLibrary, PoolInformationAndKindLists)
     EXPECT_EQ(names, (QStringList{QStringLiteral("PHOTO"), QStringLiteral("TOOLS")}));
 
     const QStringList inf = t.lines(t.logPath(QStringLiteral("TOOLS.inf")));
-    EXPECT_EQ(inf.mid(1), (QStringList{QStringLiteral("道具のライブラリです。"), QStringLiteral("二行目。"),
-                                       QStringLiteral("<リターンキーを押してください>")}));
+    EXPECT_EQ(inf.mid(1),
+              (QStringList{QStringLiteral("道具のライブラリです。"), QStringLiteral("二行目。"),
+                           QStringLiteral("<リターンキーを押してください>")}));
 
     // Kind list: two halves of 38 characters; number, name at 5-25, code at 26-37.
     QStringList kinds;
     for (const QString &line : t.lines(t.logPath(QStringLiteral("TOOLS.knd")))) {
         for (const QString &half : {line.left(38), line.right(38)}) {
             if (LeadingInteger(half.left(2)) > 0)
-                kinds.append(QLatin1Char('(') + ForumCodeOf(half.mid(25, 12)) + QLatin1Char(')')
-                             + half.mid(4, 21).trimmed());
+                kinds.append(QLatin1Char('(') + ForumCodeOf(half.mid(25, 12)) + QLatin1Char(')') +
+                             half.mid(4, 21).trimmed());
         }
     }
-    EXPECT_EQ(kinds, (QStringList{QStringLiteral("(util)ユーティリティ"), QStringLiteral("(game)ゲーム"),
-                                  QStringLiteral("(doc)文書")}));
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("(util)ユーティリティ"),
+                                  QStringLiteral("(game)ゲーム"), QStringLiteral("(doc)文書")}));
 }
 
 TEST(HidetermLibrary, FileListHonoursItsConditions)
 {
-    struct Case
-    {
+    struct Case {
         const char *what;
         QStringList conditions;
         QStringList expected;
     };
     const QString p = QStringLiteral("POOL(TOOLS)>> ");
     const QList<Case> cases = {
-        {"none", {p + QStringLiteral(",all,dummy.txt")},
+        {"none",
+         {p + QStringLiteral(",all,dummy.txt")},
          {QStringLiteral("CALC.TXT"), QStringLiteral("LONGNAME.DOC"), QStringLiteral("A.TXT")}},
-        {"new", {p + QStringLiteral(",new,dummy.txt")}, {QStringLiteral("LONGNAME.DOC"), QStringLiteral("A.TXT")}},
-        {"kind", {p + QStringLiteral(",all,dummy.txt"), p + QStringLiteral(",kind game,dummy.txt")},
+        {"new",
+         {p + QStringLiteral(",new,dummy.txt")},
+         {QStringLiteral("LONGNAME.DOC"), QStringLiteral("A.TXT")}},
+        {"kind",
+         {p + QStringLiteral(",all,dummy.txt"), p + QStringLiteral(",kind game,dummy.txt")},
          {QStringLiteral("LONGNAME.DOC")}},
         {"keywords",
-         {p + QStringLiteral(",all,dummy.txt"), QStringLiteral(",key,dummy.txt"), QStringLiteral(",電卓,dummy.txt"),
-          QStringLiteral(",案内,dummy.txt"), p + QStringLiteral(",,dummy.txt")},
+         {p + QStringLiteral(",all,dummy.txt"), QStringLiteral(",key,dummy.txt"),
+          QStringLiteral(",電卓,dummy.txt"), QStringLiteral(",案内,dummy.txt"),
+          p + QStringLiteral(",,dummy.txt")},
          {QStringLiteral("CALC.TXT"), QStringLiteral("A.TXT")}},
         {"author",
          {p + QStringLiteral(",all,dummy.txt"), QStringLiteral(",author,dummy.txt"),
           QStringLiteral(",xyz00002,dummy.txt"), p + QStringLiteral(",,dummy.txt")},
          {QStringLiteral("LONGNAME.DOC")}},
         {"access at least 12",
-         {p + QStringLiteral(",all,dummy.txt"), QStringLiteral(",access,dummy.txt"), QStringLiteral(" ==> ,12,dummy.txt"),
-          p + QStringLiteral(",3,dummy.txt")},
+         {p + QStringLiteral(",all,dummy.txt"), QStringLiteral(",access,dummy.txt"),
+          QStringLiteral(" ==> ,12,dummy.txt"), p + QStringLiteral(",3,dummy.txt")},
          {QStringLiteral("CALC.TXT"), QStringLiteral("LONGNAME.DOC")}},
         {"date on or before 26/12/ 1",
-         {p + QStringLiteral(",all,dummy.txt"), QStringLiteral(",date,dummy.txt"), QStringLiteral(" ==> ,26/12/ 1,dummy.txt"),
-          p + QStringLiteral(",1,dummy.txt")},
+         {p + QStringLiteral(",all,dummy.txt"), QStringLiteral(",date,dummy.txt"),
+          QStringLiteral(" ==> ,26/12/ 1,dummy.txt"), p + QStringLiteral(",1,dummy.txt")},
          {QStringLiteral("CALC.TXT"), QStringLiteral("LONGNAME.DOC")}},
     };
     for (const Case &c : cases) {
@@ -141,13 +157,16 @@ TEST(HidetermLibrary, DownloadFetchesTheListedFiles)
         if (unsent)
             t.env.insert(QStringLiteral("HIDETERM_FAULT"), QStringLiteral("unsent"));
         WriteLines(JoinPath(t.download, QStringLiteral("downfile.txt")),
-                   {QStringLiteral("TOOLS"), QStringLiteral("    1"), QStringLiteral("   77"), QStringLiteral("    2")});
+                   {QStringLiteral("TOOLS"), QStringLiteral("    1"), QStringLiteral("   77"),
+                    QStringLiteral("    2")});
         t.writeUpload(QStringLiteral("upload.txt"), {QStringLiteral("fa,R,1,r.txt")});
         ASSERT_EQ(t.runSession(), standin::kExitDone);
         EXPECT_TRUE(FileExists(JoinPath(t.download, QStringLiteral("CALC.TXT"))));
         EXPECT_EQ(FileExists(JoinPath(t.download, QStringLiteral("LONGNAME.DOC"))), !unsent);
-        EXPECT_EQ(t.lines(JoinPath(t.download, QStringLiteral("CALC.TXT"))), QStringList{QStringLiteral("電卓")});
-        EXPECT_TRUE(FileExists(t.uploadPath(QStringLiteral("upload.txt")))) << "a download posts nothing";
+        EXPECT_EQ(t.lines(JoinPath(t.download, QStringLiteral("CALC.TXT"))),
+                  QStringList{QStringLiteral("電卓")});
+        EXPECT_TRUE(FileExists(t.uploadPath(QStringLiteral("upload.txt"))))
+            << "a download posts nothing";
     }
 }
 
@@ -156,10 +175,12 @@ TEST(HidetermAccount, PasswordAndProfileAreAppliedAndTheFilesConsumed)
     StandIn t;
     t.writeUpload(QStringLiteral("env.txt"), {QStringLiteral("environment change")});
     t.writeUpload(QStringLiteral("password.txt"), {QStringLiteral("abcd1234")});
-    QStringList prof{QStringLiteral("結城"), QStringLiteral("ゆうき"), QStringLiteral("ゆうきち"), QStringLiteral("m"),
-                     QStringLiteral("19700101"), QStringLiteral("会社員"), QStringLiteral("将棋"), QStringLiteral("PC"),
-                     QStringLiteral("1000001"), QStringLiteral("東京都"), QStringLiteral("港区"), QStringLiteral("一丁目"),
-                     QStringLiteral("0300000000")};
+    QStringList prof{
+        QStringLiteral("結城"),      QStringLiteral("ゆうき"),   QStringLiteral("ゆうきち"),
+        QStringLiteral("m"),         QStringLiteral("19700101"), QStringLiteral("会社員"),
+        QStringLiteral("将棋"),      QStringLiteral("PC"),       QStringLiteral("1000001"),
+        QStringLiteral("東京都"),    QStringLiteral("港区"),     QStringLiteral("一丁目"),
+        QStringLiteral("0300000000")};
     t.writeUpload(QStringLiteral("proffile.txt"), prof);
     QStringList show;
     for (int i = 1; i <= 13; ++i)
@@ -170,7 +191,8 @@ TEST(HidetermAccount, PasswordAndProfileAreAppliedAndTheFilesConsumed)
 
     EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("password.txt"))));
     EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("env.txt"))));
-    const QString hash = t.store().accountValue(StandIn::kUser, QStringLiteral("Account"), QStringLiteral("PasswordHash"));
+    const QString hash = t.store().accountValue(StandIn::kUser, QStringLiteral("Account"),
+                                                QStringLiteral("PasswordHash"));
     EXPECT_TRUE(hash.startsWith(QStringLiteral("sha256:")));
     QByteArray account;
     ReadFileBytes(JoinPath(t.service, QStringLiteral("accounts/nuv00001.ini")), account);

@@ -6,13 +6,14 @@
 #include "platform/paths.h"
 #include "stand_in_fixture.h"
 
-namespace nuv::test {
-namespace {
+namespace nuv::test
+{
+namespace
+{
 
 using standin::Forum;
 
-struct QueueCase : StandIn
-{
+struct QueueCase : StandIn {
     Forum forum = addForum(QStringLiteral("fa"), QStringLiteral("フォーラムA"));
     int note = addThread(forum, QStringLiteral("abc00001"), QStringLiteral("2026-11-01 10:00"),
                          QStringLiteral("既存"), {});
@@ -31,8 +32,9 @@ struct QueueCase : StandIn
     void queueMail()
     {
         writeUpload(QStringLiteral("sendmail.txt"),
-                    {QStringLiteral("abc00001"), QStringLiteral("一通目"), QStringLiteral("mail1.txt"),
-                     QStringLiteral("abc00001 xyz00002"), QStringLiteral("二人へ"), QStringLiteral("mail2.txt")});
+                    {QStringLiteral("abc00001"), QStringLiteral("一通目"),
+                     QStringLiteral("mail1.txt"), QStringLiteral("abc00001 xyz00002"),
+                     QStringLiteral("二人へ"), QStringLiteral("mail2.txt")});
         writeUpload(QStringLiteral("mail1.txt"), {QStringLiteral("一通目の本文")});
         writeUpload(QStringLiteral("mail2.txt"), {QStringLiteral("二通目の本文")});
     }
@@ -56,8 +58,10 @@ TEST(HidetermQueues, PostsBecomeMessagesAndComeBackInTheNextPatrol)
 
     QStringList got;
     for (const standin::ForumMessage &m : t.store().messages(t.forum))
-        got.append(QStringLiteral("%1.%2 %3 %4 %5").arg(m.note).arg(m.response).arg(m.author, m.title,
-                                                                                      m.body.join(u'|')));
+        got.append(QStringLiteral("%1.%2 %3 %4 %5")
+                       .arg(m.note)
+                       .arg(m.response)
+                       .arg(m.author, m.title, m.body.join(u'|')));
     EXPECT_EQ(got, (QStringList{QStringLiteral("1.0 abc00001 既存 既存について。||二行目です。"),
                                 QStringLiteral("1.1 nuv00001 既存 既存への返事"),
                                 QStringLiteral("2.0 nuv00001 新しい話題 新しい話題の本文"),
@@ -66,7 +70,8 @@ TEST(HidetermQueues, PostsBecomeMessagesAndComeBackInTheNextPatrol)
     EXPECT_TRUE(t.store().messages(t.forum).last().readOnly);
 
     // The next patrol reads what was posted (it is newer than the forum's read mark).
-    t.writeUpload(QStringLiteral("nuvforum.txt"), {QStringLiteral("fa,fa.log"), QStringLiteral("bye")});
+    t.writeUpload(QStringLiteral("nuvforum.txt"),
+                  {QStringLiteral("fa,fa.log"), QStringLiteral("bye")});
     ASSERT_EQ(t.runSession(), standin::kExitDone);
     ASSERT_EQ(t.runSession(), standin::kExitDone);
     QStringList authors;
@@ -75,6 +80,29 @@ TEST(HidetermQueues, PostsBecomeMessagesAndComeBackInTheNextPatrol)
     EXPECT_EQ(authors, (QStringList{QStringLiteral("1.0 abc00001"), QStringLiteral("1.1 nuv00001"),
                                     QStringLiteral("2.0 nuv00001"), QStringLiteral("2.1 nuv00001"),
                                     QStringLiteral("3.0 nuv00001")}));
+}
+
+// A service with a guide member answers the user's posts and mail, so a first patrol has
+// something to bring back.
+TEST(HidetermQueues, TheGuideAnswersPostsAndMail)
+{
+    QueueCase t;
+    t.writeService(QStringLiteral("service.ini"),
+                   {QStringLiteral("[Service]"), QStringLiteral("DefaultUser=nuv00001"),
+                    QStringLiteral("Echo=xyz00002")});
+    t.queuePosts();
+    t.queueMail();
+    ASSERT_EQ(t.runSession(), standin::kExitDone);
+    QStringList answers;
+    for (const standin::ForumMessage &m : t.store().messages(t.forum)) {
+        if (m.author == u"xyz00002")
+            answers.append(QStringLiteral("%1.%2").arg(m.note).arg(m.response));
+    }
+    // Base note 3 takes no responses from others, the guide included.
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("1.2"), QStringLiteral("2.2")}));
+    const QList<standin::Mail> box = t.store().mailbox(StandIn::kUser);
+    ASSERT_EQ(box.size(), 1);
+    EXPECT_EQ(box[0].subject, QStringLiteral("Re:二人へ"));
 }
 
 // A post the service refuses stays in the copy, alone; the rest goes out.
@@ -102,9 +130,11 @@ TEST(HidetermQueues, MailReachesTheMailboxesAndTheReadCheckReportsIt)
     ASSERT_EQ(t.runSession(), standin::kExitDone);
     EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("sendmail.txt"))));
     EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("mail1.txt"))));
-    EXPECT_EQ(t.titlesIn(QStringLiteral("abc00001")), (QStringList{QStringLiteral("一通目"), QStringLiteral("二人へ")}));
+    EXPECT_EQ(t.titlesIn(QStringLiteral("abc00001")),
+              (QStringList{QStringLiteral("一通目"), QStringLiteral("二人へ")}));
     EXPECT_EQ(t.titlesIn(QStringLiteral("xyz00002")), QStringList{QStringLiteral("二人へ")});
-    EXPECT_EQ(t.store().mailbox(QStringLiteral("abc00001")).first().body, QStringList{QStringLiteral("一通目の本文")});
+    EXPECT_EQ(t.store().mailbox(QStringLiteral("abc00001")).first().body,
+              QStringList{QStringLiteral("一通目の本文")});
 
     // abc00001 has not read anything, xyz00002 reads at once.
     t.writeUpload(QStringLiteral("rcvchk.txt"), {QStringLiteral("メール開封確認")});
@@ -125,8 +155,9 @@ TEST(HidetermQueues, MailReachesTheMailboxesAndTheReadCheckReportsIt)
 TEST(HidetermQueues, MailToAnUnknownIdComesBack)
 {
     QueueCase t;
-    t.writeUpload(QStringLiteral("sendmail.txt"),
-                  {QStringLiteral("zzz99999"), QStringLiteral("宛先違い"), QStringLiteral("m.txt")});
+    t.writeUpload(
+        QStringLiteral("sendmail.txt"),
+        {QStringLiteral("zzz99999"), QStringLiteral("宛先違い"), QStringLiteral("m.txt")});
     t.writeUpload(QStringLiteral("m.txt"), {QStringLiteral("本文")});
     ASSERT_EQ(t.runSession(), standin::kExitDone);
     EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("sendmail.txt"))));
@@ -139,8 +170,7 @@ TEST(HidetermQueues, MailToAnUnknownIdComesBack)
 // The unsent fault leaves the last items, and only those, in the copies.
 TEST(HidetermQueues, UnsentFaultKeepsExactlyTheUnsentItems)
 {
-    struct Case
-    {
+    struct Case {
         int posts, mail;
     };
     for (const Case c : {Case{1, 1}, Case{2, 0}, Case{3, 2}}) {
@@ -158,10 +188,13 @@ TEST(HidetermQueues, UnsentFaultKeepsExactlyTheUnsentItems)
         if (c.mail == 0)
             EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("sendmail.txt"))));
         else
-            EXPECT_EQ(t.lines(t.uploadPath(QStringLiteral("sendmail.txt"))), mail.mid(6 - 3 * c.mail));
+            EXPECT_EQ(t.lines(t.uploadPath(QStringLiteral("sendmail.txt"))),
+                      mail.mid(6 - 3 * c.mail));
         // The texts of what stayed are still there for the next try.
         EXPECT_TRUE(FileExists(t.uploadPath(QStringLiteral("base2.txt"))));
-        EXPECT_EQ(t.store().messages(t.forum).size(), 1 + (c.posts == 1 ? 3 : c.posts == 2 ? 2 : 0));
+        EXPECT_EQ(t.store().messages(t.forum).size(), 1 + (c.posts == 1   ? 3
+                                                           : c.posts == 2 ? 2
+                                                                          : 0));
     }
 }
 

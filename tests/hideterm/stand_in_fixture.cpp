@@ -13,7 +13,8 @@
 #include "platform/text_codec.h"
 #include "registry/forum_table.h"
 
-namespace nuv::test {
+namespace nuv::test
+{
 
 StandIn::StandIn()
 {
@@ -31,10 +32,10 @@ StandIn::StandIn()
     WriteLines(JoinPath(windows, QStringLiteral("hideterm.ini")),
                {QStringLiteral("[Settings]"), QStringLiteral("ExeDir=") + terminal,
                 QStringLiteral("UploadPath=") + upload, QStringLiteral("LogPath=") + log,
-                QStringLiteral("DownloadPath=") + download, QString(),
-                QStringLiteral("[HostList]"), QStringLiteral("NUVASCII=1"), QString(),
-                QStringLiteral("[NUVASCII]"), QStringLiteral("ScriptFile=NUVKRMO.SCR"), QString(),
-                QStringLiteral("[NuvStandIn]"), QStringLiteral("ServiceDir=") + service});
+                QStringLiteral("DownloadPath=") + download, QString(), QStringLiteral("[HostList]"),
+                QStringLiteral("NUVASCII=1"), QString(), QStringLiteral("[NUVASCII]"),
+                QStringLiteral("ScriptFile=NUVKRMO.SCR"), QString(), QStringLiteral("[NuvStandIn]"),
+                QStringLiteral("ServiceDir=") + service});
     WriteLines(JoinPath(terminal, QStringLiteral("variable.txt")),
                {QStringLiteral("ASCIINETID=") + kUser});
     WriteLines(JoinPath(service, QStringLiteral("service.ini")),
@@ -67,10 +68,9 @@ int StandIn::addThread(const standin::Forum &forum, const QString &author, const
 {
     standin::ServiceStore s = store();
     QDateTime at = standin::ParseServiceDate(date);
-    const int note = s.postBaseNote(forum, author, title, false,
-                                    {title + QStringLiteral("について。"), QString(),
-                                     QStringLiteral("二行目です。")},
-                                    at);
+    const int note = s.postBaseNote(
+        forum, author, title, false,
+        {title + QStringLiteral("について。"), QString(), QStringLiteral("二行目です。")}, at);
     for (const QString &r : responders) {
         at = at.addDays(17); // responses run across months
         s.postResponse(forum, note, r, {QStringLiteral("%1の返事").arg(r)}, at);

@@ -10,13 +10,13 @@
 #include "session.h"
 #include "stand_in_config.h"
 
-namespace nuv::test {
+namespace nuv::test
+{
 
 // A terminal setup over temporary directories: the Windows directory with hideterm.ini, the log,
 // upload, download and terminal directories, and an empty service with a few members. The
 // service's clock is pinned to 2026-12-13 10:00:00.
-struct StandIn
-{
+struct StandIn {
     StandIn();
 
     QTemporaryDir root;
@@ -49,8 +49,7 @@ struct StandIn
 };
 
 // A message as the program's header recognisers read it from a capture.
-struct SeenMessage
-{
+struct SeenMessage {
     int note = 0;
     int response = 0;
     QString code;

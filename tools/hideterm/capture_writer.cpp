@@ -4,16 +4,19 @@
 
 #include "platform/text_codec.h"
 
-namespace nuv::standin {
+namespace nuv::standin
+{
 
-CaptureWriter::CaptureWriter(const Faults &faults) : m_faults(faults), m_random(faults.seed) {}
+CaptureWriter::CaptureWriter(const Faults &faults) : m_faults(faults), m_random(faults.seed)
+{
+}
 
 bool CaptureWriter::open(const QString &path, bool append, QString *error)
 {
     close();
     m_file.setFileName(path);
-    const QIODevice::OpenMode mode =
-        append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+    const QIODevice::OpenMode mode = append ? QIODevice::WriteOnly | QIODevice::Append
+                                            : QIODevice::WriteOnly | QIODevice::Truncate;
     if (!m_file.open(mode)) {
         if (error)
             *error = m_file.errorString();
@@ -39,13 +42,14 @@ void CaptureWriter::writeBytes(const QByteArray &bytes)
 void CaptureWriter::line(const QString &text)
 {
     QByteArray bytes = EncodeAnsi(text);
-    if (m_faults.garblePercent > 0
-        && int(m_random() % 100) < m_faults.garblePercent) {
+    if (m_faults.garblePercent > 0 && int(m_random() % 100) < m_faults.garblePercent) {
         // Line noise: bytes that start no character of the code page, and a lead byte whose
         // partner never came. Put at the end of the line so that the line's known columns stay
         // where they were.
-        static const char noise[][3] = {{'\xFF', '\x80', '\0'}, {'\xFD', '\0', '\0'},
-                                        {'\xA0', '\xFE', '\0'}, {'\x82', '\0', '\0'}};
+        static const char noise[][3] = {{'\xFF', '\x80', '\0'},
+                                        {'\xFD', '\0', '\0'},
+                                        {'\xA0', '\xFE', '\0'},
+                                        {'\x82', '\0', '\0'}};
         bytes += noise[m_random() % 4];
         ++m_garbled;
     }

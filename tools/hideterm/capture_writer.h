@@ -9,11 +9,11 @@
 
 #include "stand_in_config.h"
 
-namespace nuv::standin {
+namespace nuv::standin
+{
 
 // Thrown when the stand-in plays a dropped line: the session ends at once.
-struct LineDropped
-{
+struct LineDropped {
     QString where;
 };
 

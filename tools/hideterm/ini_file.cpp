@@ -2,9 +2,11 @@
 
 #include "platform/line_file.h"
 
-namespace nuv::standin {
+namespace nuv::standin
+{
 
-namespace {
+namespace
+{
 
 // The section name of a "[name]" line, or a null string for any other line.
 QString sectionOf(const QString &line)

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace nuv::standin {
+namespace nuv::standin
+{
 
 // A small "[section]" / "key=value" file in the program's code page, as the terminal's own
 // settings and the simulated service's state files are written. Lines that are not key=value

@@ -12,7 +12,8 @@
 
 using namespace nuv::standin;
 
-namespace {
+namespace
+{
 
 void usage()
 {

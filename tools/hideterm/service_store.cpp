@@ -11,9 +11,11 @@
 #include "platform/quoted_fields.h"
 #include "platform/text_codec.h"
 
-namespace nuv::standin {
+namespace nuv::standin
+{
 
-namespace {
+namespace
+{
 
 QString sub(const QString &dir, const QString &name)
 {
@@ -63,7 +65,8 @@ bool ReadMessageFile(const QString &path, MessageFile &out)
         const qsizetype colon = lines[i].indexOf(QLatin1Char(':'));
         if (colon <= 0)
             continue;
-        out.fields.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        out.fields.insert(lines[i].left(colon).trimmed().toLower(),
+                          lines[i].mid(colon + 1).trimmed());
     }
     out.body = lines.mid(i);
     // A trailing empty line of the file is not part of the text.
@@ -83,7 +86,9 @@ bool WriteMessageFile(const QString &path, const QList<std::pair<QString, QStrin
     return WriteLines(path, lines, error);
 }
 
-ServiceStore::ServiceStore(QString dir) : m_dir(std::move(dir)) {}
+ServiceStore::ServiceStore(QString dir) : m_dir(std::move(dir))
+{
+}
 
 QString ServiceStore::name() const
 {
@@ -208,7 +213,8 @@ QList<ForumMessage> ServiceStore::messages(const Forum &forum) const
             m.date = ParseServiceDate(mf.field("date"));
             if (r == 0) {
                 baseTitle = mf.field("title");
-                readOnly = mf.field("readonly").compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0;
+                readOnly =
+                    mf.field("readonly").compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0;
             }
             m.title = baseTitle.isEmpty() ? mf.field("title") : baseTitle;
             m.readOnly = readOnly;
@@ -247,27 +253,30 @@ int ServiceStore::postBaseNote(const Forum &forum, const QString &author, const 
 int ServiceStore::postResponse(const Forum &forum, int note, const QString &author,
                                const QStringList &body, const QDateTime &when, QString *error)
 {
-    const QString noteDir = sub(forumDir(forum), QStringLiteral("%1").arg(note, 4, 10, QLatin1Char('0')));
+    const QString noteDir =
+        sub(forumDir(forum), QStringLiteral("%1").arg(note, 4, 10, QLatin1Char('0')));
     MessageFile base;
     if (note <= 0 || !ReadMessageFile(sub(noteDir, QStringLiteral("000.txt")), base)) {
         if (error)
             *error = QStringLiteral("no base note %1 in %2").arg(note).arg(forum.code);
         return 0;
     }
-    if (base.field("readonly").compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0
-        && base.field("author").compare(author, Qt::CaseInsensitive) != 0) {
+    if (base.field("readonly").compare(QStringLiteral("yes"), Qt::CaseInsensitive) == 0 &&
+        base.field("author").compare(author, Qt::CaseInsensitive) != 0) {
         if (error)
-            *error = QStringLiteral("base note %1 of %2 takes no responses").arg(note).arg(forum.code);
+            *error =
+                QStringLiteral("base note %1 of %2 takes no responses").arg(note).arg(forum.code);
         return 0;
     }
     int next = 1;
     for (const QString &f : filesIn(noteDir))
         next = std::max(next, f.left(f.indexOf(QLatin1Char('.'))).toInt() + 1);
-    const bool ok = WriteMessageFile(sub(noteDir, QStringLiteral("%1.txt").arg(next, 3, 10, QLatin1Char('0'))),
-                                     {{QStringLiteral("Seq"), QString::number(nextSeq())},
-                                      {QStringLiteral("Author"), author},
-                                      {QStringLiteral("Date"), ServiceDateText(when)}},
-                                     body, error);
+    const bool ok =
+        WriteMessageFile(sub(noteDir, QStringLiteral("%1.txt").arg(next, 3, 10, QLatin1Char('0'))),
+                         {{QStringLiteral("Seq"), QString::number(nextSeq())},
+                          {QStringLiteral("Author"), author},
+                          {QStringLiteral("Date"), ServiceDateText(when)}},
+                         body, error);
     return ok ? next : 0;
 }
 
@@ -387,7 +396,8 @@ QList<Notice> ServiceStore::notices() const
         n.body = mf.body;
         out.append(n);
     }
-    std::sort(out.begin(), out.end(), [](const Notice &a, const Notice &b) { return a.seq < b.seq; });
+    std::sort(out.begin(), out.end(),
+              [](const Notice &a, const Notice &b) { return a.seq < b.seq; });
     return out;
 }
 
@@ -403,9 +413,9 @@ QStringList ServiceStore::profileLines(const QString &id) const
         if (f.size() == 2 && f[1].trimmed() == u"y")
             shown.insert(f[0].trimmed().toInt());
     }
-    static const char *const captions[] = {"名前", "ふりがな", "ハンドル", "性別", "生年月日",
-                                           "職業", "趣味", "使用機種", "郵便番号", "都道府県",
-                                           "市/区/郡", "所番地", "電話番号"};
+    static const char *const captions[] = {
+        "名前",     "ふりがな", "ハンドル", "性別",     "生年月日", "職業",    "趣味",
+        "使用機種", "郵便番号", "都道府県", "市/区/郡", "所番地",   "電話番号"};
     QStringList out;
     out.append(QStringLiteral("ユーザーID: ") + id);
     for (int i = 0; i < 13; ++i) {
@@ -446,12 +456,14 @@ bool ServiceStore::storeProfile(const QString &id, const QStringList &proffile,
         for (QString &line : lines) {
             const QStringList f = SplitFields(line);
             if (!f.isEmpty() && f[0].compare(id, Qt::CaseInsensitive) == 0) {
-                line = RecordWriter().text(f[0]).text(proffile[2].trimmed()).text(f.value(2)).line();
+                line =
+                    RecordWriter().text(f[0]).text(proffile[2].trimmed()).text(f.value(2)).line();
                 found = true;
             }
         }
         if (!found)
-            lines.append(RecordWriter().text(id).text(proffile[2].trimmed()).text(QString()).line());
+            lines.append(
+                RecordWriter().text(id).text(proffile[2].trimmed()).text(QString()).line());
         ok = WriteLines(sub(m_dir, QStringLiteral("members.txt")), lines) && ok;
         m_membersLoaded = false;
         m_members.clear();
@@ -477,7 +489,8 @@ QStringList ServiceStore::libraryInfo(const QString &library) const
 QList<LibraryKind> ServiceStore::libraryKinds(const QString &library) const
 {
     QList<LibraryKind> out;
-    for (const QString &line : ReadLines(sub(libraryDir(m_dir, library), QStringLiteral("kinds.txt")))) {
+    for (const QString &line :
+         ReadLines(sub(libraryDir(m_dir, library), QStringLiteral("kinds.txt")))) {
         const QStringList f = SplitFields(line);
         if (f.size() < 3 || LeadingInteger(f[0]) <= 0)
             continue;
@@ -532,7 +545,8 @@ void ServiceStore::countAccess(const QString &library, int number)
 
 QString ServiceStore::accountPath(const QString &user) const
 {
-    return sub(sub(m_dir, QStringLiteral("accounts")), SafeFileName(user.toLower()) + QStringLiteral(".ini"));
+    return sub(sub(m_dir, QStringLiteral("accounts")),
+               SafeFileName(user.toLower()) + QStringLiteral(".ini"));
 }
 
 QString ServiceStore::accountValue(const QString &user, const QString &section,
@@ -541,8 +555,8 @@ QString ServiceStore::accountValue(const QString &user, const QString &section,
     return IniFile(accountPath(user)).value(section, key);
 }
 
-bool ServiceStore::setAccountValue(const QString &user, const QString &section,
-                                   const QString &key, const QString &value)
+bool ServiceStore::setAccountValue(const QString &user, const QString &section, const QString &key,
+                                   const QString &value)
 {
     MakeDir(sub(m_dir, QStringLiteral("accounts")));
     IniFile ini(accountPath(user));

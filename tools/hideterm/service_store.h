@@ -10,11 +10,11 @@
 
 // The simulated service: a directory of plain files (code page CP932, CR LF) that the stand-in
 // serves from and writes back to. The layout is described in README.md beside this file.
-namespace nuv::standin {
+namespace nuv::standin
+{
 
 // A message file: "Key: value" lines, an empty line, then the body.
-struct MessageFile
-{
+struct MessageFile {
     QHash<QString, QString> fields; // keys in lower case
     QStringList body;
     QString field(const char *key) const { return fields.value(QString::fromLatin1(key)); }
@@ -24,15 +24,13 @@ bool ReadMessageFile(const QString &path, MessageFile &out);
 bool WriteMessageFile(const QString &path, const QList<std::pair<QString, QString>> &fields,
                       const QStringList &body, QString *error = nullptr);
 
-struct Forum
-{
+struct Forum {
     QString code;
     QString name;
     QString dir; // its directory under forums/
 };
 
-struct ForumMessage
-{
+struct ForumMessage {
     int note = 0;
     int response = 0; // 0 for the base note
     qint64 seq = 0;
@@ -44,8 +42,7 @@ struct ForumMessage
     QStringList body;
 };
 
-struct Mail
-{
+struct Mail {
     QString path;
     qint64 seq = 0;
     QString from;
@@ -56,16 +53,14 @@ struct Mail
     QStringList body;
 };
 
-struct Notice
-{
+struct Notice {
     qint64 seq = 0;
     QString title;
     QDateTime date;
     QStringList body;
 };
 
-struct LibraryFile
-{
+struct LibraryFile {
     int number = 0;
     QString name;
     QString type;
@@ -77,8 +72,7 @@ struct LibraryFile
     qint64 bytes = 0;
 };
 
-struct LibraryKind
-{
+struct LibraryKind {
     int number = 0;
     QString code;
     QString name;
@@ -107,12 +101,11 @@ public:
     // Every message of the forum in reading order (note, then response).
     QList<ForumMessage> messages(const Forum &forum) const;
     // New base note; gives its number (0 on failure).
-    int postBaseNote(const Forum &forum, const QString &author, const QString &title,
-                     bool readOnly, const QStringList &body, const QDateTime &when,
-                     QString *error = nullptr);
-    // New response to a base note; gives its number (0 when refused, with the reason).
-    int postResponse(const Forum &forum, int note, const QString &author,
+    int postBaseNote(const Forum &forum, const QString &author, const QString &title, bool readOnly,
                      const QStringList &body, const QDateTime &when, QString *error = nullptr);
+    // New response to a base note; gives its number (0 when refused, with the reason).
+    int postResponse(const Forum &forum, int note, const QString &author, const QStringList &body,
+                     const QDateTime &when, QString *error = nullptr);
 
     // Mail.
     QList<Mail> mailbox(const QString &id) const;

@@ -15,9 +15,11 @@
 #include "platform/quoted_fields.h"
 #include "platform/text_codec.h"
 
-namespace nuv::standin {
+namespace nuv::standin
+{
 
-namespace {
+namespace
+{
 
 const QString kDummy = QStringLiteral("dummy.txt");
 
@@ -88,8 +90,8 @@ QString hashPassword(const QString &password)
         c = char(QRandomGenerator::system()->bounded(256));
     const QByteArray digest =
         QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("sha256:") + QString::fromLatin1(salt.toHex()) + QLatin1Char(':')
-        + QString::fromLatin1(digest.toHex());
+    return QStringLiteral("sha256:") + QString::fromLatin1(salt.toHex()) + QLatin1Char(':') +
+           QString::fromLatin1(digest.toHex());
 }
 
 } // namespace
@@ -127,7 +129,8 @@ QStringList ForumMessageLines(const Forum &forum, const ForumMessage &m)
     out.append(QStringLiteral("Bytes: %1 Author:%2 (%3)  Date : %4     %5 %6")
                    .arg(bodyBytes(m.body))
                    .arg(padId(m.author), cleanHandle(m.handle), weekday(m.date.date()),
-                        HeaderDate(m.date.date()), m.date.time().toString(QStringLiteral("HH:mm"))));
+                        HeaderDate(m.date.date()),
+                        m.date.time().toString(QStringLiteral("HH:mm"))));
     out.append(m.body);
     return out;
 }
@@ -201,8 +204,7 @@ QStringList RecipientIds(QString text)
     return ids;
 }
 
-Session::Session(StandInConfig config)
-    : m_config(std::move(config)), m_store(m_config.serviceDir)
+Session::Session(StandInConfig config) : m_config(std::move(config)), m_store(m_config.serviceDir)
 {
 }
 
@@ -234,8 +236,8 @@ int Session::run()
 
     // The call record: host name in 30 columns, then the time of the call.
     AppendLines(JoinPath(m_config.terminalDir, QStringLiteral("phone.txt")),
-                {m_config.host.leftJustified(30, QLatin1Char(' '))
-                 + m_config.now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))});
+                {m_config.host.leftJustified(30, QLatin1Char(' ')) +
+                 m_config.now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))});
 
     Marker marker(JoinPath(m_config.logDir, QStringLiteral("nuv.txt")));
     say(QStringLiteral("CONNECT %1").arg(m_config.host));
@@ -309,7 +311,8 @@ void Session::fetchMail()
         return;
     w.line(QStringLiteral("MAIL>> read"));
     for (const Mail &m : unread) {
-        w.line(QStringLiteral("From: %1 (%2)").arg(padId(m.from), cleanHandle(m_store.handleOf(m.from))));
+        w.line(QStringLiteral("From: %1 (%2)")
+                   .arg(padId(m.from), cleanHandle(m_store.handleOf(m.from))));
         w.line(QStringLiteral("To: ") + m.to.join(QLatin1Char(' ')));
         w.line(QStringLiteral("Subject: ") + m.subject);
         w.line(QStringLiteral("Date: ") + m.date.toString(QStringLiteral("MM/dd/yy HH:mm")));
@@ -327,7 +330,8 @@ void Session::fetchMail()
 void Session::fetchInformation()
 {
     const qint64 seen =
-        m_store.accountValue(m_user, QStringLiteral("Info"), QStringLiteral("LastSeq")).toLongLong();
+        m_store.accountValue(m_user, QStringLiteral("Info"), QStringLiteral("LastSeq"))
+            .toLongLong();
     QList<Notice> fresh;
     qint64 top = seen;
     for (const Notice &n : m_store.notices()) {
@@ -380,7 +384,8 @@ void Session::readForums()
         }
         const std::optional<Forum> forum = m_store.findForum(r.code);
         const QString prompt = QStringLiteral("FORUM(%1)>> ").arg(forum ? forum->code : r.code);
-        w.line(prompt + QStringLiteral("read ") + line.left(line.lastIndexOf(QLatin1Char(','))).trimmed());
+        w.line(prompt + QStringLiteral("read ") +
+               line.left(line.lastIndexOf(QLatin1Char(','))).trimmed());
         if (!forum) {
             w.line(QStringLiteral("フォーラム %1 は見つかりません。").arg(r.code));
             w.line(QStringLiteral("MENU>> "));
@@ -409,8 +414,9 @@ void Session::readForums()
             if (take)
                 shown.append(m);
         }
-        const bool cutHere = f.drop && !m_dropDone && !shown.isEmpty()
-            && (f.dropForum.isEmpty() || f.dropForum.compare(forum->code, Qt::CaseInsensitive) == 0);
+        const bool cutHere =
+            f.drop && !m_dropDone && !shown.isEmpty() &&
+            (f.dropForum.isEmpty() || f.dropForum.compare(forum->code, Qt::CaseInsensitive) == 0);
         if (shown.isEmpty())
             w.line(QStringLiteral("未読はありません。"));
         for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -434,7 +440,10 @@ void Session::readForums()
         // second-step read of chosen base notes does not.
         if (r.from == 0)
             m_store.setAccountValue(m_user, QStringLiteral("Read"), markKey, QString::number(top));
-        say(QStringLiteral("forum %1: %2 messages into %3").arg(forum->code).arg(shown.size()).arg(r.capture));
+        say(QStringLiteral("forum %1: %2 messages into %3")
+                .arg(forum->code)
+                .arg(shown.size())
+                .arg(r.capture));
     }
 }
 
@@ -486,7 +495,8 @@ void Session::sendPosts()
             continue;
         const QStringList f = SplitFields(line);
         const bool base = f.value(1).compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0;
-        const QStringList files = base ? QStringList{f.value(4), f.value(5)} : QStringList{f.value(3)};
+        const QStringList files =
+            base ? QStringList{f.value(4), f.value(5)} : QStringList{f.value(3)};
         auto keep = [&](const QString &why) {
             kept.append(line);
             keptFiles.append(files);
@@ -514,9 +524,10 @@ void Session::sendPosts()
                 keep(QStringLiteral("response text file missing"));
                 continue;
             }
-            const int note = m_store.postBaseNote(*forum, m_user, f.value(3),
-                                                  f.value(2).compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0,
-                                                  body, m_config.now, &error);
+            const int note = m_store.postBaseNote(
+                *forum, m_user, f.value(3),
+                f.value(2).compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0, body,
+                m_config.now, &error);
             if (note == 0) {
                 keep(error);
                 continue;
@@ -533,18 +544,24 @@ void Session::sendPosts()
                 continue;
             }
             echoNotes.append({*forum, note});
-            say(QStringLiteral("posted response %1 to %2 in %3").arg(res).arg(note).arg(forum->code));
+            say(QStringLiteral("posted response %1 to %2 in %3")
+                    .arg(res)
+                    .arg(note)
+                    .arg(forum->code));
         }
         sentFiles.append(files);
     }
     // The member who answers: one response to each thread the user wrote in.
-    if (!echo.isEmpty() && m_store.isMember(echo) && echo.compare(m_user, Qt::CaseInsensitive) != 0) {
+    if (!echo.isEmpty() && m_store.isMember(echo) &&
+        echo.compare(m_user, Qt::CaseInsensitive) != 0) {
         for (const auto &[forum, note] : echoNotes) {
-            m_store.postResponse(forum, note, echo,
-                                 {QStringLiteral("%1さん、書き込みありがとうございます。").arg(m_store.handleOf(m_user)),
-                                  QStringLiteral("読ませていただきました。またよろしくお願いします。"),
-                                  QString(), QStringLiteral("%1").arg(m_store.handleOf(echo))},
-                                 m_config.now.addSecs(60));
+            m_store.postResponse(
+                forum, note, echo,
+                {QStringLiteral("%1さん、書き込みありがとうございます。")
+                     .arg(m_store.handleOf(m_user)),
+                 QStringLiteral("読ませていただきました。またよろしくお願いします。"), QString(),
+                 QStringLiteral("%1").arg(m_store.handleOf(echo))},
+                m_config.now.addSecs(60));
         }
     }
     if (kept.isEmpty())
@@ -598,9 +615,10 @@ void Session::sendMail()
         }
         sentFiles.append(file);
         say(QStringLiteral("mail sent to %1: %2").arg(ids.join(QLatin1Char(' ')), subject));
-        if (!echo.isEmpty() && ids.contains(echo, Qt::CaseInsensitive)
-            && echo.compare(m_user, Qt::CaseInsensitive) != 0) {
-            QStringList reply{QStringLiteral("%1さん、メールありがとうございます。").arg(m_store.handleOf(m_user)),
+        if (!echo.isEmpty() && ids.contains(echo, Qt::CaseInsensitive) &&
+            echo.compare(m_user, Qt::CaseInsensitive) != 0) {
+            QStringList reply{QStringLiteral("%1さん、メールありがとうございます。")
+                                  .arg(m_store.handleOf(m_user)),
                               QStringLiteral("確かに受け取りました。"), QString()};
             for (const QString &l : body)
                 reply.append(QStringLiteral("> ") + l);
@@ -632,8 +650,8 @@ void Session::readCheck()
     w.line(QStringLiteral("MAIL>> check"));
     for (const Mail &m : m_store.sentBy(m_user)) {
         const QString sent = m.date.toString(QStringLiteral("MM/dd HH:mm"));
-        const QString read =
-            m.read.isValid() ? m.read.toString(QStringLiteral("MM/dd HH:mm")) : QStringLiteral("--/-- --:--");
+        const QString read = m.read.isValid() ? m.read.toString(QStringLiteral("MM/dd HH:mm"))
+                                              : QStringLiteral("--/-- --:--");
         w.line(QStringLiteral("%1 [%2] [%3] %4").arg(padId(m.to.value(0)), sent, read, m.subject));
     }
     w.line(QStringLiteral("MAIL>> "));
@@ -683,7 +701,18 @@ void Session::librarySession(const QString &commandFile)
     QStringList *collectList = nullptr;
     QString sizeValue, dateValue, accessValue;
     int sizeCmp = 0, dateCmp = 0, accessCmp = 0;
-    enum { None, Key, Author, Name, SizeValue, SizeCmp, DateValue, DateCmp, AccessValue, AccessCmp } mode = None;
+    enum {
+        None,
+        Key,
+        Author,
+        Name,
+        SizeValue,
+        SizeCmp,
+        DateValue,
+        DateCmp,
+        AccessValue,
+        AccessCmp
+    } mode = None;
 
     auto capture = [&](const QString &name, const QStringList &text) {
         if (name.isEmpty() || name.compare(kDummy, Qt::CaseInsensitive) == 0)
@@ -723,19 +752,39 @@ void Session::librarySession(const QString &commandFile)
             else
                 collectList->append(command);
             continue;
-        case SizeValue: sizeValue = command; mode = SizeCmp; continue;
-        case SizeCmp: sizeCmp = int(LeadingInteger(command)); mode = None; continue;
-        case DateValue: dateValue = command; mode = DateCmp; continue;
-        case DateCmp: dateCmp = int(LeadingInteger(command)); mode = None; continue;
-        case AccessValue: accessValue = command; mode = AccessCmp; continue;
-        case AccessCmp: accessCmp = int(LeadingInteger(command)); mode = None; continue;
-        case None: break;
+        case SizeValue:
+            sizeValue = command;
+            mode = SizeCmp;
+            continue;
+        case SizeCmp:
+            sizeCmp = int(LeadingInteger(command));
+            mode = None;
+            continue;
+        case DateValue:
+            dateValue = command;
+            mode = DateCmp;
+            continue;
+        case DateCmp:
+            dateCmp = int(LeadingInteger(command));
+            mode = None;
+            continue;
+        case AccessValue:
+            accessValue = command;
+            mode = AccessCmp;
+            continue;
+        case AccessCmp:
+            accessCmp = int(LeadingInteger(command));
+            mode = None;
+            continue;
+        case None:
+            break;
         }
 
         if (cmd == u"bye")
             break;
         if (cmd == u"pool") {
-            QStringList out{QStringLiteral("MENU>> pool"), QStringLiteral("Your available Libraries...")};
+            QStringList out{QStringLiteral("MENU>> pool"),
+                            QStringLiteral("Your available Libraries...")};
             QString row;
             for (const QString &lib : m_store.libraries()) {
                 row += lib.left(8).leftJustified(8, QLatin1Char(' '));
@@ -762,10 +811,11 @@ void Session::librarySession(const QString &commandFile)
             QStringList out{QStringLiteral("KIND> list")};
             const QList<LibraryKind> kinds = m_store.libraryKinds(library);
             auto half = [](const LibraryKind &k) {
-                return QStringLiteral("%1  ").arg(k.number, 2)
-                    + k.name.left(21).leftJustified(21, QLatin1Char(' '))
-                    + (QLatin1Char('(') + k.code + QLatin1Char(')')).leftJustified(12, QLatin1Char(' '))
-                    + QLatin1Char(' ');
+                return QStringLiteral("%1  ").arg(k.number, 2) +
+                       k.name.left(21).leftJustified(21, QLatin1Char(' ')) +
+                       (QLatin1Char('(') + k.code + QLatin1Char(')'))
+                           .leftJustified(12, QLatin1Char(' ')) +
+                       QLatin1Char(' ');
             };
             for (qsizetype i = 0; i < kinds.size(); i += 2) {
                 QString row = half(kinds[i]);
@@ -793,18 +843,26 @@ void Session::librarySession(const QString &commandFile)
         } else if (cmd == u"access") {
             mode = AccessValue;
         } else if (cmd == u"dir") {
-            QStringList out{QStringLiteral("POOL(%1)>> dir").arg(library),
-                            QStringLiteral("No. File Name             Type Author   YY/MM/DD Bytes  Access Kind"),
-                            QStringLiteral("----- ------------------------ - -------- -------- ------- ----- --------")};
+            QStringList out{
+                QStringLiteral("POOL(%1)>> dir").arg(library),
+                QStringLiteral(
+                    "No. File Name             Type Author   YY/MM/DD Bytes  Access Kind"),
+                QStringLiteral(
+                    "----- ------------------------ - -------- -------- ------- ----- --------")};
             QDate dateLimit;
             {
                 // The date condition arrives as YY/MM/DD, with blanks before one-digit parts.
-                const QStringList p = QString(dateValue).remove(QLatin1Char(' ')).split(QLatin1Char('/'));
+                const QStringList p =
+                    QString(dateValue).remove(QLatin1Char(' ')).split(QLatin1Char('/'));
                 if (p.size() == 3)
-                    dateLimit = ParseHeaderDate(p[1] + QLatin1Char('/') + p[2] + QLatin1Char('/') + p[0]);
+                    dateLimit =
+                        ParseHeaderDate(p[1] + QLatin1Char('/') + p[2] + QLatin1Char('/') + p[0]);
             }
             auto compare = [](qint64 have, qint64 want, int how) {
-                return how == 1 ? have <= want : how == 2 ? have == want : how == 3 ? have >= want : true;
+                return how == 1   ? have <= want
+                       : how == 2 ? have == want
+                       : how == 3 ? have >= want
+                                  : true;
             };
             for (const LibraryFile &lf : m_store.libraryFiles(library)) {
                 if (newOnly && lf.date.isValid() && lf.date.daysTo(m_config.now.date()) > 30)
@@ -828,8 +886,8 @@ void Session::librarySession(const QString &commandFile)
                     continue;
                 if (accessCmp && !compare(lf.access, LeadingInteger(accessValue), accessCmp))
                     continue;
-                if (dateCmp && dateLimit.isValid()
-                    && !compare(dateLimit.daysTo(lf.date), 0, dateCmp))
+                if (dateCmp && dateLimit.isValid() &&
+                    !compare(dateLimit.daysTo(lf.date), 0, dateCmp))
                     continue;
                 out.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                                .arg(lf.number, 5)

@@ -6,13 +6,14 @@
 #include "service_store.h"
 #include "stand_in_config.h"
 
-namespace nuv::standin {
+namespace nuv::standin
+{
 
 // Exit status of the stand-in.
 enum ExitStatus {
-    kExitDone = 0,          // session over (also when some items stayed unsent on request)
-    kExitNoConnection = 1,  // never connected: no marker was made
-    kExitBadSetup = 2,      // hideterm.ini, the host entry or a directory is missing
+    kExitDone = 0,         // session over (also when some items stayed unsent on request)
+    kExitNoConnection = 1, // never connected: no marker was made
+    kExitBadSetup = 2,     // hideterm.ini, the host entry or a directory is missing
     kExitAlreadyRunning = 3,
     kExitSessionFailed = 4, // connected, then failed (line dropped, login refused, gave up)
 };
@@ -30,13 +31,12 @@ QString HeaderDate(const QDate &date);
 QDate ParseHeaderDate(const QString &text);
 
 // One line of nuvforum.txt taken apart.
-struct ForumRequest
-{
+struct ForumRequest {
     QString code;
     QString capture;
-    QDate since;       // -o "MM/DD/YY"
-    int from = 0;      // -s
-    int to = 0;        // -e
+    QDate since;  // -o "MM/DD/YY"
+    int from = 0; // -s
+    int to = 0;   // -e
     bool valid = false;
 };
 ForumRequest ParseForumLine(const QString &line);

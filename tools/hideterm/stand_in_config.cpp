@@ -7,9 +7,11 @@
 #include "platform/line_file.h"
 #include "platform/paths.h"
 
-namespace nuv::standin {
+namespace nuv::standin
+{
 
-namespace {
+namespace
+{
 
 QString stripSeparator(QString path)
 {
@@ -27,8 +29,8 @@ bool isOn(const QString &v)
 // "drop,unsent" -> the switches; unknown words are reported.
 bool applyFaultWords(const QString &words, Faults &f, QString *error)
 {
-    const QStringList list = words.split(QRegularExpression(QStringLiteral("[,\\s]+")),
-                                         Qt::SkipEmptyParts);
+    const QStringList list =
+        words.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
     for (const QString &w0 : list) {
         const QString w = w0.toLower();
         if (w == u"noconnect")
@@ -116,20 +118,20 @@ bool LoadConfig(const QString &host, const QString &windowsDir, const QString &p
     f.dropForum = setting(QStringLiteral("DropForum"), "HIDETERM_DROP_FORUM");
     if (!f.dropForum.isEmpty())
         f.drop = true;
-    f.unsentPosts = number(setting(QStringLiteral("UnsentPosts"), "HIDETERM_UNSENT_POSTS"),
-                           f.unsentPosts);
-    f.unsentMail = number(setting(QStringLiteral("UnsentMail"), "HIDETERM_UNSENT_MAIL"),
-                          f.unsentMail);
-    f.garblePercent = std::clamp(
-        number(setting(QStringLiteral("GarblePercent"), "HIDETERM_GARBLE_PERCENT"),
-               f.garblePercent),
-        0, 100);
+    f.unsentPosts =
+        number(setting(QStringLiteral("UnsentPosts"), "HIDETERM_UNSENT_POSTS"), f.unsentPosts);
+    f.unsentMail =
+        number(setting(QStringLiteral("UnsentMail"), "HIDETERM_UNSENT_MAIL"), f.unsentMail);
+    f.garblePercent =
+        std::clamp(number(setting(QStringLiteral("GarblePercent"), "HIDETERM_GARBLE_PERCENT"),
+                          f.garblePercent),
+                   0, 100);
     f.seed = quint32(number(setting(QStringLiteral("Seed"), "HIDETERM_SEED"), int(f.seed)));
     f.lineDelayMs = std::max(
         0, number(setting(QStringLiteral("LineDelayMs"), "HIDETERM_LINE_DELAY_MS"), f.lineDelayMs));
-    f.connectDelayMs = std::max(0, number(setting(QStringLiteral("ConnectDelayMs"),
-                                                  "HIDETERM_CONNECT_DELAY_MS"),
-                                          f.connectDelayMs));
+    f.connectDelayMs =
+        std::max(0, number(setting(QStringLiteral("ConnectDelayMs"), "HIDETERM_CONNECT_DELAY_MS"),
+                           f.connectDelayMs));
     f.hangSeconds =
         std::max(0, number(setting(QStringLiteral("HangSeconds"), "HIDETERM_HANG_SECONDS"), 0));
     if (isOn(setting(QStringLiteral("NoConnect"), "HIDETERM_NOCONNECT")))

@@ -5,28 +5,27 @@
 #include <QString>
 #include <QStringList>
 
-namespace nuv::standin {
+namespace nuv::standin
+{
 
 // The faults the stand-in plays on request, so that every failure of a real line can be shown
 // and tested here.
-struct Faults
-{
-    bool noConnect = false;  // dial, never connect: no marker, nothing captured
-    bool hang = false;       // connect (marker created) and never finish
-    bool drop = false;       // the line drops in the middle of a forum
-    QString dropForum;       // the forum whose capture is cut (empty: the first forum read)
-    bool unsent = false;     // some posts and mail are not sent
-    int unsentPosts = 1;     // how many of the last posts stay unsent
-    int unsentMail = 1;      // how many of the last mails stay unsent
-    int garblePercent = 0;   // share of capture lines that get line noise (invalid bytes)
-    quint32 seed = 1;        // the noise is the same for the same seed
-    int lineDelayMs = 0;     // slow output: pause after each captured line
-    int connectDelayMs = 0;  // pause before the connection comes up
-    int hangSeconds = 0;     // with hang: give up after this many seconds (0: never)
+struct Faults {
+    bool noConnect = false; // dial, never connect: no marker, nothing captured
+    bool hang = false;      // connect (marker created) and never finish
+    bool drop = false;      // the line drops in the middle of a forum
+    QString dropForum;      // the forum whose capture is cut (empty: the first forum read)
+    bool unsent = false;    // some posts and mail are not sent
+    int unsentPosts = 1;    // how many of the last posts stay unsent
+    int unsentMail = 1;     // how many of the last mails stay unsent
+    int garblePercent = 0;  // share of capture lines that get line noise (invalid bytes)
+    quint32 seed = 1;       // the noise is the same for the same seed
+    int lineDelayMs = 0;    // slow output: pause after each captured line
+    int connectDelayMs = 0; // pause before the connection comes up
+    int hangSeconds = 0;    // with hang: give up after this many seconds (0: never)
 };
 
-struct StandInConfig
-{
+struct StandInConfig {
     QString host;        // host entry named on the command line
     QString windowsDir;  // where hideterm.ini lies
     QString logDir;      // LogPath=

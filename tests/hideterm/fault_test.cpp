@@ -75,11 +75,12 @@ TEST(HidetermFaults, DropCutsTheForumCaptureAndStopsTheSession)
         const Forum &f = which.isEmpty() ? t.fa : t.fb;
         const qsizetype all = t.store().messages(f).size();
         const qsizetype seen = RecognisedMessages(t.lines(t.logPath(cut))).size();
-        EXPECT_GT(seen, 0);
-        EXPECT_LT(seen, all + 1);
-        if (which.isEmpty())
+        // The header of the message in which the line drops still arrives; its text does not.
+        EXPECT_EQ(seen, all / 2 + 1);
+        if (which.isEmpty()) {
             EXPECT_FALSE(FileExists(t.logPath(QStringLiteral("fb.log"))))
                 << "nothing after the drop";
+        }
         EXPECT_EQ(t.lines(t.uploadPath(QStringLiteral("upload.txt"))),
                   QStringList{QStringLiteral("fa,R,1,r.txt")});
         EXPECT_TRUE(FileExists(t.uploadPath(QStringLiteral("r.txt"))));
@@ -150,7 +151,6 @@ TEST(HidetermFaults, UnusableSetupsAreRefused)
         QStringList args;
     };
     const QList<Case> cases = {
-        {"no argument", [](StandIn &) {}, {}},
         {"unknown host", [](StandIn &) {}, {QStringLiteral("otherhost")}},
         {"no hideterm.ini",
          [](StandIn &t) { RemoveFile(JoinPath(t.windows, QStringLiteral("hideterm.ini"))); },
@@ -175,9 +175,14 @@ TEST(HidetermFaults, UnusableSetupsAreRefused)
         EXPECT_EQ(t.runProgram(c.args), standin::kExitBadSetup);
         EXPECT_FALSE(FileExists(t.logPath(QStringLiteral("nuv.txt"))));
     }
-    // The host name is taken in any case, as the program passes it.
+    // The host name is taken in any case, as the program passes it; started alone the terminal
+    // has nothing to do.
     PatrolCase ok;
     EXPECT_EQ(ok.runProgram({QStringLiteral("NUVASCII")}), standin::kExitDone);
+    EXPECT_TRUE(FileExists(ok.logPath(QStringLiteral("fa.log"))));
+    PatrolCase alone;
+    EXPECT_EQ(alone.runProgram({}), standin::kExitDone);
+    EXPECT_FALSE(FileExists(alone.logPath(QStringLiteral("fa.log"))));
 }
 
 // Waits (without asserting any duration) until the file exists or the process ended.

@@ -40,8 +40,10 @@ int main(int argc, char *argv[])
             host = a;
     }
     if (host.isEmpty()) {
-        usage();
-        return kExitBadSetup;
+        // Started alone (the program's "start the terminal" menu): a terminal would open and
+        // wait for the user; the stand-in has nothing to do.
+        std::fputs("hideterm: no host entry named; nothing to do\n", stderr);
+        return kExitDone;
     }
 
     const QString windowsDir = nuv::WindowsDirectory();
@@ -62,7 +64,9 @@ int main(int argc, char *argv[])
     }
     Session session(config);
     const int status = session.run();
-    for (const QString &line : session.report())
-        std::fprintf(stderr, "hideterm: %s\n", line.toLocal8Bit().constData());
+    if (!config.quiet) {
+        for (const QString &line : session.report())
+            std::fprintf(stderr, "hideterm: %s\n", line.toLocal8Bit().constData());
+    }
     return status;
 }

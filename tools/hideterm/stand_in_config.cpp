@@ -137,6 +137,8 @@ bool LoadConfig(const QString &host, const QString &windowsDir, const QString &p
     if (isOn(setting(QStringLiteral("NoConnect"), "HIDETERM_NOCONNECT")))
         f.noConnect = true;
 
+    c.quiet = isOn(setting(QStringLiteral("Quiet"), "HIDETERM_QUIET"));
+
     const QString now = setting(QStringLiteral("Now"), "HIDETERM_NOW");
     c.now = QDateTime::currentDateTime();
     if (!now.isEmpty()) {

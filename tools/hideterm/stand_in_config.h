@@ -36,6 +36,7 @@ struct StandInConfig {
     QString userId;      // who logs in: ASCIINETID= of variable.txt, or the service's default
     QDateTime now;       // the service's clock (pinned with Now= / HIDETERM_NOW)
     Faults faults;
+    bool quiet = false; // no report on standard error (Quiet= / HIDETERM_QUIET)
 };
 
 // Reads hideterm.ini in the Windows directory (the directories, the host entry, the stand-in's

@@ -6,6 +6,7 @@
 #   scripts/make_demo.sh TARGET [HIDETERM_PROGRAM]
 #
 # The stand-in is taken from HIDETERM_PROGRAM, $HIDETERM_BIN, or build/tools/hideterm/hideterm.
+# The forums are due today, or on DEMO_TODAY (yyyy-mm-dd) when that is set. See demo/README.md.
 # Afterwards: WINDIR=TARGET/windows nuvkirmo patrol
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

@@ -37,7 +37,8 @@ QList<Key> keysOf(const QList<SeenMessage> &seen)
 TEST(HidetermCapture, ForumMessagesAreRecognisedWithTheirFields)
 {
     StandIn t;
-    const Forum f = t.addForum(QStringLiteral("cook.jp"), QStringLiteral("料理の広場"));
+    // Brackets in a forum name or a handle would break the header lines: they come out wide.
+    const Forum f = t.addForum(QStringLiteral("cook.jp"), QStringLiteral("料理の広場(和食)"));
     for (int i = 0; i < 11; ++i) // numbers of one and two digits
         t.addThread(f, StandIn::kUser, QStringLiteral("2026-09-0%1 21:15").arg(i % 9 + 1),
                     QStringLiteral("題%1").arg(i),
@@ -62,7 +63,7 @@ TEST(HidetermCapture, ForumMessagesAreRecognisedWithTheirFields)
         EXPECT_EQ(seen[i].note, m.note);
         EXPECT_EQ(seen[i].response, m.response);
         EXPECT_EQ(seen[i].code, QStringLiteral("cook.jp"));
-        EXPECT_EQ(seen[i].forumTitle, QStringLiteral("料理の広場"));
+        EXPECT_EQ(seen[i].forumTitle, QStringLiteral("料理の広場（和食）"));
         EXPECT_EQ(seen[i].title, QStringLiteral(" ") + m.title);
         EXPECT_EQ(seen[i].author, m.author);
         EXPECT_EQ(seen[i].date, m.date.toString(QStringLiteral("MM/dd/yy")));
@@ -71,7 +72,6 @@ TEST(HidetermCapture, ForumMessagesAreRecognisedWithTheirFields)
             body += AnsiLength(l) + 2;
         EXPECT_EQ(seen[i].bytes, body);
     }
-    // A handle holding brackets cannot break the byte line: it comes out with wide brackets.
     EXPECT_EQ(seen[1].handle, QStringLiteral("あおい（青）"));
     EXPECT_EQ(seen[0].handle, QStringLiteral("ゆうき"));
 }
@@ -148,7 +148,7 @@ TEST(HidetermCapture, UnreadMeansSinceTheLastSession)
 TEST(HidetermCapture, IndexListingIsReadByTheIndexScanner)
 {
     StandIn t;
-    const Forum f = t.addForum(QStringLiteral("pc.help"), QStringLiteral("パソコン相談"));
+    const Forum f = t.addForum(QStringLiteral("pc.help"), QStringLiteral("パソコン(相談)"));
     for (int i = 0; i < 12; ++i)
         t.addThread(f, i % 2 ? QStringLiteral("abc00001") : QStringLiteral("xyz00002"),
                     QStringLiteral("2026-11-01 10:00"), QStringLiteral("質問その%1").arg(i + 1),
@@ -172,7 +172,7 @@ TEST(HidetermCapture, IndexListingIsReadByTheIndexScanner)
         }
     }
     EXPECT_EQ(code, QStringLiteral("pc.help"));
-    EXPECT_EQ(name, QStringLiteral("パソコン相談"));
+    EXPECT_EQ(name, QStringLiteral("パソコン（相談）"));
     ASSERT_EQ(rows.size(), 12);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(rows[i].number, i + 1);

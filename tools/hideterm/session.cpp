@@ -23,8 +23,9 @@ namespace
 
 const QString kDummy = QStringLiteral("dummy.txt");
 
-// Handles without the brackets that the header line reads the handle between.
-QString cleanHandle(QString h)
+// Handles and forum names without the brackets that the header lines read the handle and the
+// forum code between.
+QString withoutBrackets(QString h)
 {
     h.replace(QLatin1Char('('), QChar(0xFF08));
     h.replace(QLatin1Char(')'), QChar(0xFF09));
@@ -120,7 +121,9 @@ QDate ParseHeaderDate(const QString &text)
 QStringList ForumMessageLines(const Forum &forum, const ForumMessage &m)
 {
     QStringList out;
-    out.append(QStringLiteral(" Note %1 %2 (%3)").arg(m.note).arg(forum.name, forum.code));
+    out.append(QStringLiteral(" Note %1 %2 (%3)")
+                   .arg(m.note)
+                   .arg(withoutBrackets(forum.name), forum.code));
     if (m.response == 0)
         out.append(QStringLiteral("[ BASENOTE ]"));
     else
@@ -128,7 +131,7 @@ QStringList ForumMessageLines(const Forum &forum, const ForumMessage &m)
     out.append(QStringLiteral("Title: ") + m.title);
     out.append(QStringLiteral("Bytes: %1 Author:%2 (%3)  Date : %4     %5 %6")
                    .arg(bodyBytes(m.body))
-                   .arg(padId(m.author), cleanHandle(m.handle), weekday(m.date.date()),
+                   .arg(padId(m.author), withoutBrackets(m.handle), weekday(m.date.date()),
                         HeaderDate(m.date.date()),
                         m.date.time().toString(QStringLiteral("HH:mm"))));
     out.append(m.body);
@@ -138,7 +141,7 @@ QStringList ForumMessageLines(const Forum &forum, const ForumMessage &m)
 QStringList IndexListingLines(const Forum &forum, const QList<ForumMessage> &messages)
 {
     QStringList out;
-    out.append(QStringLiteral("[ INDEX ] %1(%2)").arg(forum.name, forum.code));
+    out.append(QStringLiteral("[ INDEX ] %1(%2)").arg(withoutBrackets(forum.name), forum.code));
     out.append(QStringLiteral("Date___No_Creator_Res_Title______________"));
     for (qsizetype i = 0; i < messages.size(); ++i) {
         const ForumMessage &b = messages[i];
@@ -312,7 +315,7 @@ void Session::fetchMail()
     w.line(QStringLiteral("MAIL>> read"));
     for (const Mail &m : unread) {
         w.line(QStringLiteral("From: %1 (%2)")
-                   .arg(padId(m.from), cleanHandle(m_store.handleOf(m.from))));
+                   .arg(padId(m.from), withoutBrackets(m_store.handleOf(m.from))));
         w.line(QStringLiteral("To: ") + m.to.join(QLatin1Char(' ')));
         w.line(QStringLiteral("Subject: ") + m.subject);
         w.line(QStringLiteral("Date: ") + m.date.toString(QStringLiteral("MM/dd/yy HH:mm")));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 
@@ -183,6 +184,29 @@ TEST(HidetermFaults, UnusableSetupsAreRefused)
     PatrolCase alone;
     EXPECT_EQ(alone.runProgram({}), standin::kExitDone);
     EXPECT_FALSE(FileExists(alone.logPath(QStringLiteral("fa.log"))));
+}
+
+// Without ExeDir= the terminal directory is where the program starts the stand-in (through a
+// link, too): the call record goes there and variable.txt there names the user.
+TEST(HidetermFaults, TerminalDirectoryIsWhereItIsStarted)
+{
+    PatrolCase t;
+    QStringList ini = t.lines(JoinPath(t.windows, QStringLiteral("hideterm.ini")));
+    ini.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("ExeDir=")); });
+    WriteLines(JoinPath(t.windows, QStringLiteral("hideterm.ini")), ini);
+    ASSERT_TRUE(QFile::link(QStringLiteral(HIDETERM_EXE),
+                            JoinPath(t.terminal, QStringLiteral("hideterm"))));
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("WINDIR"), t.windows);
+    e.insert(QStringLiteral("HIDETERM_NOW"), QStringLiteral("2026-12-13 10:00:00"));
+    p.setProcessEnvironment(e);
+    p.setWorkingDirectory(t.terminal);
+    p.start(JoinPath(t.terminal, QStringLiteral("hideterm")), {QStringLiteral("\"nuvascii\"")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), standin::kExitDone);
+    EXPECT_TRUE(FileExists(JoinPath(t.terminal, QStringLiteral("phone.txt"))));
+    EXPECT_TRUE(FileExists(t.logPath(QStringLiteral("ascmail.log")))) << "nuv00001 logged in";
 }
 
 // Waits (without asserting any duration) until the file exists or the process ended.

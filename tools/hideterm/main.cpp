@@ -1,6 +1,7 @@
 // hideterm: the terminal stand-in. Started with a host entry's name ("nuvascii") it plays the
 // terminal, its script and the service for one session, then ends. See README.md.
 #include <QCoreApplication>
+#include <QDir>
 #include <QLockFile>
 #include <QProcessEnvironment>
 
@@ -36,8 +37,13 @@ int main(int argc, char *argv[])
             usage();
             return 0;
         }
-        if (host.isEmpty() && !a.startsWith(QLatin1Char('-')))
+        if (host.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
             host = a;
+            // A host name handed over in quotes, as a Windows command line writes it.
+            if (host.size() >= 2 && host.startsWith(QLatin1Char('"')) &&
+                host.endsWith(QLatin1Char('"')))
+                host = host.mid(1, host.size() - 2);
+        }
     }
     if (host.isEmpty()) {
         // Started alone (the program's "start the terminal" menu): a terminal would open and
@@ -57,8 +63,14 @@ int main(int argc, char *argv[])
 
     StandInConfig config;
     QString error;
-    if (!LoadConfig(host, windowsDir, QCoreApplication::applicationDirPath(),
-                    QProcessEnvironment::systemEnvironment(), config, &error)) {
+    // The terminal directory, when hideterm.ini names none: the current directory when the
+    // program was started there (as the patrol does, also through a link), else its own.
+    QString ownDir = QCoreApplication::applicationDirPath();
+    const QString cwd = QDir::currentPath();
+    if (nuv::FileExists(nuv::JoinPath(cwd, nuv::ExecutableName(QStringLiteral("hideterm")))))
+        ownDir = cwd;
+    if (!LoadConfig(host, windowsDir, ownDir, QProcessEnvironment::systemEnvironment(), config,
+                    &error)) {
         std::fprintf(stderr, "hideterm: %s\n", error.toLocal8Bit().constData());
         return kExitBadSetup;
     }

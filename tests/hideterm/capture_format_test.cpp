@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "app/settings.h"
 #include "forumlog/log_format.h"
 #include "mail/info_log.h"
 #include "mail/mail_log.h"
@@ -74,6 +75,17 @@ TEST(HidetermCapture, ForumMessagesAreRecognisedWithTheirFields)
     }
     EXPECT_EQ(seen[1].handle, QStringLiteral("あおい（青）"));
     EXPECT_EQ(seen[0].handle, QStringLiteral("ゆうき"));
+
+    // The reader's rule with its fresh settings finds the same headers, no more.
+    TestEnv env;
+    SetFreshSettingValues(env.ctx);
+    HeaderWindow w;
+    qsizetype tuned = 0;
+    for (const QString &line : t.lines(t.logPath(QStringLiteral("cookjp.log")))) {
+        w.push(line);
+        tuned += PassesLineChecks(env.ctx.settings, w) == kOn ? 1 : 0;
+    }
+    EXPECT_EQ(tuned, all.size());
 }
 
 // Each kind of forum line reads what it names; the capture is named on the line.

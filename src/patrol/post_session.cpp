@@ -1,19 +1,149 @@
 #include "patrol/post_session.h"
 
+#include <QCoreApplication>
+
 #include "app/app_context.h"
+#include "app/helpers.h"
+#include "forumlog/splitter.h"
+#include "maintenance/old_log_handling.h"
+#include "mail/info_log.h"
+#include "mail/mail_log.h"
+#include "patrol/index_capture.h"
+#include "patrol/latest_results.h"
+#include "patrol/sent_marks.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
+#include "platform/quoted_fields.h"
+#include "schedule/forum_schedule.h"
 
-namespace nuv
-{
+namespace nuv {
+namespace {
 
-// For now only the first step: newrept.dat exists after every session, so that the latest
-// results and the headless patrol can read it. Filing the captures comes next.
-void RunPostSession(AppContext &ctx, const ProgressLabel &)
+// (first, second) field pairs of an instruction file, up to "bye" or the end.
+QList<QPair<QString, QString>> fieldPairs(const QString &path)
 {
-    const QString latest = JoinPath(ctx.settings.programDir, QStringLiteral("newrept.dat"));
-    if (!FileExists(latest))
-        AppendBytes(latest, QByteArray());
+    QList<QPair<QString, QString>> out;
+    FieldReader r(path);
+    if (!r.isOpen())
+        return out;
+    while (!r.atEnd()) {
+        const QString first = r.readText();
+        if (first == QLatin1String("bye"))
+            break;
+        const QString second = r.readText();
+        out.append({first, second});
+    }
+    return out;
+}
+
+void letEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void RunPostSession(AppContext &ctx, const ProgressLabel &label)
+{
+    auto show = [&](const QString &t) {
+        if (label)
+            label(t);
+    };
+    const AppSettings &s = ctx.settings;
+    const QString P = s.programDir;
+    const QString L = s.logDir;
+    const QString U = s.uploadDir;
+
+    const QString latestList = LatestResultList::filePath(ctx);
+    if (!FileExists(latestList))
+        AppendBytes(latestList, {});
+
+    // Forum captures.
+    int n = 0;
+    for (const auto &[spec, captureName] : fieldPairs(JoinPath(U, QStringLiteral("nuvforum.txt")))) {
+        YieldEvery(++n);
+        // Names from an instruction file never leave the log or program directory.
+        const QString capture = SafeFileName(captureName);
+        const QString capturePath = JoinPath(L, capture);
+        if (!FileExists(capturePath))
+            continue; // not captured: the schedule is not advanced either
+        const QString trimmed = spec.trimmed();
+        const QString code = trimmed.mid(trimmed.lastIndexOf(QLatin1Char(' ')) + 1);
+        const QString B = capture.endsWith(QStringLiteral(".log"), Qt::CaseInsensitive)
+                              ? capture.left(capture.size() - 4)
+                              : capture;
+        show(QStringLiteral("取得したﾛｸﾞを整理しています(") + code + QLatin1Char(')'));
+        MakeDir(JoinPath(P, B));
+        SplitForumLog(ctx, capturePath);
+        if (ctx.StatusFlag == 0)
+            FileLatestResult(ctx, code, capturePath, JoinPath(JoinPath(P, B), capture));
+        AdvanceForumSchedule(ctx, code);
+    }
+
+    // Mail and information.
+    if (FileExists(JoinPath(L, QStringLiteral("ascmail.log")))) {
+        show(QStringLiteral("取得した電子メールを登録しています"));
+        letEventsRun();
+        SplitMailLog(ctx);
+        if (ctx.StatusFlag == 0)
+            FileLatestResult(ctx, QStringLiteral("mail"), JoinPath(L, QStringLiteral("ascmail.log")),
+                             JoinPath(P, QStringLiteral("mail/ascmail.log")));
+    }
+    if (FileExists(JoinPath(L, QStringLiteral("ascinfo.log")))) {
+        show(QStringLiteral("インフォメーションを登録しています"));
+        letEventsRun();
+        SplitInfoLog(ctx);
+        if (ctx.StatusFlag == 0)
+            FileLatestResult(ctx, QStringLiteral("sysinfo"), JoinPath(L, QStringLiteral("ascinfo.log")),
+                             JoinPath(P, QStringLiteral("sysinfo/ascinfo.log")));
+    }
+
+    // Profiles.
+    const QString profiles = JoinPath(P, QStringLiteral("getprof.txt"));
+    if (FileExists(profiles)) {
+        show(QStringLiteral("プロフィール情報を設定しています"));
+        for (const auto &[id, fileName] : fieldPairs(profiles)) {
+            Q_UNUSED(id);
+            const QString name = SafeFileName(fileName);
+            const QString installed = JoinPath(JoinPath(P, QStringLiteral("profile")), name);
+            const QString fetched = JoinPath(L, name);
+            RemoveFile(installed);
+            if (FileExists(fetched) && CopyFileBytes(fetched, installed))
+                RemoveFile(fetched);
+        }
+    }
+
+    show(QStringLiteral("状況コードを設定します"));
+    letEventsRun();
+    MarkSentPosts(ctx);
+    MarkSentMail(ctx);
+    const QString readCheck = JoinPath(L, QStringLiteral("rcvchk.log"));
+    if (FileExists(readCheck)) {
+        ApplyReadStatus(ctx);
+        RemoveFile(readCheck);
+    }
+
+    // The instruction files and the queues of this session; their content went into the
+    // copies in the upload directory when the plan was written.
+    RemoveFile(JoinPath(U, QStringLiteral("nuvforum.txt")));
+    for (const char *f : {"upload.txt", "sendmail.txt", "newfrm.ini", "nuvlib/downfile.txt",
+                          "nuvliblt.txt", "getprof.txt"})
+        RemoveFile(JoinPath(P, QLatin1String(f)));
+
+    // Index captures of 2-step forums; they and nuvinit.txt stay for the base-note choice.
+    const QString indexPlan = JoinPath(U, QStringLiteral("nuvinit.txt"));
+    for (const auto &[code, captureName] : fieldPairs(indexPlan)) {
+        letEventsRun();
+        ProcessIndexCapture(ctx, JoinPath(L, SafeFileName(captureName)));
+        show(QStringLiteral("フォーラム情報を登録しています(") + code + QLatin1Char(')'));
+    }
+
+    RunOldLogHandling(ctx, label);
+
+    if (!FileExists(indexPlan))
+        ctx.prompter.tell(QStringLiteral("フォーラム登録情報の作成が完了しました。"),
+                          Icon::Information, QStringLiteral("NUVからの報告"));
 }
 
 } // namespace nuv

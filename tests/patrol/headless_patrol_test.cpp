@@ -125,5 +125,7 @@ TEST(HeadlessPatrol, ExitStatusesAndOutput)
     EXPECT_EQ(done.out, (S("\"FA\",\"") + programFile(env, "FA/FA.log") + S("\"\n")).toStdString());
     EXPECT_EQ(done.err, "[巡回経過表示] ASCII netに接続しています\n"
                         "[巡回経過表示] ASCII netからログを取得しています\n"
-                        "[巡回経過表示] ASCII netを切断しています\n");
+                        "[巡回経過表示] ASCII netを切断しています\n"
+                        "[巡回経過表示] 状況コードを設定します\n"
+                        "[NUVからの報告] フォーラム登録情報の作成が完了しました。\n");
 }

@@ -1,0 +1,300 @@
+#include "patrol/index_capture.h"
+
+#include "app/app_context.h"
+#include "app/helpers.h"
+#include "forumlog/log_format.h"
+#include "forumlog/note_store.h"
+#include "platform/atomic_file.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/quoted_fields.h"
+#include "registry/forum_table.h"
+
+namespace nuv {
+namespace {
+
+const QString kExplainTitle = QStringLiteral("NUVからの説明");
+
+// The rows of one forum's listing applied in memory, written once.
+class IndexApplier
+{
+public:
+    IndexApplier(AppContext &ctx, QString code) : m_ctx(ctx), m_code(std::move(code))
+    {
+        m_path = BaseNoteIndex::pathFor(ctx, m_code);
+        m_exists = m_index.load(m_path);
+        if (m_exists) {
+            // A row whose number reads as 0 is no base note.
+            m_index.rows.removeIf([](const BaseNoteRow &r) { return r.number == 0; });
+        }
+    }
+
+    void apply(int number, const QString &title, const QString &flag, const QString &creator)
+    {
+        if (!m_exists)
+            return;
+        const QString cleanTitle = QuotesToSpaces(title);
+        m_dirty = true;
+        for (BaseNoteRow &r : m_index.rows) {
+            if (r.number == number) {
+                if (r.title != cleanTitle)
+                    m_changed.append(number);
+                r.title = cleanTitle;
+                r.mark = flag;
+                r.creator = creator;
+                return;
+            }
+        }
+        m_index.rows.append({number, cleanTitle, flag, creator});
+    }
+
+    void finish()
+    {
+        if (!m_dirty)
+            return;
+        m_dirty = false;
+        ReplaceFileAtomically(m_path, m_index.rewrittenBytes());
+        if (m_changed.isEmpty())
+            return;
+        const QString nnn = NnnCheckPath(m_ctx, m_code);
+        QList<NnnCheckRow> rows;
+        if (ReadNnnCheck(nnn, rows)) {
+            for (NnnCheckRow &r : rows) {
+                if (m_changed.contains(int(LeadingWhole(r.note)))) {
+                    r.response = QStringLiteral("0");
+                    r.date = QStringLiteral("01/01/90");
+                }
+            }
+            WriteNnnCheck(nnn, rows);
+        }
+        m_changed.clear();
+    }
+
+private:
+    AppContext &m_ctx;
+    QString m_code;
+    QString m_path;
+    BaseNoteIndex m_index;
+    bool m_exists = false;
+    bool m_dirty = false;
+    QList<int> m_changed;
+};
+
+QString programFile(const AppContext &ctx, const QString &name)
+{
+    return JoinPath(ctx.settings.programDir, name);
+}
+
+QString fileBase(const AppContext &ctx, const QString &code)
+{
+    return ForumFileBase(ctx, code);
+}
+
+// (code, capture name) lines of nuvinit.txt.
+QList<QPair<QString, QString>> indexRequests(const AppContext &ctx)
+{
+    QList<QPair<QString, QString>> out;
+    FieldReader r(JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvinit.txt")));
+    if (!r.isOpen())
+        return out;
+    while (!r.atEnd()) {
+        const QString code = r.readText();
+        const QString capture = r.readText();
+        if (!code.isEmpty())
+            out.append({code, capture});
+    }
+    return out;
+}
+
+} // namespace
+
+void ProcessIndexCapture(AppContext &ctx, const QString &capturePath)
+{
+    LineReader r;
+    if (!FileExists(capturePath) || !r.open(capturePath))
+        return;
+    IndexListingScanner scanner;
+    std::unique_ptr<IndexApplier> applier;
+    QString line;
+    int n = 0;
+    while (r.readLine(line)) {
+        YieldEvery(++n);
+        const auto ev = scanner.feed(line);
+        switch (ev.kind) {
+        case IndexListingScanner::Kind::Start:
+            if (applier)
+                applier->finish();
+            ctx.CurrentForumCode = ev.code;
+            ctx.CurrentForumName = ev.name;
+            if (!IsForumRegistered(ctx, ev.code))
+                RegisterForum(ctx, ev.code, ev.name);
+            applier = std::make_unique<IndexApplier>(ctx, ev.code);
+            break;
+        case IndexListingScanner::Kind::End:
+            if (applier)
+                applier->finish();
+            break;
+        case IndexListingScanner::Kind::Row:
+            if (ev.validRow && applier)
+                applier->apply(ev.row.number, ev.row.title, QStringLiteral("none"), ev.row.creator);
+            break;
+        case IndexListingScanner::Kind::Other:
+            break;
+        }
+    }
+    if (applier)
+        applier->finish();
+}
+
+void ApplyIndexRow(AppContext &ctx, const QString &code, int number, const QString &title,
+                   const QString &flag, const QString &creator)
+{
+    IndexApplier applier(ctx, code);
+    applier.apply(number, title, flag, creator);
+    applier.finish();
+}
+
+QString BaseNoteTitleOf(AppContext &ctx, const QString &code, qint64 number)
+{
+    ctx.StatusFlag = 0;
+    BaseNoteIndex index;
+    if (number == 0 || !index.load(BaseNoteIndex::pathFor(ctx, code))) {
+        ctx.StatusFlag = 1;
+        return {};
+    }
+    for (const BaseNoteRow &r : index.rows) {
+        if (r.number == number)
+            return r.title;
+    }
+    return {};
+}
+
+QStringList BaseNoteChoiceForums(AppContext &ctx)
+{
+    QStringList items;
+    if (!FileExists(JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvinit.txt")))) {
+        ctx.prompter.tell(QStringLiteral("いぜん取得した巡回ベースノートがありません。"),
+                          Icon::Exclamation, kExplainTitle);
+        return items;
+    }
+    for (const auto &[code, capture] : indexRequests(ctx)) {
+        if (FileExists(JoinPath(ctx.settings.logDir, SafeFileName(capture))))
+            items << QLatin1Char('(') + code + QLatin1Char(')') + ForumNameOf(ctx, code);
+    }
+    return items;
+}
+
+QStringList BaseNoteChoiceItems(AppContext &ctx, const QString &code, QList<bool> &selected)
+{
+    QStringList items;
+    selected.clear();
+    const QString B = fileBase(ctx, code);
+    LineReader r;
+    if (!r.open(JoinPath(ctx.settings.logDir, B + QStringLiteral(".ini"))))
+        return items;
+    IndexListingScanner scanner;
+    QString line;
+    while (r.readLine(line)) {
+        const auto ev = scanner.feed(line);
+        if (ev.kind == IndexListingScanner::Kind::Row && !IsIndexColumnLine(ev.line))
+            items << ev.line;
+    }
+    selected = QList<bool>(items.size(), false);
+
+    auto selectFirst = [&](int n) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (NoteNumberOf(items[i]) == n) {
+                selected[i] = true;
+                return true;
+            }
+        }
+        return false;
+    };
+    const QStringList chosen = ReadLines(programFile(ctx, B + QStringLiteral(".jnk")));
+    QStringList tested;
+    const bool haveTst = ReadLines(programFile(ctx, B + QStringLiteral(".tst")), tested);
+    for (const QString &jnk : chosen) {
+        const int n = int(LeadingWhole(jnk));
+        if (selectFirst(n) || !haveTst)
+            continue;
+        // Chosen before but no longer listed: offer the row kept from then.
+        for (const QString &t : tested) {
+            if (LeadingWhole(QStringView(t).mid(6, 4)) == n) {
+                items << t;
+                selected << false;
+            }
+        }
+        selectFirst(n);
+    }
+    return items;
+}
+
+bool SaveBaseNoteChoice(AppContext &ctx, const QString &code, const QStringList &chosenItems,
+                        bool jnkOnly)
+{
+    const QString B = fileBase(ctx, code);
+    QStringList numbers;
+    for (const QString &item : chosenItems)
+        numbers << SignedNumberText(NoteNumberOf(item)) + QLatin1Char(' ');
+    bool ok = WriteLines(programFile(ctx, B + QStringLiteral(".jnk")), numbers);
+    if (!jnkOnly)
+        ok = WriteLines(programFile(ctx, B + QStringLiteral(".tst")), chosenItems) && ok;
+    return ok;
+}
+
+QString TypedBaseNoteItem(AppContext &ctx, const QString &code, qint64 number)
+{
+    return QStringLiteral("_____") + SignedNumberText(number).right(4)
+           + QStringLiteral("_____________") + BaseNoteTitleOf(ctx, code, number);
+}
+
+bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const QString &current)
+{
+    const QString refusal = QStringLiteral("巡回ベースノートが分からないので、中止します。");
+    if (current.isEmpty()) {
+        ctx.prompter.tell(refusal, Icon::Exclamation, kExplainTitle);
+        return false;
+    }
+    QStringList lines;
+    for (const QString &item : forumItems) {
+        const QString code = ForumCodeOf(item);
+        const QString B = fileBase(ctx, code);
+        QStringList chosen;
+        if (!ReadLines(programFile(ctx, B + QStringLiteral(".jnk")), chosen))
+            continue;
+        QList<NnnCheckRow> filed;
+        ReadNnnCheck(NnnCheckPath(ctx, code), filed);
+        for (const QString &s : chosen) {
+            QString spec = QStringLiteral(" -s ") + s + QStringLiteral(" -e ") + s
+                           + QStringLiteral(" -n ") + code;
+            const qint64 n = LeadingWhole(s);
+            for (const NnnCheckRow &row : filed) {
+                if (LeadingWhole(row.note) == n) {
+                    const QString date = (QStringLiteral("00") + row.date.trimmed()).right(8);
+                    spec = QStringLiteral(" -o \"") + date + QStringLiteral("\" ") + spec;
+                    break;
+                }
+            }
+            lines << spec + QLatin1Char(',') + B + QStringLiteral(".log");
+        }
+    }
+    const QString plan = JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvforum.txt"));
+    const int count = int(lines.size());
+    lines << QStringLiteral("bye");
+    QString error;
+    if (!WriteLines(plan, lines, &error)) {
+        ctx.prompter.tell(QStringLiteral("巡回の指示ファイルを作成できませんでした。\r\n") + error,
+                          Icon::Critical, QStringLiteral("NUVの悲鳴"));
+        return false;
+    }
+    RemoveFile(JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvinit.txt")));
+    RemoveFile(JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvscrpt.scr")));
+    if (count == 0) {
+        ctx.prompter.tell(refusal, Icon::Exclamation, kExplainTitle);
+        RemoveFile(plan);
+        return false;
+    }
+    return true;
+}
+
+} // namespace nuv

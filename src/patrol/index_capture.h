@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace nuv {
+
+struct AppContext;
+
+// ---- index captures: the base-note listings of 2-step forums ----
+
+// Registers every forum listed in the capture that is not registered yet and brings its base-note
+// index (B.dat) up to date from the listing. Nothing when the file does not exist. Each forum's
+// index is rewritten once per listing.
+void ProcessIndexCapture(AppContext &ctx, const QString &capturePath);
+
+// Replaces (or appends) one row of the forum's B.dat; when the base note's title changed, its
+// nnncheck.dat line is reset to response 0 of 01/01/90, so its responses are fetched anew.
+void ApplyIndexRow(AppContext &ctx, const QString &code, int number, const QString &title,
+                   const QString &flag, const QString &creator);
+
+// The title of a base note in B.dat, or empty text. StatusFlag = 1 when the number is 0 or
+// B.dat is missing, else 0.
+QString BaseNoteTitleOf(AppContext &ctx, const QString &code, qint64 number);
+
+// ---- the base-note choice (junkaiset, basenoset) ----
+
+// The forums offered: "(" + code + ")" + name for every nuvinit.txt line whose capture exists,
+// in file order. Shows "いぜん取得した巡回ベースノートがありません。" when nuvinit.txt is missing.
+QStringList BaseNoteChoiceForums(AppContext &ctx);
+
+// The listing of a forum as offered in lstbase (every line of its INDEX listings in the capture
+// B.ini of the log directory), with the items chosen before (B.jnk, and B.tst for numbers the
+// capture no longer lists) marked in `selected` (same length as the result).
+QStringList BaseNoteChoiceItems(AppContext &ctx, const QString &code, QList<bool> &selected);
+
+// Saves the chosen items of a forum: B.jnk with their numbers, and (unless jnkOnly) B.tst with
+// their texts.
+bool SaveBaseNoteChoice(AppContext &ctx, const QString &code, const QStringList &chosenItems,
+                        bool jnkOnly = false);
+
+// The item that stands for a number typed in basenoset when the listing lacks it:
+// "_____" + the number with its sign blank (last four characters) + "_____________" + the title
+// from B.dat. It reads back (NoteNumberOf) as the number.
+QString TypedBaseNoteItem(AppContext &ctx, const QString &code, qint64 number);
+
+// The second step: nuvforum.txt with one line per chosen base note of every offered forum (with
+// the date of its last filed response when nnncheck.dat knows it), then "bye"; nuvinit.txt and
+// nuvscrpt.scr are removed. False (after its message) when nothing was chosen anywhere: the
+// session is then not started. `forumItems` are the entries of cmbforum; `current` the forum
+// shown, empty when none. The caller saves the shown forum's choice first.
+bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const QString &current);
+
+} // namespace nuv

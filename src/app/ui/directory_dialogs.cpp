@@ -45,7 +45,6 @@ ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
         m_files->setObjectName(QStringLiteral("Filesel"));
         m_files->setSelectionMode(m_spec.multiSelect ? QAbstractItemView::ExtendedSelection
                                                      : QAbstractItemView::SingleSelection);
-        m_files->setSortingEnabled(true);
         auto *typeTxt = MakeLabel(this, QStringLiteral("FILETPTXT"), QStringLiteral("ファイルの種類(&T):"));
         m_types = new QComboBox(this);
         m_types->setObjectName(QStringLiteral("FILETYPECMB"));
@@ -177,7 +176,12 @@ void ChooserDialog::refreshFiles()
     if (!m_files)
         return;
     m_files->clear();
-    m_files->addItems(FindFiles(m_dir, m_pattern.isEmpty() ? QStringLiteral("*") : m_pattern));
+    QStringList names = FindFiles(m_dir, m_pattern.isEmpty() ? QStringLiteral("*") : m_pattern);
+    // A file list sorts by name without regard to case, as the file system it shows does.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    m_files->addItems(names);
 }
 
 void ChooserDialog::acceptChoice()
@@ -195,7 +199,10 @@ void ChooserDialog::fileDoubleClicked(const QString &name)
 void ChooserDialog::accept(bool doubleClick)
 {
     const QString name = m_fileName ? m_fileName->text() : QString();
-    if (m_spec.hasFiles && IsWildcardName(name)) {
+    // A new pattern in the file name box is applied and the dialog stays. The pattern already
+    // in force confirms the directory instead: otherwise a directory without a matching file
+    // could never be chosen with "決定(&U)".
+    if (m_spec.hasFiles && IsWildcardName(name) && name != m_pattern) {
         setPattern(name);
         return;
     }

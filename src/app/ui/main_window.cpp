@@ -87,7 +87,7 @@ ToolImage::ToolImage(int index, QWidget *parent) : QLabel(parent), m_index(index
     setObjectName(QStringLiteral("Image") + QString::number(index));
     setFixedSize(Px(kImageSize), Px(kImageSize));
     setScaledContents(true);
-    setPixmap(ToolbarPicture(index, Px(kImageSize), devicePixelRatioF() < 2 ? 2 : devicePixelRatioF()));
+    setPixmap(ToolbarPicture(index, Px(kImageSize), 2));
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
 }
@@ -103,8 +103,17 @@ void ToolImage::setFrameLines(QFrame *lightTop, QFrame *lightLeft, QFrame *darkB
 
 void ToolImage::setAvailable(bool on)
 {
+    // An unavailable button still explains itself on the status line; it is drawn greyed and
+    // ignores clicks.
     m_available = on;
-    setEnabled(on);
+    const QPixmap pm = ToolbarPicture(m_index, Px(kImageSize), 2);
+    if (on) {
+        setPixmap(pm);
+    } else {
+        QIcon icon(pm);
+        setPixmap(icon.pixmap(pm.size() / 2, 2.0, QIcon::Disabled));
+    }
+    setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void ToolImage::showPressed(bool pressed)
@@ -119,7 +128,7 @@ void ToolImage::showPressed(bool pressed)
 
 void ToolImage::mousePressEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton)
+    if (e->button() == Qt::LeftButton && m_available)
         showPressed(true);
 }
 
@@ -128,14 +137,14 @@ void ToolImage::mouseReleaseEvent(QMouseEvent *e)
     if (e->button() != Qt::LeftButton || !m_pressed)
         return;
     showPressed(false);
-    if (rect().contains(e->position().toPoint()))
+    if (m_available && rect().contains(e->position().toPoint()))
         Q_EMIT clicked();
 }
 
 void ToolImage::mouseMoveEvent(QMouseEvent *e)
 {
     Q_EMIT hovered(m_status);
-    QLabel::mouseMoveEvent(e);
+    e->accept(); // not passed on to the toolbar, whose bare background clears the line
 }
 
 MainWindow::MainWindow(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(ctx)

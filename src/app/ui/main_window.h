@@ -25,6 +25,7 @@ public:
     QPoint restingPos() const { return m_rest; }
     void setStatusText(const QString &text) { m_status = text; }
     bool isPressedLook() const { return m_pressed; }
+    bool isAvailable() const { return m_available; }
     void setAvailable(bool on);
 
 Q_SIGNALS:

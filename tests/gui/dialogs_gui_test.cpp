@@ -1,0 +1,181 @@
+// The directory settings, the chooser family, the communication settings and the installation
+// status dialogs, driven through their controls.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/ui/directory_dialogs.h"
+#include "app/ui/environment_init_dialog.h"
+#include "gui_support.h"
+#include "patrol/ui/hidecntrolsetting.h"
+
+namespace nuv {
+namespace {
+
+using namespace nuv::test;
+
+class DialogsGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App();
+        MakeValidTree(env);
+        before = QDir::currentPath();
+    }
+    void TearDown() override { QDir::setCurrent(before); }
+    TestEnv env;
+    QString before;
+};
+
+TEST_F(DialogsGuiTest, DirsetWithEveryDirectoryValid)
+{
+    DirsetDialog d(env.ctx);
+    for (const char *name : {"NUVDIRSET", "hidedirtxt", "maildirtxt", "logdirtxt", "txtdowndir"})
+        EXPECT_FALSE(Find<QLineEdit>(&d, QLatin1String(name))->isEnabled()) << name;
+    EXPECT_TRUE(Find<QPushButton>(&d, QStringLiteral("swdirsetend"))->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(&d, QStringLiteral("swselnuvdir"))->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(&d, QStringLiteral("swsellogdir"))->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(&d, QStringLiteral("logdirtxt"))->text(), env.ctx.settings.logDir);
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbldowncap"))->text(), QStringLiteral("ダウンロードのディレクトリ"));
+}
+
+TEST_F(DialogsGuiTest, DirsetChooserSetsTheLogDirectory)
+{
+    const QString newLog = env.path(QStringLiteral("newlog"));
+    MakeDir(newLog);
+    env.ctx.settings.logDir = env.path(QStringLiteral("missing"));
+    DirsetDialog d(env.ctx);
+    auto *button = Find<QPushButton>(&d, QStringLiteral("swsellogdir"));
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(&d, QStringLiteral("swdirsetend"))->isEnabled());
+    WhenModal(QStringLiteral("logdirsel"), [&](QDialog *c) {
+        auto *chooser = static_cast<ChooserDialog *>(c);
+        EXPECT_EQ(c->windowTitle(), QStringLiteral("ログのディレクトリ"));
+        chooser->setDirectory(newLog);
+        Find<QPushButton>(c, QStringLiteral("SWOK"))->click();
+    });
+    button->click();
+    EXPECT_EQ(env.ctx.settings.logDir, newLog);
+    EXPECT_EQ(Find<QLineEdit>(&d, QStringLiteral("logdirtxt"))->text(), newLog);
+    EXPECT_TRUE(Find<QPushButton>(&d, QStringLiteral("swdirsetend"))->isEnabled());
+    EXPECT_TRUE(ReadLines(JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini")))
+                    .contains(QStringLiteral("logdir=") + newLog));
+}
+
+TEST_F(DialogsGuiTest, ChooserRules)
+{
+    const QString dir = env.path(QStringLiteral("files"));
+    for (const char *f : {"a.lzh", "B.LZH", "c.log", "d.txt"})
+        WriteAll(JoinPath(dir, QLatin1String(f)), "x");
+    QDir::setCurrent(dir);
+
+    {   // A typed pattern refreshes the list and the dialog stays.
+        ChooserDialog c(env.ctx, ChooserKind::logdirsel);
+        c.show();
+        EXPECT_EQ(c.shownFiles(), QStringList{QStringLiteral("c.log")});
+        Find<QLineEdit>(&c, QStringLiteral("filename"))->setText(QStringLiteral("*.lzh"));
+        Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_EQ(c.shownFiles(), (QStringList{QStringLiteral("a.lzh"), QStringLiteral("B.LZH")}));
+        EXPECT_NE(env.ctx.settings.logDir, dir);
+    }
+    {   // A double click in downloaddirsel sets the download directory.
+        ChooserDialog c(env.ctx, ChooserKind::downloaddirsel);
+        c.show();
+        c.fileDoubleClicked(QStringLiteral("a.lzh"));
+        EXPECT_FALSE(c.isVisible());
+        EXPECT_EQ(env.ctx.settings.downloadDir, dir);
+        EXPECT_NE(env.ctx.settings.terminalDir, dir);
+    }
+    {   // The terminal directory must hold the terminal.
+        ChooserDialog c(env.ctx, ChooserKind::hidedirsel);
+        c.show();
+        Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("このﾃﾞｨﾚｸﾄﾘｰには秀termの実行ﾌｧｲﾙがありません。"));
+        EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVから親切な忠告"));
+    }
+    {   // The general file choice: none selected is refused; the selected ones in list order.
+        env.ctx.DialogArgs[1] = QStringLiteral("*.log;*.txt");
+        env.ctx.DialogArgs[2] = QStringLiteral("*.*");
+        env.ctx.DialogArgCount = 2;
+        env.ctx.DialogText = QStringLiteral("*.log;*.txt");
+        ChooserDialog c(env.ctx, ChooserKind::filesellect);
+        c.show();
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("ファイルの指定"));
+        EXPECT_EQ(c.shownFiles(), (QStringList{QStringLiteral("c.log"), QStringLiteral("d.txt")}));
+        Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
+        EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("ファイルが１つも選択されていません。"));
+        auto *list = Find<QListWidget>(&c, QStringLiteral("Filesel"));
+        list->item(0)->setSelected(true);
+        list->item(1)->setSelected(true);
+        Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
+        EXPECT_EQ(env.ctx.ChosenCount, 2);
+        EXPECT_EQ(env.ctx.ChosenPaths, (QStringList{JoinPath(dir, QStringLiteral("c.log")), JoinPath(dir, QStringLiteral("d.txt"))}));
+        EXPECT_EQ(env.ctx.ChosenPath, JoinPath(dir, QStringLiteral("c.log")));
+        EXPECT_EQ(env.ctx.StatusFlag, 0);
+    }
+    {   // The directory choice at the root gives one trailing separator; cancel gives 1.
+        QDir::setCurrent(QDir::rootPath());
+        ChooserDialog c(env.ctx, ChooserKind::dirsellect);
+        EXPECT_FALSE(Find<QWidget>(&c, QStringLiteral("Filesel")));
+        Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
+        EXPECT_EQ(env.ctx.ChosenPath, QStringLiteral("/"));
+        ChooserDialog again(env.ctx, ChooserKind::dirsellect);
+        Find<QPushButton>(&again, QStringLiteral("SWCAN"))->click();
+        EXPECT_EQ(env.ctx.StatusFlag, 1);
+    }
+}
+
+TEST_F(DialogsGuiTest, CommunicationDialogMatchesNumbersAndRefusesMixedVariants)
+{
+    env.ctx.DialogText.clear();
+    HidecntrolsettingDialog d(env.ctx);
+    d.show();
+    EXPECT_TRUE(Find<QPushButton>(&d, QStringLiteral("swenvcan"))->isEnabled());
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbltelno1"))->text(), QStringLiteral("03-5555-0101"));
+    auto *tel1 = Find<QComboBox>(&d, QStringLiteral("cmbtelno1"));
+    auto *tel2 = Find<QComboBox>(&d, QStringLiteral("cmbtelno2"));
+    tel2->setEditText(QStringLiteral("011-555-0110"));
+    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("東京直通はそれ以外の地方と複数の指定ができません。"));
+    EXPECT_EQ(tel2->currentText(), QStringLiteral("札幌 011-555-0110 (2400-14400bps)"));
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbltelno2"))->text(), QStringLiteral("03-5555-0102"));
+
+    tel1->setEditText(QStringLiteral("0525550130"));
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lblarea1"))->text(), QStringLiteral("名古屋"));
+    tel2->setEditText(QStringLiteral("0655550140"));
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lblarea2"))->text(), QStringLiteral("大阪"));
+    Find<QRadioButton>(&d, QStringLiteral("opt38400bps"))->click();
+    Find<QPushButton>(&d, QStringLiteral("swenvok"))->click();
+    EXPECT_FALSE(d.isVisible());
+    const QStringList ini = ReadLines(JoinPath(env.windowsDir(), QStringLiteral("hideterm.ini")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("Baudrate=38400")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("DialNo=0525550130")));
+
+    HidecntrolsettingDialog again(env.ctx);
+    EXPECT_TRUE(Find<QRadioButton>(&again, QStringLiteral("opt38400bps"))->isChecked());
+    Find<QComboBox>(&again, QStringLiteral("cmbtelno1"))->setEditText(QStringLiteral("0120"));
+    EXPECT_EQ(Find<QLabel>(&again, QStringLiteral("lblarea1"))->text(), QStringLiteral("不明"));
+}
+
+TEST_F(DialogsGuiTest, InstallationStatusShowsTheAdvice)
+{
+    EnvironmentInitDialog d(env.ctx);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("導入状況"));
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lblstate1"))->text(), QStringLiteral("完了"));
+    EXPECT_FALSE(Find<QLabel>(&d, QStringLiteral("lblstate1"))->isEnabled());
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lblstate4"))->text(), QStringLiteral("未了"));
+    Find<QPushButton>(&d, QStringLiteral("swcheck"))->click();
+    EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの環境報告"));
+    EXPECT_EQ(env.prompter.texts().last(),
+              QStringLiteral("フォーラム登録を行うか、既にアスキーネットのログをお持ちなら、ログ登録でそのログを登録してください。"));
+}
+
+} // namespace
+} // namespace nuv

@@ -1,0 +1,205 @@
+// The main window: caption, counter, toolbar look and status texts, menu entries and the
+// dialogs it opens.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/ui/desktop.h"
+#include "app/ui/help_window.h"
+#include "app/ui/main_window.h"
+#include "gui_support.h"
+
+namespace nuv {
+namespace {
+
+using namespace nuv::test;
+
+class MainWindowGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App();
+        MakeValidTree(env);
+        InstallDesktopHooks(env.ctx);
+        RunStartup(env.ctx, DesktopStartupHooks(env.ctx));
+        window = std::make_unique<MainWindow>(env.ctx);
+        ConnectDesktopDialogs(env.ctx, *window);
+        window->show();
+    }
+    TestEnv env;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowGuiTest, CaptionCounterAndActivation)
+{
+    EXPECT_EQ(window->objectName(), QStringLiteral("NUV_KIRMO"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("NUV Kirmo for ASCII net"));
+    auto *count = Find<QLabel>(window.get(), QStringLiteral("lblcount"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), QStringLiteral("未送信数　なし"));
+    const QString row = QStringLiteral("\"BASE\",\"f\",\"t\",\"a\",\"noup\",#2026-12-01#,\"x\",\"y\"");
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("comment.dat")), AnsiLines({row, row, row}));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.get(), &activate);
+    EXPECT_EQ(count->text(), QStringLiteral("未送信数　3 発言 / 0 電子メール"));
+}
+
+TEST_F(MainWindowGuiTest, ToolbarPressedLookAndStatusTexts)
+{
+    ToolImage *img = window->image(3);
+    ASSERT_TRUE(img);
+    int opened = 0;
+    window->setDialog(QStringLiteral("frmnewrept"), [&](QWidget *) {
+        ++opened;
+        env.ctx.StatusFlag = 1;
+    });
+    const QPoint rest = img->pos();
+    auto *dark = Find<QWidget>(window.get(), QStringLiteral("Line15"));
+    auto *light = Find<QWidget>(window.get(), QStringLiteral("Line13"));
+    ASSERT_TRUE(dark && light);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), img->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(img, &press);
+    EXPECT_TRUE(img->isPressedLook());
+    EXPECT_FALSE(dark->isVisible());
+    EXPECT_NE(light->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_GT(img->y(), rest.y());
+    // Released outside the picture: no click, but the picture is back where it was drawn.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-50, -50), img->mapToGlobal(QPointF(-50, -50)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(img, &release);
+    EXPECT_EQ(img->pos(), rest);
+    EXPECT_TRUE(dark->isVisible());
+    EXPECT_EQ(light->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(opened, 0);
+    QApplication::sendEvent(img, &press);
+    QMouseEvent inside(QEvent::MouseButtonRelease, QPointF(5, 5), img->mapToGlobal(QPointF(5, 5)),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(img, &inside);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(img->pos(), rest);
+
+    auto *status = Find<QLabel>(window.get(), QStringLiteral("lblstatus"));
+    const char16_t *texts[] = {u"通常巡回ｽｹｼﾞｭｰﾙに沿ってASCII netに接続します",
+                               u"ﾗｲﾌﾞﾗﾘｰからのﾀﾞｳﾝﾛｰﾄﾞのためにASCII netに接続します",
+                               u"ASCII netの未読ﾛｸﾞを参照します",
+                               u"ASCII netの最新のﾛｸﾞを参照します",
+                               u"ASCII netの過去のﾛｸﾞを参照します",
+                               u"ASCII netの受信ﾒｰﾙを参照します",
+                               u"ﾌｧｲﾙを指定してASCII netのﾛｸﾞを参照します"};
+    for (int i = 1; i <= 7; ++i) {
+        ToolImage *b = window->image(i);
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), b->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &move);
+        EXPECT_EQ(status->text(), QString::fromUtf16(texts[i - 1])) << i;
+    }
+    QWidget *toolpict = Find<QWidget>(window.get(), QStringLiteral("toolpict"));
+    QMouseEvent bare(QEvent::MouseMove, QPointF(600, 10), toolpict->mapToGlobal(QPointF(600, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(toolpict, &bare);
+    EXPECT_TRUE(status->text().isEmpty());
+}
+
+TEST_F(MainWindowGuiTest, EntriesOfLaterDialogsAreDisabledUntilConnected)
+{
+    for (const char *name : {"mnuDirSet", "mnuComm", "mnuQuit", "mnuHideterm", "mnuHelpIndex",
+                             "mnuHelpContents", "mnuEnvInit", "mnuProductInfo"})
+        EXPECT_TRUE(window->entry(QLatin1String(name))->isEnabled()) << name;
+    EXPECT_FALSE(window->entry(QStringLiteral("mnuOwnPosts"))->isEnabled());
+    EXPECT_EQ(window->entry(QStringLiteral("mnuQuit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(window->entry(QStringLiteral("mnuQuit"))->text(), QStringLiteral("終了(&Q)..."));
+    QAction *mail = window->entry(QStringLiteral("mnuMailView"));
+    EXPECT_FALSE(mail->isEnabled());
+    EXPECT_FALSE(window->image(6)->isAvailable());
+    QStringList order;
+    window->setDialog(QStringLiteral("mailhistory"), [&](QWidget *) {
+        order << QStringLiteral("mailhistory");
+        env.ctx.StatusFlag = 0;
+    });
+    EXPECT_FALSE(mail->isEnabled());
+    window->setDialog(QStringLiteral("mailsel"), [&](QWidget *) { order << QStringLiteral("mailsel"); });
+    EXPECT_TRUE(mail->isEnabled());
+    EXPECT_TRUE(window->image(6)->isAvailable());
+    mail->trigger();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("mailhistory"), QStringLiteral("mailsel")}));
+}
+
+TEST_F(MainWindowGuiTest, UnreadNotesAndProductInformation)
+{
+    int opened = 0;
+    window->setDialog(QStringLiteral("frmnewrept"), [&](QWidget *) { env.ctx.StatusFlag = ++opened == 2 ? 1 : 0; });
+    QAction *unread = window->entry(QStringLiteral("mnuUnread"));
+    unread->trigger();
+    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"));
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("newrept.dat")), "");
+    unread->trigger();
+    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("最新のｱｸｾｽ結果が存在しませんでした。"));
+    EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの問題提議"));
+    EXPECT_EQ(opened, 0);
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("newrept.dat")), "\"FCOMP\"\r\n");
+    unread->trigger();
+    EXPECT_EQ(opened, 2); // again and again until it leaves StatusFlag at 1
+
+    window->entry(QStringLiteral("mnuProductInfo"))->trigger();
+    EXPECT_TRUE(env.prompter.texts().last().startsWith(QStringLiteral("NUV Kirmo ver1.00 release ")));
+    EXPECT_TRUE(env.prompter.texts().last().endsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの報告"));
+}
+
+TEST_F(MainWindowGuiTest, StartingTheTerminalAloneWithoutTheTerminal)
+{
+    RemoveFile(JoinPath(env.ctx.settings.terminalDir, TerminalExecutableName()));
+    window->entry(QStringLiteral("mnuHideterm"))->trigger();
+    EXPECT_EQ(env.prompter.texts().last(),
+              QStringLiteral("秀termのディレクトリー指定が正しくありません。「設定-環境設定-ディレクトリーの指定」を確認してください。"));
+    EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの問題提示"));
+}
+
+TEST_F(MainWindowGuiTest, HelpOpensAtTheContextOfTheDialog)
+{
+    HelpViewer viewer(env.ctx);
+    WhenModal(QStringLiteral("frmenvironmentinit"), [&](QDialog *d) {
+        Find<QPushButton>(d, QStringLiteral("swhelp"))->click();
+        d->reject();
+    });
+    window->entry(QStringLiteral("mnuEnvInit"))->trigger();
+    EXPECT_EQ(viewer.window()->currentContext(), 3065);
+    EXPECT_TRUE(viewer.window()->currentHtml().contains(QStringLiteral("導入状況")));
+    window->entry(QStringLiteral("mnuHelpContents"))->trigger();
+    EXPECT_EQ(viewer.window()->currentContext(), 3000);
+    EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("NUV Kirmoのヘルプ"));
+}
+
+TEST_F(MainWindowGuiTest, ShutdownStoresThePositionAndSaves)
+{
+    window->move(150, 90);
+    const QPoint at = window->pos();
+    window->close();
+    EXPECT_EQ(env.ctx.settings.ileft, QStringLiteral(" ") + QString::number(at.x() * 15));
+    const QStringList ini = ReadLines(JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("itop= ") + QString::number(at.y() * 15)));
+}
+
+TEST(HelpFileTest, EveryContextNumberHasATopic)
+{
+    HelpFile help;
+    ASSERT_TRUE(help.load(QStringLiteral(NUV_SOURCE_DIR "/data/install/nuvkirmo.hlp")));
+    const int contexts[] = {3000, 3003, 3004, 3011, 3019, 3021, 3022, 3023, 3024, 3025, 3026, 3027,
+                            3028, 3029, 3032, 3033, 3034, 3036, 3037, 3038, 3040, 3041, 3042, 3043,
+                            3044, 3047, 3050, 3055, 3056, 3059, 3060, 3063, 3065, 8000, 14001, 17003,
+                            18000, 19000, 20000, 21000, 22000, 23000, 24000, 25000, 26000, 27000,
+                            31000, 32000};
+    for (int c : contexts) {
+        const HelpTopic *t = help.find(c);
+        ASSERT_TRUE(t) << c;
+        EXPECT_FALSE(t->title.isEmpty()) << c;
+    }
+}
+
+} // namespace
+} // namespace nuv

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 #include <QTextStream>
 
 #include "app/app_context.h"
@@ -32,7 +33,7 @@ int main(int argc, char *argv[])
     nuv::AppContext ctx(prompter, clock);
     nuv::HelpViewer help(ctx);
     nuv::InstallDesktopHooks(ctx);
-    nuv::SetProgramEndHandler([&app](int status) {
+    nuv::SetProgramEndHandler([](int status) {
         QApplication::closeAllWindows();
         std::exit(status);
     });
@@ -47,5 +48,21 @@ int main(int argc, char *argv[])
     nuv::ConnectDesktopDialogs(ctx, window);
     window.show();
     window.placeWindow();
+
+    // "--open FORM" opens one of the main window's dialogs right after start (demos and the
+    // screenshot script); "--open help:3021" shows a help topic.
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--open"));
+    if (at > 0 && at + 1 < args.size()) {
+        const QString form = args.at(at + 1);
+        QTimer::singleShot(300, &window, [&ctx, &window, form] {
+            nuv::RunGuarded(ctx, [&] {
+                if (form.startsWith(QLatin1String("help:")))
+                    nuv::ShowHelp(ctx, form.mid(5).toInt());
+                else if (const auto open = window.opener(form))
+                    open(&window);
+            });
+        });
+    }
     return app.exec();
 }

@@ -32,11 +32,11 @@ HelpWindow::HelpWindow(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ct
     m_view->setObjectName(QStringLiteral("helptext"));
     m_view->setOpenLinks(false);
     split->setStretchFactor(1, 1);
-    split->setSizes({200, 460});
+    split->setSizes({250, 510});
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     lay->addWidget(split);
-    resize(700, 480);
+    resize(780, 520);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < m_file.topics().size())
             showTopic(m_file.topics().at(row).context);

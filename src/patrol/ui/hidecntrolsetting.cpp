@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -67,7 +68,8 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
         (*box)->setObjectName(combo);
         (*box)->setEditable(true);
         (*box)->setInsertPolicy(QComboBox::NoInsert);
-        (*box)->setMinimumContentsLength(30);
+        (*box)->setMinimumContentsLength(36);
+        (*box)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         *a = InfoLabel(frame, area);
         *s = InfoLabel(frame, speed);
         *n = InfoLabel(frame, tel);
@@ -113,6 +115,9 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
         QSignalBlocker b1(m_tel1), b2(m_tel2);
         m_tel1->setEditText(m_model.firstBoxText());
         m_tel2->setEditText(m_model.secondBoxText());
+        // Show the beginning (the area) of a text longer than the box.
+        m_tel1->lineEdit()->setCursorPosition(0);
+        m_tel2->lineEdit()->setCursorPosition(0);
     }
     showFirst();
     showSecond();
@@ -133,6 +138,7 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
         if (!m_model.chooseSecond(t, &putBack)) {
             QSignalBlocker block(m_tel2);
             m_tel2->setEditText(putBack);
+            m_tel2->lineEdit()->setCursorPosition(0);
         }
         showSecond();
     });

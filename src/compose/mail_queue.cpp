@@ -185,6 +185,19 @@ MailQueue::DeleteResult MailQueue::deleteMail(const QString &key, bool deleteTex
 
 bool MailQueue::markAllSent(const QString &date, QString *error) const
 {
+    return updateRecords(
+        [&](MailRecord &r) {
+            if (r.isUnsent()) {
+                r.status = QStringLiteral("send");
+                r.date = date;
+            }
+        },
+        error);
+}
+
+bool MailQueue::updateRecords(const std::function<void(MailRecord &)> &change,
+                              QString *error) const
+{
     if (!FileExists(logPath()))
         return true;
     QStringList lines;
@@ -195,19 +208,20 @@ bool MailQueue::markAllSent(const QString &date, QString *error) const
     }
     QStringList out;
     for (const QString &line : lines) {
-        QStringList f = SplitFields(line);
+        const QStringList f = SplitFields(line);
         if (f.size() < 5) {
             out.append(line); // not a record of ours; kept as it stands
             continue;
         }
-        if (recordOf(f).isUnsent()) {
-            f[3] = QStringLiteral("send");
-            f[4] = date;
-        }
-        RecordWriter w;
-        for (const QString &field : f)
-            w.text(field);
-        out.append(w.line());
+        MailRecord r = recordOf(f);
+        change(r);
+        out.append(RecordWriter()
+                       .text(r.recipients)
+                       .text(r.file)
+                       .text(r.title)
+                       .text(r.status)
+                       .text(r.date)
+                       .line());
     }
     return WriteLines(logPath(), out, error);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace nuv
 {
 
@@ -56,6 +58,10 @@ public:
     // After a session that delivered the queue: every unsent record becomes "send" with date
     // in field 5; every field is written back quoted. Nothing when email.dat is missing.
     bool markAllSent(const QString &date, QString *error = nullptr) const;
+    // Rewrites email.dat with `change` applied to every record (all fields written back
+    // quoted); lines that are no records are kept as they stand. Nothing when it is missing.
+    bool updateRecords(const std::function<void(MailRecord &)> &change,
+                       QString *error = nullptr) const;
 
     // The text files that sendmail.txt names (the third line of each group of three).
     QStringList queuedTextFiles() const;

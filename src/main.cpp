@@ -1,6 +1,6 @@
 #include <QApplication>
-#include <QTimer>
 #include <QTextStream>
+#include <QTimer>
 
 #include "app/app_context.h"
 #include "app/startup.h"

@@ -9,9 +9,11 @@
 #include "patrol/terminal_host.h"
 #include "platform/paths.h"
 
-namespace nuv {
+namespace nuv
+{
 
-namespace {
+namespace
+{
 
 const QString kFriendly = QStringLiteral("NUVから親切な忠告");
 
@@ -142,8 +144,8 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
         return ChooserResult::Close;
     case ChooserKind::filesellect: {
         if (selected.isEmpty()) {
-            ctx.prompter.tell(QStringLiteral("ファイルが１つも選択されていません。"), Icon::Exclamation,
-                              QStringLiteral("NUVからの通告"));
+            ctx.prompter.tell(QStringLiteral("ファイルが１つも選択されていません。"),
+                              Icon::Exclamation, QStringLiteral("NUVからの通告"));
             return ChooserResult::Stay;
         }
         ctx.ChosenPaths.clear();
@@ -164,18 +166,19 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
     }
     case ChooserKind::nuvdirsel:
         if (doubleClick) {
-            if (fileName != ProgramExecutableName()
-                && ctx.prompter.message(QStringLiteral("NUV Kirmoが指定されていませんが、よろしいですか?"),
-                                        Icon::Exclamation, Buttons::OkCancel, kFriendly)
-                       != Answer::Ok)
+            if (fileName != ProgramExecutableName() &&
+                ctx.prompter.message(
+                    QStringLiteral("NUV Kirmoが指定されていませんが、よろしいですか?"),
+                    Icon::Exclamation, Buttons::OkCancel, kFriendly) != Answer::Ok)
                 return ChooserResult::Stay;
             QDir::setCurrent(dir);
             s.programDir = dir;
         } else {
             QDir::setCurrent(dir);
             if (!FileExists(JoinPath(dir, ProgramExecutableName()))) {
-                ctx.prompter.tell(QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"),
-                                  Icon::Exclamation, kFriendly);
+                ctx.prompter.tell(
+                    QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"),
+                    Icon::Exclamation, kFriendly);
                 return ChooserResult::Stay;
             }
             s.programDir = StripTrailingBackslash(dir);
@@ -188,10 +191,9 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
             SaveSettings(ctx);
             return ChooserResult::Close;
         }
-        if (fileName != TerminalExecutableName()
-            && ctx.prompter.message(QStringLiteral("秀termが指定されていませんが、よろしいですか?"),
-                                    Icon::Exclamation, Buttons::OkCancel, kFriendly)
-                   != Answer::Ok)
+        if (fileName != TerminalExecutableName() &&
+            ctx.prompter.message(QStringLiteral("秀termが指定されていませんが、よろしいですか?"),
+                                 Icon::Exclamation, Buttons::OkCancel, kFriendly) != Answer::Ok)
             return ChooserResult::Stay;
         s.terminalDir = dir;
         return ChooserResult::Close;
@@ -201,8 +203,8 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
 
 void ChooserCancel(AppContext &ctx, ChooserKind kind)
 {
-    if (kind == ChooserKind::filesellect || kind == ChooserKind::dirsellect
-        || kind == ChooserKind::hidedirsel2)
+    if (kind == ChooserKind::filesellect || kind == ChooserKind::dirsellect ||
+        kind == ChooserKind::hidedirsel2)
         ctx.StatusFlag = 1;
 }
 
@@ -210,8 +212,10 @@ DirsetState CheckDirset(AppContext &ctx)
 {
     DirsetState st;
     const AppSettings &s = ctx.settings;
-    st.valid[0] = FileExists(JoinPath(StripTrailingBackslash(s.programDir), ProgramExecutableName()));
-    st.valid[1] = FileExists(JoinPath(StripTrailingBackslash(s.terminalDir), TerminalExecutableName()));
+    st.valid[0] =
+        FileExists(JoinPath(StripTrailingBackslash(s.programDir), ProgramExecutableName()));
+    st.valid[1] =
+        FileExists(JoinPath(StripTrailingBackslash(s.terminalDir), TerminalExecutableName()));
     st.valid[2] = DirExists(s.uploadDir);
     st.valid[3] = DirExists(s.logDir);
     st.valid[4] = DirExists(s.downloadDir);

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
@@ -20,8 +21,7 @@ enum class ChooserKind {
     hidedirsel2,    // terminal directory during installation
 };
 
-struct ChooserSpec
-{
+struct ChooserSpec {
     QString formName;
     QString caption;
     QStringList patterns; // the drop-down's list
@@ -54,8 +54,7 @@ void ChooserCancel(AppContext &ctx, ChooserKind kind);
 // dirset: which of the five directories are valid (program, terminal, upload, log, download),
 // StatusFlag 0 when all are; and which four agree with the terminal's settings (terminal,
 // upload, log, download), whose "設定" buttons then have nothing to change.
-struct DirsetState
-{
+struct DirsetState {
     bool valid[5] = {};
     bool agrees[4] = {};
     bool allValid() const { return valid[0] && valid[1] && valid[2] && valid[3] && valid[4]; }

@@ -20,9 +20,11 @@
 #define NUV_HAVE_FORUM_TABLE 1
 #endif
 
-namespace nuv {
+namespace nuv
+{
 
-namespace {
+namespace
+{
 
 const QString kNotice = QStringLiteral("NUVからの通告");
 
@@ -61,7 +63,8 @@ void Restore(AppContext &ctx, const QString &backup)
 
 void ReportCopyFailure(AppContext &ctx)
 {
-    ctx.prompter.tell(QStringLiteral("ディレクトリ名が正しくないようです。"), Icon::Exclamation, kNotice);
+    ctx.prompter.tell(QStringLiteral("ディレクトリ名が正しくないようです。"), Icon::Exclamation,
+                      kNotice);
 }
 
 } // namespace
@@ -144,11 +147,13 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
     QString src = cur;
     const QString example = QStringLiteral("\r\n例　C:\\NUVKIRMO");
     while (!HasInstallationFiles(src)) {
-        ctx.prompter.tell(QStringLiteral("NUV Kirmoのファイルがカレントディレクトリに見つけられません。"),
-                          Icon::Question, QStringLiteral("NUVからの疑問"));
+        ctx.prompter.tell(
+            QStringLiteral("NUV Kirmoのファイルがカレントディレクトリに見つけられません。"),
+            Icon::Question, QStringLiteral("NUVからの疑問"));
         bool ok = false;
         const QString answer = ctx.prompter.input(
-            QStringLiteral("NUV Kirmoのファイルのあるディレクトリ名をフルパスで指定して下さい。") + example,
+            QStringLiteral("NUV Kirmoのファイルのあるディレクトリ名をフルパスで指定して下さい。") +
+                example,
             QStringLiteral("インストール先の指定"), src, &ok);
         if (!ok) {
             // Without an answer there is nothing left to look in: stop rather than ask forever.
@@ -164,14 +169,17 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
     }
 
     const Answer go = ctx.prompter.message(
-        QStringLiteral("このままインストール作業を続行していいですか?\r\nここでキャンセルを選択するとファイルの移動等を自分で行うことになります。"),
+        QStringLiteral(
+            "このままインストール作業を続行していいですか?"
+            "\r\nここでキャンセルを選択するとファイルの移動等を自分で行うことになります。"),
         Icon::Exclamation, Buttons::OkCancel, kNotice);
     if (go == Answer::Ok) {
         QString dir;
         for (;;) {
             bool ok = false;
             dir = ctx.prompter.input(
-                QStringLiteral("NUV Kirmoを導入するディレクトリ名をフルパスで指定して下さい。") + example,
+                QStringLiteral("NUV Kirmoを導入するディレクトリ名をフルパスで指定して下さい。") +
+                    example,
                 QStringLiteral("インストール先の指定"), src, &ok);
             if (!dir.isEmpty())
                 break;
@@ -187,7 +195,8 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
         dir = StripTrailingBackslash(dir);
         if (!DirExists(dir)) {
             const Answer create = ctx.prompter.message(
-                QStringLiteral("ディレクトリが存在しません。\r\n") + dir + QStringLiteral("を作成していいですか?"),
+                QStringLiteral("ディレクトリが存在しません。\r\n") + dir +
+                    QStringLiteral("を作成していいですか?"),
                 Icon::Question, Buttons::YesNo, QStringLiteral("NUVからの警告"));
             if (create != Answer::Yes || !MakeDir(dir)) {
                 if (create == Answer::Yes)
@@ -202,13 +211,15 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
     } else {
         copy = false;
         s.programDir = src;
-        ctx.prompter.tell(QStringLiteral("カレントディレクトリを作業ディレクトリと看過して処理を続行します。\r\nなお、必要なファイル類は自分で移動して下さい。"),
-                          Icon::Information, QStringLiteral("NUVからの指示"));
+        ctx.prompter.tell(
+            QStringLiteral("カレントディレクトリを作業ディレクトリと看過して処理を続行します。\r\n"
+                           "なお、必要なファイル類は自分で移動して下さい。"),
+            Icon::Information, QStringLiteral("NUVからの指示"));
     }
 
     if (copy) {
-        ctx.prompter.tell(QStringLiteral("インストール用ファイルをコピーします。"), Icon::Information,
-                          QStringLiteral("NUVから親切な説明"));
+        ctx.prompter.tell(QStringLiteral("インストール用ファイルをコピーします。"),
+                          Icon::Information, QStringLiteral("NUVから親切な説明"));
         if (QDir(s.programDir) != QDir(src)) {
             if (!CopyInstallationFiles(src, s.programDir))
                 ReportCopyFailure(ctx);
@@ -217,17 +228,23 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
     }
 
     if (!FileExists(TerminalIniPath(ctx))) {
-        ctx.prompter.tell(QStringLiteral("秀termがインストールされていないように見えます。もし、すでにインストールされているなら、"
-                                         "秀termのディレクトリにあるhideterm.iniというファイルをwindowsのディレクトリに移動して下さい。"
-                                         "とりあえず、処理を中断します。"),
-                          Icon::Question, kNotice);
+        ctx.prompter.tell(
+            QStringLiteral("秀termがインストールされていないように見えます。もし、すでにインストー"
+                           "ルされているなら、"
+                           "秀termのディレクトリにあるhideterm."
+                           "iniというファイルをwindowsのディレクトリに移動して下さい。"
+                           "とりあえず、処理を中断します。"),
+            Icon::Question, kNotice);
         ctx.endProgram(1);
     }
     const TerminalIniValues v = ReadTerminalIniValues(ctx);
     if (!v.found) {
-        ctx.prompter.tell(QStringLiteral("秀termがインストールされていないように見えます。もし、すでにインストールされているなら、"
-                                         "秀termのディレクトリにあるhideterm.iniというファイルをwindowsのディレクトリに移動して下さい。"),
-                          Icon::Exclamation, kNotice);
+        ctx.prompter.tell(
+            QStringLiteral("秀termがインストールされていないように見えます。もし、すでにインストー"
+                           "ルされているなら、"
+                           "秀termのディレクトリにあるhideterm."
+                           "iniというファイルをwindowsのディレクトリに移動して下さい。"),
+            Icon::Exclamation, kNotice);
         ctx.endProgram(1);
     }
     s.terminalDir = v.exeDir;
@@ -237,8 +254,8 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
     if (s.terminalDir.isEmpty())
         s.terminalDir = JoinPath(s.downloadDir, QStringLiteral(".."));
     while (!FileExists(JoinPath(s.terminalDir, TerminalExecutableName()))) {
-        ctx.prompter.tell(QStringLiteral("秀termのディレクトリーを指定して下さい。"), Icon::Information,
-                          QStringLiteral("NUVからの依頼"));
+        ctx.prompter.tell(QStringLiteral("秀termのディレクトリーを指定して下さい。"),
+                          Icon::Information, QStringLiteral("NUVからの依頼"));
         ctx.StatusFlag = 0;
         if (hooks.chooseTerminalDir)
             hooks.chooseTerminalDir(ctx);
@@ -258,13 +275,16 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
 
     if (copy) {
         const QString scriptDir = ReadTerminalIniValues(ctx).scriptPath;
-        if (!DirExists(scriptDir)
-            || !CopyInto(JoinPath(src, QStringLiteral("nuvkrmo1.scr")),
-                         JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr")))) {
-            ctx.prompter.tell(QStringLiteral("秀termの環境ﾌｧｲﾙが正しいﾄﾞﾗｲﾌﾞを指定していません。恐らくhideterm.iniを直接編集したか、"
-                                             "別の端末のhideterm.iniをｺﾋﾟｰしてきたと思われます。秀termを起動して正しいﾃﾞｨﾚｸﾄﾘｰを"
-                                             "設定してから、NUV Kirmoを再起動してください。"),
-                              Icon::Exclamation, QStringLiteral("NUVからのお願い"));
+        if (!DirExists(scriptDir) ||
+            !CopyInto(JoinPath(src, QStringLiteral("nuvkrmo1.scr")),
+                      JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr")))) {
+            ctx.prompter.tell(
+                QStringLiteral("秀termの環境ﾌｧｲﾙが正しいﾄﾞﾗｲﾌﾞを指定していません。恐らくhideterm."
+                               "iniを直接編集したか、"
+                               "別の端末のhideterm."
+                               "iniをｺﾋﾟｰしてきたと思われます。秀termを起動して正しいﾃﾞｨﾚｸﾄﾘｰを"
+                               "設定してから、NUV Kirmoを再起動してください。"),
+                Icon::Exclamation, QStringLiteral("NUVからのお願い"));
         }
     }
 
@@ -274,7 +294,8 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
         FieldReader r;
         if (!r.open(variables)) {
             const Answer goOn = ctx.prompter.message(
-                QStringLiteral("秀termの永久関数の設定ファイルの取得に失敗しました。\r\nこのまま処理を継続しますか?"),
+                QStringLiteral("秀termの永久関数の設定ファイルの取得に失敗しました。\r\nこのまま処"
+                               "理を継続しますか?"),
                 Icon::Question, Buttons::YesNo, QStringLiteral("NUVからの報告"));
             if (goOn != Answer::Yes)
                 ctx.endProgram(1);
@@ -285,8 +306,10 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
                 s.userid = field.mid(11, 8);
         }
     } else {
-        ctx.prompter.tell(QStringLiteral("あなたは秀termをインストールした直後のように見えます。\r\nこの場合、最初のアクセス時にユーザーIDとパスワードを秀termから聞いてきます。"),
-                          Icon::Exclamation, QStringLiteral("NUVからの報告"));
+        ctx.prompter.tell(
+            QStringLiteral("あなたは秀termをインストールした直後のように見えます。\r\nこの場合、最"
+                           "初のアクセス時にユーザーIDとパスワードを秀termから聞いてきます。"),
+            Icon::Exclamation, QStringLiteral("NUVからの報告"));
     }
     while (s.userid.isEmpty()) {
         bool ok = false;
@@ -309,12 +332,14 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
             }
         }
         RemoveFile(oldIni);
-        ctx.prompter.tell(QStringLiteral("NUV Kirmo ver0.5からの引続きのご愛用ありがとうございます。"),
-                          Icon::Information, QStringLiteral("NUVからの感謝の言葉"));
+        ctx.prompter.tell(
+            QStringLiteral("NUV Kirmo ver0.5からの引続きのご愛用ありがとうございます。"),
+            Icon::Information, QStringLiteral("NUVからの感謝の言葉"));
     } else {
-        ctx.prompter.tell(ctx.ProgramVersion
-                              + QStringLiteral("のご試用ありがとうございます。今後ともよろしくお願いします。"),
-                          Icon::Information, QStringLiteral("NUVから新使用者への感謝の言葉"));
+        ctx.prompter.tell(
+            ctx.ProgramVersion +
+                QStringLiteral("のご試用ありがとうございます。今後ともよろしくお願いします。"),
+            Icon::Information, QStringLiteral("NUVから新使用者への感謝の言葉"));
     }
 
     SetFreshSettingValues(ctx);
@@ -340,12 +365,12 @@ void RunUpgradeCopy(AppContext &ctx, const QString &startDir)
 {
     const QString src = CurrentDirectory(startDir);
     if (!HasInstallationFiles(src)) {
-        ctx.prompter.tell(QStringLiteral("カレントディレクトリーにファイルがありません。"), Icon::Exclamation,
-                          QStringLiteral("NUVからの文句"));
+        ctx.prompter.tell(QStringLiteral("カレントディレクトリーにファイルがありません。"),
+                          Icon::Exclamation, QStringLiteral("NUVからの文句"));
         return;
     }
-    if (src.compare(ctx.settings.programDir, Qt::CaseInsensitive) == 0
-        || QDir(src) == QDir(ctx.settings.programDir)) {
+    if (src.compare(ctx.settings.programDir, Qt::CaseInsensitive) == 0 ||
+        QDir(src) == QDir(ctx.settings.programDir)) {
         ctx.prompter.tell(QStringLiteral("やっぱり移動するのは止めました。"), Icon::Information,
                           QStringLiteral("NUVの勝手なメッセージ"));
         return;
@@ -356,9 +381,8 @@ void RunUpgradeCopy(AppContext &ctx, const QString &startDir)
         ReportCopyFailure(ctx);
     ConvertPoolFile(ctx.settings.programDir);
     const QString scriptDir = ReadTerminalIniValues(ctx).scriptPath;
-    if (!DirExists(scriptDir)
-        || !CopyInto(JoinPath(src, QStringLiteral("nuvkrmo1.scr")),
-                     JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr"))))
+    if (!DirExists(scriptDir) || !CopyInto(JoinPath(src, QStringLiteral("nuvkrmo1.scr")),
+                                           JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr"))))
         ReportCopyFailure(ctx);
 }
 
@@ -392,7 +416,8 @@ bool RemoveDuplicateBaseNotes(const QString &indexPath)
     return WriteLines(indexPath, out);
 }
 
-namespace {
+namespace
+{
 
 QString IndexFileBase(AppContext &ctx, const QString &code)
 {
@@ -421,8 +446,10 @@ void RunDataRepairs(AppContext &ctx, const QString &oldVersion)
     const QString dir = ctx.settings.programDir;
     const QString head = oldVersion.left(17);
     if (head < QStringLiteral("NUV Kirmo ver0.95")) {
-        ctx.prompter.tell(QStringLiteral("以前のバージョンのバグによって生成された異常データをサーチして排除します。"),
-                          Icon::Exclamation, QStringLiteral("NUV警察の出動"));
+        ctx.prompter.tell(
+            QStringLiteral(
+                "以前のバージョンのバグによって生成された異常データをサーチして排除します。"),
+            Icon::Exclamation, QStringLiteral("NUV警察の出動"));
         for (const QString &name : FindFiles(dir, QStringLiteral("*.dat"))) {
             const QString path = JoinPath(dir, name);
             QStringList lines;
@@ -434,8 +461,11 @@ void RunDataRepairs(AppContext &ctx, const QString &oldVersion)
         }
     }
     if (head == QStringLiteral("NUV Kirmo ver0.97")) {
-        ctx.prompter.tell(QStringLiteral("NUV Kirmo ver0.97のﾊﾞｸﾞによって生成された重複登録されたﾍﾞｰｽﾉｰﾄをサーチして排除します。"),
-                          Icon::Exclamation, QStringLiteral("NUV警察の出動"));
+        ctx.prompter.tell(
+            QStringLiteral(
+                "NUV Kirmo "
+                "ver0.97のﾊﾞｸﾞによって生成された重複登録されたﾍﾞｰｽﾉｰﾄをサーチして排除します。"),
+            Icon::Exclamation, QStringLiteral("NUV警察の出動"));
         QStringList lines;
         if (!ReadLines(JoinPath(dir, QStringLiteral("forum.dat")), lines))
             return;
@@ -443,8 +473,8 @@ void RunDataRepairs(AppContext &ctx, const QString &oldVersion)
             const QStringList f = SplitFields(row);
             if (f.isEmpty() || f.first().isEmpty())
                 continue;
-            const QString index = JoinPath(dir, SafeFileName(IndexFileBase(ctx, f.first()))
-                                                    + QStringLiteral(".dat"));
+            const QString index =
+                JoinPath(dir, SafeFileName(IndexFileBase(ctx, f.first())) + QStringLiteral(".dat"));
             if (FileExists(index) && !RemoveDuplicateBaseNotes(index))
                 FatalErrorPrompt(ctx);
         }
@@ -458,7 +488,8 @@ void InstallCoreHooks(AppContext &ctx)
     ctx.runDataRepairs = [](AppContext &c, const QString &old) { RunDataRepairs(c, old); };
 }
 
-namespace {
+namespace
+{
 
 bool FileHasLine(const QString &path, const QStringList &needles, int atLeast = 1)
 {
@@ -494,7 +525,8 @@ EnvironmentStatus ComputeEnvironmentStatus(AppContext &ctx)
         FileHasLine(ini, {QStringLiteral("NUVKRMO.SCR"), QStringLiteral("nuvkrmo.scr")}),
         forumDat || newfrm,
         forumDat,
-        FileHasLine(JoinPath(s.terminalDir, QStringLiteral("variable.txt")), {QStringLiteral("ASCIINETID=")}),
+        FileHasLine(JoinPath(s.terminalDir, QStringLiteral("variable.txt")),
+                    {QStringLiteral("ASCIINETID=")}),
     };
     const QString captions[6] = {
         QStringLiteral("秀termのインストール"), QStringLiteral("秀termのホスト登録"),
@@ -527,13 +559,17 @@ EnvironmentStatus ComputeEnvironmentStatus(AppContext &ctx)
     }
     switch (firstOpen) {
     case 0:
-        st.advice = FileExists(ini)
-                        ? QStringLiteral("秀termが導入されているにもかかわらず、秀termのディレクトリーが発見できません。"
-                                         "環境設定-ディレクトリーの指定で秀termのディレクトリーを指定してください。")
-                        : QStringLiteral("秀termを導入してください。");
+        st.advice =
+            FileExists(ini)
+                ? QStringLiteral(
+                      "秀termが導入されているにもかかわらず、秀termのディレクトリーが発見できません"
+                      "。"
+                      "環境設定-ディレクトリーの指定で秀termのディレクトリーを指定してください。")
+                : QStringLiteral("秀termを導入してください。");
         break;
     case 1:
-        st.advice = QStringLiteral("秀termに「nuvascii」のホストが登録されていません。秀termにホスト登録を行ってください。");
+        st.advice = QStringLiteral("秀termに「nuvascii」のホストが登録されていません。秀termにホス"
+                                   "ト登録を行ってください。");
         break;
     case 2:
         st.advice = QStringLiteral("秀termのホストのスクリプトが「nuvkrmo.scr」になっていません。"
@@ -541,19 +577,25 @@ EnvironmentStatus ComputeEnvironmentStatus(AppContext &ctx)
         break;
     case 3:
     case 4:
-        st.advice = newfrm ? QStringLiteral("フォーラムの登録が終わっていますので、秀termを巡回起動してください。")
-                           : QStringLiteral("フォーラム登録を行うか、既にアスキーネットのログをお持ちなら、"
-                                            "ログ登録でそのログを登録してください。");
+        st.advice =
+            newfrm ? QStringLiteral(
+                         "フォーラムの登録が終わっていますので、秀termを巡回起動してください。")
+                   : QStringLiteral("フォーラム登録を行うか、既にアスキーネットのログをお持ちなら、"
+                                    "ログ登録でそのログを登録してください。");
         break;
     case 5:
-        st.advice = QStringLiteral("後は、ASCII netに接続するだけです。それ以外の登録作業は全て完了しています。");
+        st.advice = QStringLiteral(
+            "後は、ASCII netに接続するだけです。それ以外の登録作業は全て完了しています。");
         break;
     default:
-        st.advice = FileExists(JoinPath(prog, QStringLiteral("proffile.txt")))
-                        ? QStringLiteral("全ての環境設定は完了しています。アスキーネットのオートキルモを存分にお楽しみください。"
-                                         "もしトラブルがあったときは、タロポまで電子メールをください。")
-                        : QStringLiteral("環境設定は完了しています。ただし、ﾌﾟﾛﾌｨｰﾙ情報の登録がされていないので、"
-                                         "｢設定-ﾈｯﾄﾜｰｸ設定｣でﾌﾟﾛﾌｨｰﾙの登録を済ませておくことをおすすめします。");
+        st.advice =
+            FileExists(JoinPath(prog, QStringLiteral("proffile.txt")))
+                ? QStringLiteral("全ての環境設定は完了しています。アスキーネットのオートキルモを存"
+                                 "分にお楽しみください。"
+                                 "もしトラブルがあったときは、タロポまで電子メールをください。")
+                : QStringLiteral(
+                      "環境設定は完了しています。ただし、ﾌﾟﾛﾌｨｰﾙ情報の登録がされていないので、"
+                      "｢設定-ﾈｯﾄﾜｰｸ設定｣でﾌﾟﾛﾌｨｰﾙの登録を済ませておくことをおすすめします。");
         break;
     }
     return st;

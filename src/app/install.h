@@ -6,7 +6,8 @@
 
 #include <functional>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
@@ -17,8 +18,7 @@ QStringList RequiredInstallationFiles();
 bool HasInstallationFiles(const QString &dir);
 
 // The values the installation takes from the terminal's hideterm.ini.
-struct TerminalIniValues
-{
+struct TerminalIniValues {
     bool found = false; // hideterm.ini could be read
     QString exeDir, logPath, uploadPath, downloadPath, scriptPath;
     int upperHostLines = 0; // lines holding "NUVASCII"
@@ -29,8 +29,7 @@ TerminalIniValues ReadTerminalIniValues(const AppContext &ctx);
 // A pool.txt in dir whose first line holds a comma becomes the single line "windows".
 void ConvertPoolFile(const QString &dir);
 
-struct InstallHooks
-{
+struct InstallHooks {
     // Opens the terminal directory chooser (hidedirsel2) modally; StatusFlag 1 when cancelled.
     std::function<void(AppContext &)> chooseTerminalDir;
     // The directory the program was started from; empty: the process's current directory.
@@ -58,11 +57,9 @@ bool RemoveDuplicateBaseNotes(const QString &indexPath);
 void InstallCoreHooks(AppContext &ctx);
 
 // The installation status shown by frmenvironmentinit.
-struct EnvironmentStatus
-{
+struct EnvironmentStatus {
     enum class State { Done, Open, Unknown };
-    struct Row
-    {
+    struct Row {
         QString caption;
         QString status; // "完了", "未了", "未接続", "接続", "不明"
         State state = State::Unknown;

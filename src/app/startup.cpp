@@ -17,7 +17,8 @@
 #include "platform/process.h"
 #include "platform/quoted_fields.h"
 
-namespace nuv {
+namespace nuv
+{
 
 QString ProgramExecutableName()
 {
@@ -55,9 +56,9 @@ void ProbeArchiveWriter(AppContext &ctx, const StartupHooks &hooks)
 bool StartupDirectoriesValid(const AppContext &ctx)
 {
     const AppSettings &s = ctx.settings;
-    return FileExists(JoinPath(s.programDir, ProgramExecutableName()))
-           && FileExists(JoinPath(s.terminalDir, TerminalExecutableName()))
-           && DirExists(s.uploadDir) && DirExists(s.downloadDir) && DirExists(s.logDir);
+    return FileExists(JoinPath(s.programDir, ProgramExecutableName())) &&
+           FileExists(JoinPath(s.terminalDir, TerminalExecutableName())) &&
+           DirExists(s.uploadDir) && DirExists(s.downloadDir) && DirExists(s.logDir);
 }
 
 bool TerminalDirectoriesAgree(AppContext &ctx)
@@ -74,17 +75,18 @@ bool TerminalDirectoriesAgree(AppContext &ctx)
         return false;
     if (!exeDir.isEmpty() && differs(exeDir, s.terminalDir))
         return false;
-    return !differs(s.uploadDir, upload) && !differs(s.logDir, log)
-           && !differs(s.downloadDir, download);
+    return !differs(s.uploadDir, upload) && !differs(s.logDir, log) &&
+           !differs(s.downloadDir, download);
 }
 
 void CheckTerminalUserId(AppContext &ctx)
 {
     const QString v = TerminalVariable(ctx, QStringLiteral("ASCIINETID="));
     if (ctx.StatusFlag == 0 && ctx.settings.userid.toLower() != v.toLower()) {
-        ctx.prompter.tell(QStringLiteral("秀termとNUV Kirmoの環境情報が不一致です。秀termの「ｽｸﾘﾌﾟﾄ-変数一覧」"
-                                         "画面を開いて、ASCII net関係の全ての変数を削除してください。"),
-                          Icon::Exclamation, QStringLiteral("NUVの混乱"));
+        ctx.prompter.tell(
+            QStringLiteral("秀termとNUV Kirmoの環境情報が不一致です。秀termの「ｽｸﾘﾌﾟﾄ-変数一覧」"
+                           "画面を開いて、ASCII net関係の全ての変数を削除してください。"),
+            Icon::Exclamation, QStringLiteral("NUVの混乱"));
         ctx.endProgram(1);
     }
 }
@@ -93,15 +95,17 @@ void CheckTerminalHost(AppContext &ctx)
 {
     if (!TerminalSetting(ctx, QStringLiteral("[NUVASCII")).isEmpty())
         return;
-    const Answer a = ctx.prompter.message(
-        QStringLiteral("秀termのホスト一覧に「NUVASCII」が登録されていないようです。\r秀termにホスト登録していいですか?"),
-        Icon::Question, Buttons::YesNo, QStringLiteral("NUVからの通告"));
+    const Answer a =
+        ctx.prompter.message(QStringLiteral("秀termのホスト一覧に「NUVASCII」が登録されていないよう"
+                                            "です。\r秀termにホスト登録していいですか?"),
+                             Icon::Question, Buttons::YesNo, QStringLiteral("NUVからの通告"));
     if (a == Answer::Yes) {
         RegisterTerminalHost(ctx);
     } else {
-        ctx.prompter.tell(QStringLiteral("秀termに「NUVASCII」と言う名前のホストを登録し、スクリプトに"
-                                         "「NUVKRMO.SCR」を指定して下さい。"),
-                          Icon::Information, QStringLiteral("NUVからの作業指示"));
+        ctx.prompter.tell(
+            QStringLiteral("秀termに「NUVASCII」と言う名前のホストを登録し、スクリプトに"
+                           "「NUVKRMO.SCR」を指定して下さい。"),
+            Icon::Information, QStringLiteral("NUVからの作業指示"));
     }
 }
 
@@ -124,14 +128,16 @@ void RunStartup(AppContext &ctx, const StartupHooks &hooks)
     ProbeArchiveWriter(ctx, hooks);
 
     if (!FileExists(HelpFilePath(ctx))) {
-        ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾍﾙﾌﾟﾌｧｲﾙが発見出来ません。"), Icon::Information,
-                          QStringLiteral("NUVの悲鳴"));
+        ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾍﾙﾌﾟﾌｧｲﾙが発見出来ません。"),
+                          Icon::Information, QStringLiteral("NUVの悲鳴"));
         ctx.endProgram(1);
     }
 
     if (!StartupDirectoriesValid(ctx)) {
-        ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が正しくありません。ﾃﾞｨﾚｸﾄﾘｰ情報の修正をしてください。"),
-                          Icon::Exclamation, QStringLiteral("NUVの悲鳴"));
+        ctx.prompter.tell(
+            QStringLiteral(
+                "NUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が正しくありません。ﾃﾞｨﾚｸﾄﾘｰ情報の修正をしてください。"),
+            Icon::Exclamation, QStringLiteral("NUVの悲鳴"));
         if (hooks.openDirectorySettings)
             hooks.openDirectorySettings(ctx);
     }
@@ -140,15 +146,17 @@ void RunStartup(AppContext &ctx, const StartupHooks &hooks)
     CheckTerminalHost(ctx);
 
     if (!TerminalDirectoriesAgree(ctx)) {
-        ctx.prompter.tell(QStringLiteral("秀termとNUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が不整合状態となっています。\r\n"
-                                         "設定値を再確認してください。"),
-                          Icon::Exclamation, QStringLiteral("NUVからの勧告"));
+        ctx.prompter.tell(
+            QStringLiteral("秀termとNUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が不整合状態となっています。\r\n"
+                           "設定値を再確認してください。"),
+            Icon::Exclamation, QStringLiteral("NUVからの勧告"));
         if (hooks.openDirectorySettings)
             hooks.openDirectorySettings(ctx);
     }
 }
 
-namespace {
+namespace
+{
 
 // Rows of a quoted-field file whose field (1-based) holds one of two status words.
 int CountRows(const QString &path, int fieldCount, int statusField, const QString &lower)
@@ -175,14 +183,14 @@ int CountRows(const QString &path, int fieldCount, int statusField, const QStrin
 QString UnsentCountText(const AppContext &ctx)
 {
     const QString dir = ctx.settings.programDir;
-    const int posts = CountRows(JoinPath(dir, QStringLiteral("comment.dat")), 8, 5,
-                                QStringLiteral("noup"));
-    const int mails = CountRows(JoinPath(dir, QStringLiteral("email.dat")), 5, 4,
-                                QStringLiteral("nosend"));
+    const int posts =
+        CountRows(JoinPath(dir, QStringLiteral("comment.dat")), 8, 5, QStringLiteral("noup"));
+    const int mails =
+        CountRows(JoinPath(dir, QStringLiteral("email.dat")), 5, 4, QStringLiteral("nosend"));
     if (posts + mails == 0)
         return QStringLiteral("未送信数　なし");
-    return QStringLiteral("未送信数　") + QString::number(posts) + QStringLiteral(" 発言 / ")
-           + QString::number(mails) + QStringLiteral(" 電子メール");
+    return QStringLiteral("未送信数　") + QString::number(posts) + QStringLiteral(" 発言 / ") +
+           QString::number(mails) + QStringLiteral(" 電子メール");
 }
 
 QString ProductInfoText(const AppContext &ctx)
@@ -199,15 +207,18 @@ void StartTerminalAlone(AppContext &ctx)
     const QString dir = ctx.settings.terminalDir;
     const QString exe = JoinPath(dir, TerminalExecutableName());
     if (!FileExists(exe)) {
-        ctx.prompter.tell(QStringLiteral("秀termのディレクトリー指定が正しくありません。"
-                                         "「設定-環境設定-ディレクトリーの指定」を確認してください。"),
-                          Icon::Information, QStringLiteral("NUVからの問題提示"));
+        ctx.prompter.tell(
+            QStringLiteral("秀termのディレクトリー指定が正しくありません。"
+                           "「設定-環境設定-ディレクトリーの指定」を確認してください。"),
+            Icon::Information, QStringLiteral("NUVからの問題提示"));
         return;
     }
     QDir::setCurrent(dir);
     if (!StartProgram(exe, {}, dir)) {
-        ctx.prompter.tell(QStringLiteral("既に秀termが起動しているか、よくわからない理由で何かが起きたかもしれない。"),
-                          Icon::Exclamation, QStringLiteral("NUVからの指摘"));
+        ctx.prompter.tell(
+            QStringLiteral(
+                "既に秀termが起動しているか、よくわからない理由で何かが起きたかもしれない。"),
+            Icon::Exclamation, QStringLiteral("NUVからの指摘"));
     }
 }
 

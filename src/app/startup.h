@@ -5,14 +5,14 @@
 
 #include <functional>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
 // What start-up needs from outside the core: the archive writer to probe and the directory
 // settings dialog to open when a directory is wrong.
-struct StartupHooks
-{
+struct StartupHooks {
     // Archives `file` into the new archive `archive`; true when that worked. Empty: our own
     // LHA writer (LhaAddFile).
     std::function<bool(const QString &archive, const QString &file)> archiveProbe;

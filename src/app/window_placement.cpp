@@ -3,7 +3,8 @@
 #include "app/app_settings.h"
 #include "app/helpers.h"
 
-namespace nuv {
+namespace nuv
+{
 
 QString PlacementNumberText(qint64 value)
 {

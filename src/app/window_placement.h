@@ -5,7 +5,8 @@
 #include <QSize>
 #include <QString>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppSettings;
 

@@ -9,9 +9,11 @@
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
 
-namespace nuv {
+namespace nuv
+{
 
-namespace {
+namespace
+{
 
 const QString kUnknown = QStringLiteral("不明");
 
@@ -88,8 +90,9 @@ QStringList AddTerminalHostLines(const QStringList &lines)
     if (inList && !entryWritten)
         out << QStringLiteral("NUVASCII=") + NumText(n);
     out << QString() << QStringLiteral("[NUVASCII]") << QStringLiteral("Baudrate=19200")
-        << QStringLiteral("DialNo=") + kDefaultDialNo << QStringLiteral("DialNo2=") + kDefaultDialNo2
-        << QStringLiteral("AutoZmodem = yes") << QStringLiteral("ScriptFile=NUVKRMO.SCR")
+        << QStringLiteral("DialNo=") + kDefaultDialNo
+        << QStringLiteral("DialNo2=") + kDefaultDialNo2 << QStringLiteral("AutoZmodem = yes")
+        << QStringLiteral("ScriptFile=NUVKRMO.SCR")
         << QStringLiteral("UploadProtocol=none transit zmodem ymodemg")
         << QStringLiteral("DownloadProtocol=transit zmodem ymodemg");
     if (!newHostSeen)
@@ -127,8 +130,8 @@ QList<AccessPoint> ReadAccessPoints(const QString &path)
         p.speed = f.at(1);
         p.number = f.at(3);
         p.variant = f.at(4).trimmed();
-        p.display = p.area + QLatin1Char(' ') + p.number + QStringLiteral(" (") + p.speed
-                    + QLatin1Char(')');
+        p.display = p.area + QLatin1Char(' ') + p.number + QStringLiteral(" (") + p.speed +
+                    QLatin1Char(')');
         points.append(p);
     }
     return points;
@@ -184,8 +187,8 @@ void CommunicationSettings::load()
     const QString programDir = m_ctx.settings.programDir;
     const QString list2 = JoinPath(programDir, QStringLiteral("tellist2.txt"));
     const QDate today = m_ctx.clock.now().date();
-    if (FileExists(list2)
-        && (today.year() > 1995 || today.month() > 8 || (today.month() == 8 && today.day() > 26))) {
+    if (FileExists(list2) &&
+        (today.year() > 1995 || today.month() > 8 || (today.month() == 8 && today.day() > 26))) {
         const QString list = JoinPath(programDir, QStringLiteral("tellist.txt"));
         const QString old = JoinPath(programDir, QStringLiteral("tellist.old"));
         RemoveFile(old);
@@ -222,14 +225,14 @@ void CommunicationSettings::load()
 
 QString CommunicationSettings::firstBoxText() const
 {
-    return firstArea + QLatin1Char(' ') + firstNumber + QStringLiteral(" (") + firstSpeed
-           + QLatin1Char(')');
+    return firstArea + QLatin1Char(' ') + firstNumber + QStringLiteral(" (") + firstSpeed +
+           QLatin1Char(')');
 }
 
 QString CommunicationSettings::secondBoxText() const
 {
-    return secondArea + QLatin1Char(' ') + secondNumber + QStringLiteral(" (") + secondSpeed
-           + QLatin1Char(')');
+    return secondArea + QLatin1Char(' ') + secondNumber + QStringLiteral(" (") + secondSpeed +
+           QLatin1Char(')');
 }
 
 void CommunicationSettings::chooseFirst(const QString &boxText)
@@ -287,8 +290,8 @@ QStringList UpdateTerminalHostLines(const QStringList &lines, const QString &dia
         if (Has(line, u"[nuvascii]") || Has(line, u"[NUVASCII]")) {
             out << line;
             state = State::Inside;
-        } else if (state == State::Inside && line.contains(QLatin1Char('['))
-                   && line.contains(QLatin1Char(']'))) {
+        } else if (state == State::Inside && line.contains(QLatin1Char('[')) &&
+                   line.contains(QLatin1Char(']'))) {
             state = State::After;
             if (Has(line, u"_NewHost]")) {
                 out << line << QStringLiteral("NUVASCII=1");
@@ -318,14 +321,15 @@ QStringList UpdateTerminalHostLines(const QStringList &lines, const QString &dia
 
 bool CommunicationSettings::registerSettings()
 {
-    if (scriptVariant != QLatin1String("0") && scriptVariant != QLatin1String("1")
-        && scriptVariant != QLatin1String("2")) {
+    if (scriptVariant != QLatin1String("0") && scriptVariant != QLatin1String("1") &&
+        scriptVariant != QLatin1String("2")) {
         m_ctx.prompter.tell(QStringLiteral("電話番号の指定が正しくありません。"), Icon::Exclamation,
                             QStringLiteral("NUVからの疑問"));
         return false;
     }
     const QStringList lines = ReadLines(TerminalIniPath(m_ctx));
-    if (!RewriteTerminalIni(m_ctx, UpdateTerminalHostLines(lines, firstNumber, secondNumber, rate))) {
+    if (!RewriteTerminalIni(m_ctx,
+                            UpdateTerminalHostLines(lines, firstNumber, secondNumber, rate))) {
         m_ctx.prompter.tell(QStringLiteral("秀termの環境ﾌｧｲﾙを書き換えられませんでした。"),
                             Icon::Exclamation, QStringLiteral("NUVからの通告"));
         return false;
@@ -334,16 +338,19 @@ bool CommunicationSettings::registerSettings()
     // The active script follows the first access point's variant. Without a script directory
     // or without the variant's script the entry is still registered; the user is told that the
     // script has to be put in place by hand.
-    const QString scriptDir = StripTrailingBackslash(TerminalSetting(m_ctx, QStringLiteral("ScriptPath=")));
-    const QString source = JoinPath(m_ctx.settings.programDir,
-                                    QStringLiteral("nuvkrmo") + scriptVariant + QStringLiteral(".scr"));
-    const bool copied = DirExists(scriptDir) && FileExists(source)
-                        && RemoveFile(JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr")))
-                        && CopyFileBytes(source, JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr")));
+    const QString scriptDir =
+        StripTrailingBackslash(TerminalSetting(m_ctx, QStringLiteral("ScriptPath=")));
+    const QString source =
+        JoinPath(m_ctx.settings.programDir,
+                 QStringLiteral("nuvkrmo") + scriptVariant + QStringLiteral(".scr"));
+    const bool copied = DirExists(scriptDir) && FileExists(source) &&
+                        RemoveFile(JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr"))) &&
+                        CopyFileBytes(source, JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr")));
     if (!copied) {
-        m_ctx.prompter.tell(QStringLiteral("秀termのスクリプトディレクトリーに「nuvkrmo.scr」を"
-                                           "コピーできませんでした。スクリプトを確認してください。"),
-                            Icon::Exclamation, QStringLiteral("NUVからの通告"));
+        m_ctx.prompter.tell(
+            QStringLiteral("秀termのスクリプトディレクトリーに「nuvkrmo.scr」を"
+                           "コピーできませんでした。スクリプトを確認してください。"),
+            Icon::Exclamation, QStringLiteral("NUVからの通告"));
     }
     return true;
 }

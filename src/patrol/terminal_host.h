@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
@@ -38,8 +39,7 @@ QStringList AddTerminalHostLines(const QStringList &lines);
 bool RegisterTerminalHost(AppContext &ctx);
 
 // One row of the access-point list tellist.txt.
-struct AccessPoint
-{
+struct AccessPoint {
     QString area;
     QString speed;
     QString number;  // displayed form, may hold "-" and blanks

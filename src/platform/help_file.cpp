@@ -6,7 +6,8 @@
 #include "platform/line_file.h"
 #include "platform/text_codec.h"
 
-namespace nuv {
+namespace nuv
+{
 
 bool HelpFile::load(const QString &path)
 {
@@ -28,15 +29,15 @@ bool HelpFile::parse(const QString &html)
         QStringLiteral("<section\\b[^>]*\\bdata-context\\s*=\\s*\"(\\d+)\"[^>]*>(.*?)</section>"),
         QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression heading(QStringLiteral("<h[1-3][^>]*>(.*?)</h[1-3]>"),
-                                            QRegularExpression::DotMatchesEverythingOption
-                                                | QRegularExpression::CaseInsensitiveOption);
+                                            QRegularExpression::DotMatchesEverythingOption |
+                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     static const QRegularExpression style(QStringLiteral("<style[^>]*>(.*?)</style>"),
-                                          QRegularExpression::DotMatchesEverythingOption
-                                              | QRegularExpression::CaseInsensitiveOption);
+                                          QRegularExpression::DotMatchesEverythingOption |
+                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
-                                          QRegularExpression::DotMatchesEverythingOption
-                                              | QRegularExpression::CaseInsensitiveOption);
+                                          QRegularExpression::DotMatchesEverythingOption |
+                                              QRegularExpression::CaseInsensitiveOption);
     const auto sm = style.match(html);
     m_style = sm.hasMatch() ? sm.captured(1) : QString();
     const auto tm = title.match(html);
@@ -66,8 +67,8 @@ const HelpTopic *HelpFile::find(int context) const
 
 QString HelpFile::contentsHtml() const
 {
-    QString out = QStringLiteral("<h1>") + (m_title.isEmpty() ? QStringLiteral("目次") : m_title)
-                  + QStringLiteral("</h1><ul>");
+    QString out = QStringLiteral("<h1>") + (m_title.isEmpty() ? QStringLiteral("目次") : m_title) +
+                  QStringLiteral("</h1><ul>");
     for (const HelpTopic &t : m_topics) {
         out += QStringLiteral("<li><a href=\"help:%1\">%2</a></li>")
                    .arg(t.context)

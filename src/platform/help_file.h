@@ -6,10 +6,10 @@
 // The program's help file nuvkirmo.hlp: one HTML document whose topics are <section> elements
 // keyed by context number, <section data-context="3021"> ... </section>. Each topic's first
 // heading is its title. Context 0 asks for the contents (the list of topics).
-namespace nuv {
-
-struct HelpTopic
+namespace nuv
 {
+
+struct HelpTopic {
     int context = 0;
     QString title;
     QString html; // the section's inner HTML

@@ -12,8 +12,10 @@
 #include "platform/paths.h"
 #include "support/test_support.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 using test::Ansi;
 using test::AnsiLines;
@@ -61,7 +63,8 @@ TEST(FirstInstallTest, RestoresTheBackupWithoutAQuestion)
 {
     TestEnv env;
     const QString start = env.path(QStringLiteral("start"));
-    WriteAll(JoinPath(start, QStringLiteral("nuvkirmo.old")), Ansi(QStringLiteral("nuvver=NUV Kirmo ver1.00\r\n")));
+    WriteAll(JoinPath(start, QStringLiteral("nuvkirmo.old")),
+             Ansi(QStringLiteral("nuvver=NUV Kirmo ver1.00\r\n")));
     InstallHooks hooks;
     hooks.startDir = start;
     RunFirstInstall(env.ctx, hooks);
@@ -110,7 +113,8 @@ TEST(FirstInstallTest, InstallsIntoANewDirectoryAndTakesTheTerminalValues)
               ReadAll(JoinPath(src, QStringLiteral("nuvkrmo1.scr"))));
     EXPECT_TRUE(ReadLines(JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini")))
                     .contains(QStringLiteral("userid=ABC12345")));
-    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("NUV Kirmo ver0.5からの引続きのご愛用ありがとうございます。"));
+    EXPECT_EQ(env.prompter.texts().last(),
+              QStringLiteral("NUV Kirmo ver0.5からの引続きのご愛用ありがとうございます。"));
 }
 
 TEST(FirstInstallTest, CancelKeepsTheStartDirectoryAndCopiesNothing)
@@ -126,7 +130,8 @@ TEST(FirstInstallTest, CancelKeepsTheStartDirectoryAndCopiesNothing)
     EXPECT_EQ(env.ctx.settings.programDir, src);
     EXPECT_FALSE(FileExists(env.path(QStringLiteral("scripts/nuvkrmo.scr"))));
     EXPECT_TRUE(env.prompter.texts().contains(
-        QStringLiteral("カレントディレクトリを作業ディレクトリと看過して処理を続行します。\r\nなお、必要なファイル類は自分で移動して下さい。")));
+        QStringLiteral("カレントディレクトリを作業ディレクトリと看過して処理を続行します。\r\nなお"
+                       "、必要なファイル類は自分で移動して下さい。")));
     // No variable.txt: the user ID is asked, with "net" offered.
     EXPECT_EQ(env.ctx.settings.userid, QStringLiteral("net"));
 }
@@ -145,11 +150,11 @@ TEST(FirstInstallTest, MissingTerminalSettingsEndTheInstallation)
 
 TEST(InstallTest, PoolFileConversion)
 {
-    struct Case
-    {
+    struct Case {
         QByteArray in, out;
     };
-    const Case cases[] = {{"1,2,3\r\nmore\r\n", "windows\r\n"}, {"windows\r\n", "windows\r\n"},
+    const Case cases[] = {{"1,2,3\r\nmore\r\n", "windows\r\n"},
+                          {"windows\r\n", "windows\r\n"},
                           {"abc\r\nx,y\r\n", "abc\r\nx,y\r\n"}};
     for (const Case &c : cases) {
         TestEnv env;
@@ -164,10 +169,12 @@ TEST(InstallTest, UpgradeCopy)
     TestEnv env;
     const QString scripts = MakeTerminal(env);
     RunUpgradeCopy(env.ctx, env.path(QStringLiteral("empty")));
-    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("カレントディレクトリーにファイルがありません。"));
+    EXPECT_EQ(env.prompter.texts().last(),
+              QStringLiteral("カレントディレクトリーにファイルがありません。"));
     const QString src = MakeSource(env);
     RunUpgradeCopy(env.ctx, env.programDir());
-    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("カレントディレクトリーにファイルがありません。"));
+    EXPECT_EQ(env.prompter.texts().last(),
+              QStringLiteral("カレントディレクトリーにファイルがありません。"));
     for (const QString &f : RequiredInstallationFiles())
         QFile::copy(JoinPath(src, f), JoinPath(env.programDir(), f));
     RunUpgradeCopy(env.ctx, env.programDir());
@@ -226,21 +233,24 @@ TEST(EnvironmentStatusTest, RowsAndAdvice)
         return out.join(QLatin1Char(' '));
     };
     EXPECT_EQ(states(), QStringLiteral("未了 不明 不明 未了 未了 不明"));
-    EXPECT_EQ(ComputeEnvironmentStatus(env.ctx).advice, QStringLiteral("秀termを導入してください。"));
+    EXPECT_EQ(ComputeEnvironmentStatus(env.ctx).advice,
+              QStringLiteral("秀termを導入してください。"));
     WriteAll(JoinPath(env.ctx.settings.terminalDir, TerminalExecutableName()), "x");
     WriteAll(ini, AnsiLines({QStringLiteral("NUVASCII=1"), QStringLiteral("[nuvascii]"),
                              QStringLiteral("ScriptFile=NUVKRMO.SCR")}));
     EXPECT_EQ(states(), QStringLiteral("完了 完了 完了 未了 未了 不明"));
     WriteAll(JoinPath(env.programDir(), QStringLiteral("newfrm.ini")), "x");
     EXPECT_EQ(states(), QStringLiteral("完了 完了 完了 完了 未了 不明"));
-    EXPECT_EQ(ComputeEnvironmentStatus(env.ctx).advice,
-              QStringLiteral("フォーラムの登録が終わっていますので、秀termを巡回起動してください。"));
+    EXPECT_EQ(
+        ComputeEnvironmentStatus(env.ctx).advice,
+        QStringLiteral("フォーラムの登録が終わっていますので、秀termを巡回起動してください。"));
     WriteAll(JoinPath(env.programDir(), QStringLiteral("forum.dat")), "x");
     EXPECT_EQ(states(), QStringLiteral("完了 完了 完了 完了 完了 未接続"));
     WriteAll(JoinPath(env.ctx.settings.terminalDir, QStringLiteral("variable.txt")),
              AnsiLines({QStringLiteral("ASCIINETID=ABC12345")}));
     EXPECT_EQ(states(), QStringLiteral("完了 完了 完了 完了 完了 接続"));
-    EXPECT_TRUE(ComputeEnvironmentStatus(env.ctx).advice.startsWith(QStringLiteral("環境設定は完了しています。")));
+    EXPECT_TRUE(ComputeEnvironmentStatus(env.ctx).advice.startsWith(
+        QStringLiteral("環境設定は完了しています。")));
 }
 
 } // namespace

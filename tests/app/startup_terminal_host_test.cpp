@@ -12,8 +12,10 @@
 #include "platform/paths.h"
 #include "support/test_support.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 using test::AnsiLines;
 using test::ReadAll;
@@ -48,8 +50,7 @@ TEST(TerminalSettingTest, FindsTheFirstLineThatHoldsTheKeyInAnyCase)
 
 TEST(RegisterTerminalHostTest, AddsTheEntryAtTheEndOfTheHostListAndKeepsTheOldFile)
 {
-    struct Case
-    {
+    struct Case {
         QStringList in;
         QStringList out;
     };
@@ -62,25 +63,27 @@ TEST(RegisterTerminalHostTest, AddsTheEntryAtTheEndOfTheHostListAndKeepsTheOldFi
                               QStringLiteral("ScriptFile=NUVKRMO.SCR"),
                               QStringLiteral("UploadProtocol=none transit zmodem ymodemg"),
                               QStringLiteral("DownloadProtocol=transit zmodem ymodemg")};
-    const QStringList newHost{QString(), QStringLiteral("[_NewHost]"), QStringLiteral("NUVASCII=1")};
+    const QStringList newHost{QString(), QStringLiteral("[_NewHost]"),
+                              QStringLiteral("NUVASCII=1")};
     const Case cases[] = {
         // Three entries: the new one is number 4, before the line that ends the list.
         {{QStringLiteral("[HostList]"), QStringLiteral("A=1"), QStringLiteral("B=2"),
           QStringLiteral("C=3"), QString(), QStringLiteral("[A]")},
          QStringList{QStringLiteral("[HostList]"), QStringLiteral("A=1"), QStringLiteral("B=2"),
                      QStringLiteral("C=3"), QStringLiteral("NUVASCII=4"), QString(),
-                     QStringLiteral("[A]")}
-             + section + newHost},
+                     QStringLiteral("[A]")} +
+             section + newHost},
         // An existing [_NewHost] gets the mark right after its header and no second section;
         // an old mark further down is not doubled.
         {{QStringLiteral("[_NewHost]"), QStringLiteral("NUVASCII=1"), QStringLiteral("X=1")},
          QStringList{QStringLiteral("[_NewHost]"), QStringLiteral("NUVASCII=1"),
-                     QStringLiteral("X=1")}
-             + section},
+                     QStringLiteral("X=1")} +
+             section},
         // A host list that ends the file still gets its entry.
         {{QStringLiteral("[HostList]"), QStringLiteral("A=1")},
-         QStringList{QStringLiteral("[HostList]"), QStringLiteral("A=1"), QStringLiteral("NUVASCII=2")}
-             + section + newHost},
+         QStringList{QStringLiteral("[HostList]"), QStringLiteral("A=1"),
+                     QStringLiteral("NUVASCII=2")} +
+             section + newHost},
     };
     for (const Case &c : cases) {
         TestEnv env;
@@ -92,7 +95,8 @@ TEST(RegisterTerminalHostTest, AddsTheEntryAtTheEndOfTheHostListAndKeepsTheOldFi
         };
         ASSERT_TRUE(RegisterTerminalHost(env.ctx));
         EXPECT_EQ(ReadAll(Ini(env)), AnsiLines(c.out)) << c.in.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(ReadAll(JoinPath(env.windowsDir(), QStringLiteral("hideterm.old"))), AnsiLines(c.in));
+        EXPECT_EQ(ReadAll(JoinPath(env.windowsDir(), QStringLiteral("hideterm.old"))),
+                  AnsiLines(c.in));
         EXPECT_FALSE(FileExists(JoinPath(env.windowsDir(), QStringLiteral("hideterm.new"))));
         EXPECT_EQ(dialogs, 1);
     }
@@ -106,17 +110,19 @@ protected:
         QFile::copy(InstallData(QStringLiteral("tellist.txt")),
                     JoinPath(env.programDir(), QStringLiteral("tellist.txt")));
         for (const char *n : {"nuvkrmo1.scr", "nuvkrmo2.scr"})
-            QFile::copy(InstallData(QLatin1String(n)), JoinPath(env.programDir(), QLatin1String(n)));
+            QFile::copy(InstallData(QLatin1String(n)),
+                        JoinPath(env.programDir(), QLatin1String(n)));
         scripts = env.path(QStringLiteral("scripts"));
         MakeDir(scripts);
     }
     void writeIni(const QString &dial1, const QString &dial2, const QString &rate)
     {
-        WriteAll(Ini(env), AnsiLines({QStringLiteral("[Env]"), QStringLiteral("ScriptPath=") + scripts,
-                                      QStringLiteral("[NUVASCII]"), QStringLiteral("Baudrate=") + rate,
-                                      QStringLiteral("DialNo=") + dial1, QStringLiteral("DialNo2=") + dial2,
-                                      QStringLiteral("ScriptFile=NUVKRMO.SCR"), QStringLiteral("[Other]"),
-                                      QStringLiteral("DialNo=999")}));
+        WriteAll(Ini(env),
+                 AnsiLines({QStringLiteral("[Env]"), QStringLiteral("ScriptPath=") + scripts,
+                            QStringLiteral("[NUVASCII]"), QStringLiteral("Baudrate=") + rate,
+                            QStringLiteral("DialNo=") + dial1, QStringLiteral("DialNo2=") + dial2,
+                            QStringLiteral("ScriptFile=NUVKRMO.SCR"), QStringLiteral("[Other]"),
+                            QStringLiteral("DialNo=999")}));
     }
     TestEnv env;
     QString scripts;
@@ -146,7 +152,8 @@ TEST_F(CommunicationTest, LoadFindsListedNumbersAndRegisterWritesDigitsRateAndSc
     EXPECT_TRUE(lines.contains(QStringLiteral("DialNo2=0655550140")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Baudrate=57600")));
     EXPECT_TRUE(lines.contains(QStringLiteral("DialNo=999"))); // other sections untouched
-    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("[_NewHost]"), QStringLiteral("NUVASCII=1")}));
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{QStringLiteral("[_NewHost]"), QStringLiteral("NUVASCII=1")}));
     EXPECT_EQ(ReadAll(JoinPath(scripts, QStringLiteral("nuvkrmo.scr"))),
               ReadAll(InstallData(QStringLiteral("nuvkrmo1.scr"))));
 
@@ -169,7 +176,8 @@ TEST_F(CommunicationTest, RefusesMixedVariantsAndAFirstNumberNotInTheList)
     EXPECT_EQ(putBack, QStringLiteral("札幌 011-555-0110 (2400-14400bps)"));
     EXPECT_EQ(m.secondNumber, QStringLiteral("03-5555-0102"));
     ASSERT_EQ(env.prompter.records.size(), 1);
-    EXPECT_EQ(env.prompter.records[0].text, QStringLiteral("東京直通はそれ以外の地方と複数の指定ができません。"));
+    EXPECT_EQ(env.prompter.records[0].text,
+              QStringLiteral("東京直通はそれ以外の地方と複数の指定ができません。"));
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの指摘"));
 
     CommunicationSettings fresh(env.ctx);
@@ -178,7 +186,8 @@ TEST_F(CommunicationTest, RefusesMixedVariantsAndAFirstNumberNotInTheList)
     fresh.chooseFirst(QStringLiteral("0123"));
     const QByteArray before = ReadAll(Ini(env));
     EXPECT_FALSE(fresh.registerSettings());
-    EXPECT_EQ(env.prompter.records.last().text, QStringLiteral("電話番号の指定が正しくありません。"));
+    EXPECT_EQ(env.prompter.records.last().text,
+              QStringLiteral("電話番号の指定が正しくありません。"));
     EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの疑問"));
     EXPECT_EQ(ReadAll(Ini(env)), before);
 }
@@ -204,43 +213,53 @@ void MakeValidTree(TestEnv &env, const QStringList &extraIni = {})
     const AppSettings &s = env.ctx.settings;
     WriteAll(JoinPath(s.programDir, ProgramExecutableName()), "x");
     WriteAll(JoinPath(s.terminalDir, TerminalExecutableName()), "x");
-    WriteAll(JoinPath(s.programDir, QStringLiteral("nuvkirmo.hlp")), "<section data-context=\"3000\"></section>");
-    WriteAll(Ini(env), AnsiLines(QStringList{QStringLiteral("[Env]"), QStringLiteral("ExeDir=") + s.terminalDir,
+    WriteAll(JoinPath(s.programDir, QStringLiteral("nuvkirmo.hlp")),
+             "<section data-context=\"3000\"></section>");
+    WriteAll(Ini(env), AnsiLines(QStringList{QStringLiteral("[Env]"),
+                                             QStringLiteral("ExeDir=") + s.terminalDir,
                                              QStringLiteral("UploadPath=") + s.uploadDir,
                                              QStringLiteral("LogPath=") + s.logDir,
                                              QStringLiteral("DownloadPath=") + s.downloadDir,
-                                             QStringLiteral("[NUVASCII]")}
-                                 + extraIni));
+                                             QStringLiteral("[NUVASCII]")} +
+                                 extraIni));
 }
 
 TEST(StartupCheckTest, TerminalDirectoryAgreement)
 {
-    struct Case
-    {
+    struct Case {
         const char *what;
         std::function<void(TestEnv &)> change;
         bool agrees;
     };
     const Case cases[] = {
-        {"all equal, letter case ignored", [](TestEnv &e) { e.ctx.settings.logDir = e.ctx.settings.logDir.toUpper(); }, true},
-        {"no ExeDir line", [](TestEnv &e) {
+        {"all equal, letter case ignored",
+         [](TestEnv &e) { e.ctx.settings.logDir = e.ctx.settings.logDir.toUpper(); }, true},
+        {"no ExeDir line",
+         [](TestEnv &e) {
              QStringList l = ReadLines(Ini(e));
              l.removeAt(1);
              WriteAll(Ini(e), AnsiLines(l));
-         }, true},
-        {"upload path with a trailing separator", [](TestEnv &e) {
+         },
+         true},
+        {"upload path with a trailing separator",
+         [](TestEnv &e) {
              QStringList l = ReadLines(Ini(e));
              l[2] += QLatin1Char('/');
              WriteAll(Ini(e), AnsiLines(l));
-         }, false},
-        {"no UploadPath line", [](TestEnv &e) {
+         },
+         false},
+        {"no UploadPath line",
+         [](TestEnv &e) {
              QStringList l = ReadLines(Ini(e));
              l.removeAt(2);
              WriteAll(Ini(e), AnsiLines(l));
-         }, false},
-        {"terminal missing", [](TestEnv &e) {
+         },
+         false},
+        {"terminal missing",
+         [](TestEnv &e) {
              RemoveFile(JoinPath(e.ctx.settings.terminalDir, TerminalExecutableName()));
-         }, false},
+         },
+         false},
     };
     for (const Case &c : cases) {
         TestEnv env;
@@ -269,7 +288,8 @@ TEST(StartupCheckTest, UnsentCounter)
 {
     TestEnv env;
     EXPECT_EQ(UnsentCountText(env.ctx), QStringLiteral("未送信数　なし"));
-    const QString row = QStringLiteral("\"BASE\",\"f\",\"t\",\"a\",\"%1\",#2026-12-01#,\"x\",\"y\"");
+    const QString row =
+        QStringLiteral("\"BASE\",\"f\",\"t\",\"a\",\"%1\",#2026-12-01#,\"x\",\"y\"");
     WriteAll(JoinPath(env.programDir(), QStringLiteral("comment.dat")),
              AnsiLines({row.arg(QStringLiteral("noup")), row.arg(QStringLiteral("NOUP")),
                         row.arg(QStringLiteral("updt")), row.arg(QStringLiteral("noup"))}));

@@ -14,8 +14,10 @@
 #include "gui_support.h"
 #include "patrol/ui/hidecntrolsetting.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 using namespace nuv::test;
 
@@ -42,7 +44,8 @@ TEST_F(DialogsGuiTest, DirsetWithEveryDirectoryValid)
     EXPECT_TRUE(Find<QPushButton>(&d, QStringLiteral("swselnuvdir"))->isEnabled());
     EXPECT_FALSE(Find<QPushButton>(&d, QStringLiteral("swsellogdir"))->isEnabled());
     EXPECT_EQ(Find<QLineEdit>(&d, QStringLiteral("logdirtxt"))->text(), env.ctx.settings.logDir);
-    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbldowncap"))->text(), QStringLiteral("ダウンロードのディレクトリ"));
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbldowncap"))->text(),
+              QStringLiteral("ダウンロードのディレクトリ"));
 }
 
 TEST_F(DialogsGuiTest, DirsetChooserSetsTheLogDirectory)
@@ -75,7 +78,7 @@ TEST_F(DialogsGuiTest, ChooserRules)
         WriteAll(JoinPath(dir, QLatin1String(f)), "x");
     QDir::setCurrent(dir);
 
-    {   // A typed pattern refreshes the list and the dialog stays.
+    { // A typed pattern refreshes the list and the dialog stays.
         ChooserDialog c(env.ctx, ChooserKind::logdirsel);
         c.show();
         EXPECT_EQ(c.shownFiles(), QStringList{QStringLiteral("c.log")});
@@ -85,7 +88,7 @@ TEST_F(DialogsGuiTest, ChooserRules)
         EXPECT_EQ(c.shownFiles(), (QStringList{QStringLiteral("a.lzh"), QStringLiteral("B.LZH")}));
         EXPECT_NE(env.ctx.settings.logDir, dir);
     }
-    {   // A double click in downloaddirsel sets the download directory.
+    { // A double click in downloaddirsel sets the download directory.
         ChooserDialog c(env.ctx, ChooserKind::downloaddirsel);
         c.show();
         c.fileDoubleClicked(QStringLiteral("a.lzh"));
@@ -93,15 +96,16 @@ TEST_F(DialogsGuiTest, ChooserRules)
         EXPECT_EQ(env.ctx.settings.downloadDir, dir);
         EXPECT_NE(env.ctx.settings.terminalDir, dir);
     }
-    {   // The terminal directory must hold the terminal.
+    { // The terminal directory must hold the terminal.
         ChooserDialog c(env.ctx, ChooserKind::hidedirsel);
         c.show();
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
         EXPECT_TRUE(c.isVisible());
-        EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("このﾃﾞｨﾚｸﾄﾘｰには秀termの実行ﾌｧｲﾙがありません。"));
+        EXPECT_EQ(env.prompter.texts().last(),
+                  QStringLiteral("このﾃﾞｨﾚｸﾄﾘｰには秀termの実行ﾌｧｲﾙがありません。"));
         EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVから親切な忠告"));
     }
-    {   // The general file choice: none selected is refused; the selected ones in list order.
+    { // The general file choice: none selected is refused; the selected ones in list order.
         env.ctx.DialogArgs[1] = QStringLiteral("*.log;*.txt");
         env.ctx.DialogArgs[2] = QStringLiteral("*.*");
         env.ctx.DialogArgCount = 2;
@@ -111,17 +115,19 @@ TEST_F(DialogsGuiTest, ChooserRules)
         EXPECT_EQ(c.windowTitle(), QStringLiteral("ファイルの指定"));
         EXPECT_EQ(c.shownFiles(), (QStringList{QStringLiteral("c.log"), QStringLiteral("d.txt")}));
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
-        EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("ファイルが１つも選択されていません。"));
+        EXPECT_EQ(env.prompter.texts().last(),
+                  QStringLiteral("ファイルが１つも選択されていません。"));
         auto *list = Find<QListWidget>(&c, QStringLiteral("Filesel"));
         list->item(0)->setSelected(true);
         list->item(1)->setSelected(true);
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
         EXPECT_EQ(env.ctx.ChosenCount, 2);
-        EXPECT_EQ(env.ctx.ChosenPaths, (QStringList{JoinPath(dir, QStringLiteral("c.log")), JoinPath(dir, QStringLiteral("d.txt"))}));
+        EXPECT_EQ(env.ctx.ChosenPaths, (QStringList{JoinPath(dir, QStringLiteral("c.log")),
+                                                    JoinPath(dir, QStringLiteral("d.txt"))}));
         EXPECT_EQ(env.ctx.ChosenPath, JoinPath(dir, QStringLiteral("c.log")));
         EXPECT_EQ(env.ctx.StatusFlag, 0);
     }
-    {   // The directory choice at the root gives one trailing separator; cancel gives 1.
+    { // The directory choice at the root gives one trailing separator; cancel gives 1.
         QDir::setCurrent(QDir::rootPath());
         ChooserDialog c(env.ctx, ChooserKind::dirsellect);
         EXPECT_FALSE(Find<QWidget>(&c, QStringLiteral("Filesel")));
@@ -139,13 +145,16 @@ TEST_F(DialogsGuiTest, CommunicationDialogMatchesNumbersAndRefusesMixedVariants)
     HidecntrolsettingDialog d(env.ctx);
     d.show();
     EXPECT_TRUE(Find<QPushButton>(&d, QStringLiteral("swenvcan"))->isEnabled());
-    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbltelno1"))->text(), QStringLiteral("03-5555-0101"));
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbltelno1"))->text(),
+              QStringLiteral("03-5555-0101"));
     auto *tel1 = Find<QComboBox>(&d, QStringLiteral("cmbtelno1"));
     auto *tel2 = Find<QComboBox>(&d, QStringLiteral("cmbtelno2"));
     tel2->setEditText(QStringLiteral("011-555-0110"));
-    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("東京直通はそれ以外の地方と複数の指定ができません。"));
+    EXPECT_EQ(env.prompter.texts().last(),
+              QStringLiteral("東京直通はそれ以外の地方と複数の指定ができません。"));
     EXPECT_EQ(tel2->currentText(), QStringLiteral("札幌 011-555-0110 (2400-14400bps)"));
-    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbltelno2"))->text(), QStringLiteral("03-5555-0102"));
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbltelno2"))->text(),
+              QStringLiteral("03-5555-0102"));
 
     tel1->setEditText(QStringLiteral("0525550130"));
     EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lblarea1"))->text(), QStringLiteral("名古屋"));
@@ -174,7 +183,8 @@ TEST_F(DialogsGuiTest, InstallationStatusShowsTheAdvice)
     Find<QPushButton>(&d, QStringLiteral("swcheck"))->click();
     EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの環境報告"));
     EXPECT_EQ(env.prompter.texts().last(),
-              QStringLiteral("フォーラム登録を行うか、既にアスキーネットのログをお持ちなら、ログ登録でそのログを登録してください。"));
+              QStringLiteral("フォーラム登録を行うか、既にアスキーネットのログをお持ちなら、ログ登"
+                             "録でそのログを登録してください。"));
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 #include "app/app_context.h"
 #include "app/settings.h"
@@ -24,7 +24,8 @@ inline void PrintTo(const QString &s, std::ostream *os)
 }
 QT_END_NAMESPACE
 
-namespace nuv::test {
+namespace nuv::test
+{
 
 // The one application object of the GUI tests (offscreen platform).
 inline QApplication &App()
@@ -39,8 +40,7 @@ inline QApplication &App()
     return *app;
 }
 
-template <typename T>
-T *Find(QWidget *root, const QString &name)
+template <typename T> T *Find(QWidget *root, const QString &name)
 {
     return root ? root->findChild<T *>(name) : nullptr;
 }
@@ -48,8 +48,8 @@ T *Find(QWidget *root, const QString &name)
 // Waits (from inside the event loop of a modal dialog about to open) for the modal widget
 // named `formName`, then runs `act` on it. Each call handles one opening; `count`, when given,
 // counts the openings handled.
-inline void WhenModal(const QString &formName, std::function<void(QDialog *)> act, int *count = nullptr,
-                      int triesLeft = 500)
+inline void WhenModal(const QString &formName, std::function<void(QDialog *)> act,
+                      int *count = nullptr, int triesLeft = 500)
 {
     QTimer::singleShot(5, [=] {
         QDialog *w = nullptr;

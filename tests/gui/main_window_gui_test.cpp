@@ -12,8 +12,10 @@
 #include "app/ui/main_window.h"
 #include "gui_support.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 using namespace nuv::test;
 
@@ -41,7 +43,8 @@ TEST_F(MainWindowGuiTest, CaptionCounterAndActivation)
     auto *count = Find<QLabel>(window.get(), QStringLiteral("lblcount"));
     ASSERT_TRUE(count);
     EXPECT_EQ(count->text(), QStringLiteral("未送信数　なし"));
-    const QString row = QStringLiteral("\"BASE\",\"f\",\"t\",\"a\",\"noup\",#2026-12-01#,\"x\",\"y\"");
+    const QString row =
+        QStringLiteral("\"BASE\",\"f\",\"t\",\"a\",\"noup\",#2026-12-01#,\"x\",\"y\"");
     WriteAll(JoinPath(env.programDir(), QStringLiteral("comment.dat")), AnsiLines({row, row, row}));
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(window.get(), &activate);
@@ -69,8 +72,9 @@ TEST_F(MainWindowGuiTest, ToolbarPressedLookAndStatusTexts)
     EXPECT_NE(light->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_GT(img->y(), rest.y());
     // Released outside the picture: no click, but the picture is back where it was drawn.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-50, -50), img->mapToGlobal(QPointF(-50, -50)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-50, -50),
+                        img->mapToGlobal(QPointF(-50, -50)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(img, &release);
     EXPECT_EQ(img->pos(), rest);
     EXPECT_TRUE(dark->isVisible());
@@ -93,8 +97,8 @@ TEST_F(MainWindowGuiTest, ToolbarPressedLookAndStatusTexts)
                                u"ﾌｧｲﾙを指定してASCII netのﾛｸﾞを参照します"};
     for (int i = 1; i <= 7; ++i) {
         ToolImage *b = window->image(i);
-        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), b->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), b->mapToGlobal(QPointF(3, 3)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(b, &move);
         EXPECT_EQ(status->text(), QString::fromUtf16(texts[i - 1])) << i;
     }
@@ -111,7 +115,8 @@ TEST_F(MainWindowGuiTest, EntriesOfLaterDialogsAreDisabledUntilConnected)
                              "mnuHelpContents", "mnuEnvInit", "mnuProductInfo"})
         EXPECT_TRUE(window->entry(QLatin1String(name))->isEnabled()) << name;
     EXPECT_FALSE(window->entry(QStringLiteral("mnuOwnPosts"))->isEnabled());
-    EXPECT_EQ(window->entry(QStringLiteral("mnuQuit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(window->entry(QStringLiteral("mnuQuit"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_EQ(window->entry(QStringLiteral("mnuQuit"))->text(), QStringLiteral("終了(&Q)..."));
     QAction *mail = window->entry(QStringLiteral("mnuMailView"));
     EXPECT_FALSE(mail->isEnabled());
@@ -122,7 +127,8 @@ TEST_F(MainWindowGuiTest, EntriesOfLaterDialogsAreDisabledUntilConnected)
         env.ctx.StatusFlag = 0;
     });
     EXPECT_FALSE(mail->isEnabled());
-    window->setDialog(QStringLiteral("mailsel"), [&](QWidget *) { order << QStringLiteral("mailsel"); });
+    window->setDialog(QStringLiteral("mailsel"),
+                      [&](QWidget *) { order << QStringLiteral("mailsel"); });
     EXPECT_TRUE(mail->isEnabled());
     EXPECT_TRUE(window->image(6)->isAvailable());
     mail->trigger();
@@ -132,10 +138,12 @@ TEST_F(MainWindowGuiTest, EntriesOfLaterDialogsAreDisabledUntilConnected)
 TEST_F(MainWindowGuiTest, UnreadNotesAndProductInformation)
 {
     int opened = 0;
-    window->setDialog(QStringLiteral("frmnewrept"), [&](QWidget *) { env.ctx.StatusFlag = ++opened == 2 ? 1 : 0; });
+    window->setDialog(QStringLiteral("frmnewrept"),
+                      [&](QWidget *) { env.ctx.StatusFlag = ++opened == 2 ? 1 : 0; });
     QAction *unread = window->entry(QStringLiteral("mnuUnread"));
     unread->trigger();
-    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"));
+    EXPECT_EQ(env.prompter.texts().last(),
+              QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"));
     WriteAll(JoinPath(env.programDir(), QStringLiteral("newrept.dat")), "");
     unread->trigger();
     EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("最新のｱｸｾｽ結果が存在しませんでした。"));
@@ -146,7 +154,8 @@ TEST_F(MainWindowGuiTest, UnreadNotesAndProductInformation)
     EXPECT_EQ(opened, 2); // again and again until it leaves StatusFlag at 1
 
     window->entry(QStringLiteral("mnuProductInfo"))->trigger();
-    EXPECT_TRUE(env.prompter.texts().last().startsWith(QStringLiteral("NUV Kirmo ver1.00 release ")));
+    EXPECT_TRUE(
+        env.prompter.texts().last().startsWith(QStringLiteral("NUV Kirmo ver1.00 release ")));
     EXPECT_TRUE(env.prompter.texts().last().endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの報告"));
 }
@@ -156,7 +165,8 @@ TEST_F(MainWindowGuiTest, StartingTheTerminalAloneWithoutTheTerminal)
     RemoveFile(JoinPath(env.ctx.settings.terminalDir, TerminalExecutableName()));
     window->entry(QStringLiteral("mnuHideterm"))->trigger();
     EXPECT_EQ(env.prompter.texts().last(),
-              QStringLiteral("秀termのディレクトリー指定が正しくありません。「設定-環境設定-ディレクトリーの指定」を確認してください。"));
+              QStringLiteral("秀termのディレクトリー指定が正しくありません。「設定-環境設定-"
+                             "ディレクトリーの指定」を確認してください。"));
     EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの問題提示"));
 }
 
@@ -189,11 +199,11 @@ TEST(HelpFileTest, EveryContextNumberHasATopic)
 {
     HelpFile help;
     ASSERT_TRUE(help.load(QStringLiteral(NUV_SOURCE_DIR "/data/install/nuvkirmo.hlp")));
-    const int contexts[] = {3000, 3003, 3004, 3011, 3019, 3021, 3022, 3023, 3024, 3025, 3026, 3027,
-                            3028, 3029, 3032, 3033, 3034, 3036, 3037, 3038, 3040, 3041, 3042, 3043,
-                            3044, 3047, 3050, 3055, 3056, 3059, 3060, 3063, 3065, 8000, 14001, 17003,
-                            18000, 19000, 20000, 21000, 22000, 23000, 24000, 25000, 26000, 27000,
-                            31000, 32000};
+    const int contexts[] = {3000,  3003,  3004,  3011,  3019,  3021,  3022,  3023,  3024,  3025,
+                            3026,  3027,  3028,  3029,  3032,  3033,  3034,  3036,  3037,  3038,
+                            3040,  3041,  3042,  3043,  3044,  3047,  3050,  3055,  3056,  3059,
+                            3060,  3063,  3065,  8000,  14001, 17003, 18000, 19000, 20000, 21000,
+                            22000, 23000, 24000, 25000, 26000, 27000, 31000, 32000};
     for (int c : contexts) {
         const HelpTopic *t = help.find(c);
         ASSERT_TRUE(t) << c;

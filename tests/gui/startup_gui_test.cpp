@@ -11,8 +11,10 @@
 #include "app/ui/directory_dialogs.h"
 #include "gui_support.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 using namespace nuv::test;
 
@@ -51,9 +53,15 @@ TEST_F(StartupGuiTest, MissingDirectoriesOpenDirset)
     EXPECT_FALSE(terminalButton);
     const QStringList texts = env.prompter.texts();
     ASSERT_GE(texts.size(), 2);
-    EXPECT_EQ(texts[0], QStringLiteral("NUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が正しくありません。ﾃﾞｨﾚｸﾄﾘｰ情報の修正をしてください。"));
+    EXPECT_EQ(texts[0],
+              QStringLiteral(
+                  "NUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が正しくありません。ﾃﾞｨﾚｸﾄﾘｰ情報の修正をしてください。"));
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの悲鳴"));
-    EXPECT_EQ(texts.last(), QStringLiteral("秀termとNUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が不整合状態となっています。\r\n設定値を再確認してください。"));
+    EXPECT_EQ(
+        texts.last(),
+        QStringLiteral(
+            "秀termとNUV "
+            "Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が不整合状態となっています。\r\n設定値を再確認してください。"));
 }
 
 TEST_F(StartupGuiTest, AllValidDirectoriesStartQuietly)
@@ -74,9 +82,11 @@ TEST_F(StartupGuiTest, UserIdMismatchEndsTheProgram)
     InstallDesktopHooks(env.ctx);
     EXPECT_THROW(RunStartup(env.ctx, DesktopStartupHooks(env.ctx)), ProgramEnd);
     ASSERT_EQ(env.prompter.records.size(), 1);
-    EXPECT_EQ(env.prompter.records[0].text,
-              QStringLiteral("秀termとNUV Kirmoの環境情報が不一致です。秀termの「ｽｸﾘﾌﾟﾄ-変数一覧」画面を開いて、"
-                             "ASCII net関係の全ての変数を削除してください。"));
+    EXPECT_EQ(
+        env.prompter.records[0].text,
+        QStringLiteral(
+            "秀termとNUV Kirmoの環境情報が不一致です。秀termの「ｽｸﾘﾌﾟﾄ-変数一覧」画面を開いて、"
+            "ASCII net関係の全ての変数を削除してください。"));
     EXPECT_EQ(env.prompter.records[0].icon, Icon::Exclamation);
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの混乱"));
 }
@@ -99,7 +109,8 @@ TEST_F(StartupGuiTest, MissingHostEntryIsRegisteredThroughTheCommunicationDialog
     RunStartup(env.ctx, DesktopStartupHooks(env.ctx));
     ASSERT_GE(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].text,
-              QStringLiteral("秀termのホスト一覧に「NUVASCII」が登録されていないようです。\r秀termにホスト登録していいですか?"));
+              QStringLiteral("秀termのホスト一覧に「NUVASCII」が登録されていないようです。\r秀term"
+                             "にホスト登録していいですか?"));
     EXPECT_EQ(env.prompter.records[0].buttons, Buttons::YesNo);
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからの通告"));
     EXPECT_FALSE(cancelEnabled);
@@ -107,11 +118,14 @@ TEST_F(StartupGuiTest, MissingHostEntryIsRegisteredThroughTheCommunicationDialog
     const QStringList ini = ReadLines(JoinPath(env.windowsDir(), QStringLiteral("hideterm.ini")));
     const qsizetype host = ini.indexOf(QStringLiteral("[NUVASCII]"));
     ASSERT_GE(host, 0);
-    EXPECT_EQ(ini.mid(host, 5), (QStringList{QStringLiteral("[NUVASCII]"), QStringLiteral("Baudrate=19200"),
-                                             QStringLiteral("DialNo=0355550101"), QStringLiteral("DialNo2=0355550102"),
-                                             QStringLiteral("AutoZmodem = yes")}));
+    EXPECT_EQ(
+        ini.mid(host, 5),
+        (QStringList{QStringLiteral("[NUVASCII]"), QStringLiteral("Baudrate=19200"),
+                     QStringLiteral("DialNo=0355550101"), QStringLiteral("DialNo2=0355550102"),
+                     QStringLiteral("AutoZmodem = yes")}));
     EXPECT_EQ(ini.at(ini.indexOf(QStringLiteral("Other=1")) + 1), QStringLiteral("NUVASCII=2"));
-    EXPECT_EQ(ini.mid(ini.size() - 2), (QStringList{QStringLiteral("[_NewHost]"), QStringLiteral("NUVASCII=1")}));
+    EXPECT_EQ(ini.mid(ini.size() - 2),
+              (QStringList{QStringLiteral("[_NewHost]"), QStringLiteral("NUVASCII=1")}));
     EXPECT_EQ(ReadAll(env.path(QStringLiteral("scripts/nuvkrmo.scr"))),
               ReadAll(JoinPath(env.programDir(), QStringLiteral("nuvkrmo2.scr"))));
 }
@@ -125,7 +139,8 @@ TEST_F(StartupGuiTest, DecliningTheHostEntryGivesTheInstruction)
     RunStartup(env.ctx, DesktopStartupHooks(env.ctx));
     ASSERT_EQ(env.prompter.records.size(), 2);
     EXPECT_EQ(env.prompter.records[1].text,
-              QStringLiteral("秀termに「NUVASCII」と言う名前のホストを登録し、スクリプトに「NUVKRMO.SCR」を指定して下さい。"));
+              QStringLiteral("秀termに「NUVASCII」と言う名前のホストを登録し、スクリプトに「NUVKRMO"
+                             ".SCR」を指定して下さい。"));
     EXPECT_EQ(env.prompter.records[1].title, QStringLiteral("NUVからの作業指示"));
     EXPECT_EQ(ReadAll(JoinPath(env.windowsDir(), QStringLiteral("hideterm.ini"))), before);
 }
@@ -162,20 +177,25 @@ TEST_F(StartupGuiTest, UpgradeFromVersion097)
     WriteAll(iniPath, AnsiLines(lines));
     RemoveFile(JoinPath(env.programDir(), QStringLiteral("nuvkirmo.old")));
     const QString dir = env.programDir();
-    WriteAll(JoinPath(dir, QStringLiteral("forum.dat")),
-             AnsiLines({QStringLiteral("\"FCOMP\",\"Computers\",1,\"2026-12-01\",\"2026-12-02\"")}));
+    WriteAll(
+        JoinPath(dir, QStringLiteral("forum.dat")),
+        AnsiLines({QStringLiteral("\"FCOMP\",\"Computers\",1,\"2026-12-01\",\"2026-12-02\"")}));
     WriteAll(JoinPath(dir, QStringLiteral("FCOMP.dat")),
-             AnsiLines({QStringLiteral("\"Computers\",\"basemakeok\""), QStringLiteral("12,\"a\",\"w\",\"ID1\""),
+             AnsiLines({QStringLiteral("\"Computers\",\"basemakeok\""),
+                        QStringLiteral("12,\"a\",\"w\",\"ID1\""),
                         QStringLiteral("12,\"b\",\"w\",\"ID2\"")}));
     InstallDesktopHooks(env.ctx);
     env.prompter.queueAnswer(Answer::Ok); // the version message
     env.prompter.queueAnswer(Answer::No); // no copy of installation files
     int dialogs = 0;
     bool cancelEnabled = true;
-    WhenModal(QStringLiteral("hidecntrolsetting"), [&](QDialog *d) {
-        cancelEnabled = Find<QPushButton>(d, QStringLiteral("swenvcan"))->isEnabled();
-        d->close();
-    }, &dialogs);
+    WhenModal(
+        QStringLiteral("hidecntrolsetting"),
+        [&](QDialog *d) {
+            cancelEnabled = Find<QPushButton>(d, QStringLiteral("swenvcan"))->isEnabled();
+            d->close();
+        },
+        &dialogs);
     env.ctx.settings = AppSettings{};
     LoadSettings(env.ctx);
     EXPECT_EQ(dialogs, 1);
@@ -184,9 +204,13 @@ TEST_F(StartupGuiTest, UpgradeFromVersion097)
     ASSERT_EQ(texts.size(), 3);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("環境設定ファイルのバージョンが異なります。")));
     EXPECT_EQ(texts[1], QStringLiteral("インストール用ファイルをコピーしていいですか?"));
-    EXPECT_EQ(texts[2], QStringLiteral("NUV Kirmo ver0.97のﾊﾞｸﾞによって生成された重複登録されたﾍﾞｰｽﾉｰﾄをサーチして排除します。"));
+    EXPECT_EQ(texts[2],
+              QStringLiteral(
+                  "NUV Kirmo "
+                  "ver0.97のﾊﾞｸﾞによって生成された重複登録されたﾍﾞｰｽﾉｰﾄをサーチして排除します。"));
     EXPECT_EQ(ReadAll(JoinPath(dir, QStringLiteral("FCOMP.dat"))),
-              AnsiLines({QStringLiteral("\"Computers\",\"basemakeok\""), QStringLiteral("12,\"a\",\"w\",\"ID1\"")}));
+              AnsiLines({QStringLiteral("\"Computers\",\"basemakeok\""),
+                         QStringLiteral("12,\"a\",\"w\",\"ID1\"")}));
     EXPECT_TRUE(ReadLines(iniPath).contains(QStringLiteral("nuvver=NUV Kirmo ver1.00")));
 }
 

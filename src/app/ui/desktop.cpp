@@ -9,7 +9,8 @@
 #include "patrol/session.h"
 #include "patrol/ui/hidecntrolsetting.h"
 
-namespace nuv {
+namespace nuv
+{
 
 void InstallDesktopHooks(AppContext &ctx)
 {

@@ -2,7 +2,8 @@
 
 class QWidget;
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 struct StartupHooks;

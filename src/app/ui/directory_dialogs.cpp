@@ -13,9 +13,11 @@
 #include "app/app_context.h"
 #include "platform/paths.h"
 
-namespace nuv {
+namespace nuv
+{
 
-namespace {
+namespace
+{
 
 constexpr int kPathRole = Qt::UserRole + 1;
 
@@ -37,7 +39,8 @@ ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
     int col = 0;
     if (m_spec.hasFiles) {
         auto *fileCol = new QVBoxLayout;
-        auto *fileTxt = MakeLabel(this, QStringLiteral("FILETXT"), QStringLiteral("ファイル名(&N):"));
+        auto *fileTxt =
+            MakeLabel(this, QStringLiteral("FILETXT"), QStringLiteral("ファイル名(&N):"));
         m_fileName = new QLineEdit(this);
         m_fileName->setObjectName(QStringLiteral("filename"));
         fileTxt->setBuddy(m_fileName);
@@ -45,7 +48,8 @@ ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
         m_files->setObjectName(QStringLiteral("Filesel"));
         m_files->setSelectionMode(m_spec.multiSelect ? QAbstractItemView::ExtendedSelection
                                                      : QAbstractItemView::SingleSelection);
-        auto *typeTxt = MakeLabel(this, QStringLiteral("FILETPTXT"), QStringLiteral("ファイルの種類(&T):"));
+        auto *typeTxt =
+            MakeLabel(this, QStringLiteral("FILETPTXT"), QStringLiteral("ファイルの種類(&T):"));
         m_types = new QComboBox(this);
         m_types->setObjectName(QStringLiteral("FILETYPECMB"));
         m_types->setEditable(true);
@@ -92,7 +96,8 @@ ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
     grid->addLayout(dirCol, 0, col++);
     connect(m_dirs, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *it) { setDirectory(it->data(kPathRole).toString()); });
-    connect(m_drives, &QComboBox::textActivated, this, [this](const QString &d) { setDirectory(d); });
+    connect(m_drives, &QComboBox::textActivated, this,
+            [this](const QString &d) { setDirectory(d); });
 
     auto *buttons = new QVBoxLayout;
     QPushButton *ok = makeButton(QStringLiteral("SWOK"), QStringLiteral("決定(&U)"));
@@ -214,7 +219,8 @@ void ChooserDialog::accept(bool doubleClick)
         }
     }
     RunGuarded(m_ctx, [&] {
-        if (ChooserAccept(m_ctx, m_kind, m_dir, name, selected, doubleClick) == ChooserResult::Close)
+        if (ChooserAccept(m_ctx, m_kind, m_dir, name, selected, doubleClick) ==
+            ChooserResult::Close)
             QDialog::accept();
         else if (!DirExists(m_dir) && m_fileName)
             m_fileName->clear();
@@ -230,8 +236,7 @@ void OpenChooser(AppContext &ctx, ChooserKind kind, QWidget *parent)
 DirsetDialog::DirsetDialog(AppContext &ctx, QWidget *parent)
     : NuvDialog(ctx, parent, QStringLiteral("dirset"), QStringLiteral("ディレクトリの指定"), 3021)
 {
-    struct Row
-    {
+    struct Row {
         const char16_t *text, *label, *labelText, *button, *buttonText;
     };
     const Row rows[5] = {
@@ -243,12 +248,14 @@ DirsetDialog::DirsetDialog(AppContext &ctx, QWidget *parent)
     };
     auto *grid = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
-        m_label[i] = MakeLabel(this, QString::fromUtf16(rows[i].label), QString::fromUtf16(rows[i].labelText));
+        m_label[i] = MakeLabel(this, QString::fromUtf16(rows[i].label),
+                               QString::fromUtf16(rows[i].labelText));
         m_text[i] = new QLineEdit(this);
         m_text[i]->setObjectName(QString::fromUtf16(rows[i].text));
         m_text[i]->setReadOnly(true);
         m_text[i]->setMinimumWidth(360);
-        m_button[i] = makeButton(QString::fromUtf16(rows[i].button), QString::fromUtf16(rows[i].buttonText));
+        m_button[i] =
+            makeButton(QString::fromUtf16(rows[i].button), QString::fromUtf16(rows[i].buttonText));
         grid->addWidget(m_label[i], i * 2, 0, 1, 2);
         grid->addWidget(m_text[i], i * 2 + 1, 0);
         grid->addWidget(m_button[i], i * 2 + 1, 1);

@@ -10,7 +10,8 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-namespace nuv {
+namespace nuv
+{
 
 // One member of the chooser family (hidedirsel, logdirsel, maildirsel, downloaddirsel,
 // filesellect, dirsellect, nuvdirsel, hidedirsel2): drive, directory and file lists, a file
@@ -29,7 +30,7 @@ public:
     QStringList shownFiles() const;
 
 public Q_SLOTS:
-    void acceptChoice();                 // "決定(&U)"
+    void acceptChoice(); // "決定(&U)"
     void fileDoubleClicked(const QString &name);
 
 private:

@@ -9,7 +9,8 @@
 
 #include "app/app_context.h"
 
-namespace nuv {
+namespace nuv
+{
 
 EnvironmentInitDialog::EnvironmentInitDialog(AppContext &ctx, QWidget *parent)
     : NuvDialog(ctx, parent, QStringLiteral("frmenvironmentinit"), QStringLiteral("導入状況"), 3065)
@@ -28,7 +29,8 @@ EnvironmentInitDialog::EnvironmentInitDialog(AppContext &ctx, QWidget *parent)
         auto *state = new QLabel(row.status, frame);
         state->setObjectName(QStringLiteral("lblstate%1").arg(i + 1));
         state->setAlignment(Qt::AlignCenter);
-        state->setMinimumWidth(state->fontMetrics().horizontalAdvance(QStringLiteral("未接続")) + 16);
+        state->setMinimumWidth(state->fontMetrics().horizontalAdvance(QStringLiteral("未接続")) +
+                               16);
         const bool done = row.state == EnvironmentStatus::State::Done;
         caption->setEnabled(!done);
         state->setEnabled(!done);

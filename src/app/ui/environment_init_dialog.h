@@ -5,7 +5,8 @@
 
 class QLabel;
 
-namespace nuv {
+namespace nuv
+{
 
 // frmenvironmentinit "導入状況": which set-up step is done, which is next, and advice for it.
 class EnvironmentInitDialog : public NuvDialog

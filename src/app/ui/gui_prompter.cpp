@@ -5,9 +5,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace nuv {
+namespace nuv
+{
 
-namespace {
+namespace
+{
 
 // Messages separate their lines with CR, LF or CR LF.
 QString DisplayText(QString text)
@@ -49,8 +51,7 @@ Answer GuiPrompter::message(const QString &text, Icon icon, Buttons buttons, con
         box.setIcon(QMessageBox::Critical);
         break;
     }
-    struct B
-    {
+    struct B {
         Answer answer;
         const char16_t *label;
         QMessageBox::ButtonRole role;

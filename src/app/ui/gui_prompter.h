@@ -2,7 +2,8 @@
 
 #include "platform/prompter.h"
 
-namespace nuv {
+namespace nuv
+{
 
 // The desktop's message and input boxes: QMessageBox and QInputDialog over the active window.
 class GuiPrompter : public Prompter

@@ -10,7 +10,8 @@
 #include "app/startup.h"
 #include "app/ui/nuv_dialog.h"
 
-namespace nuv {
+namespace nuv
+{
 
 void ShowHelp(AppContext &ctx, int context)
 {
@@ -90,9 +91,9 @@ void HelpWindow::showTopic(int context)
         m_view->setHtml(t->html);
         row = static_cast<int>(t - m_file.topics().constData()) + 1;
     } else {
-        m_view->setHtml(QStringLiteral("<p>このトピック（%1）はヘルプファイルにありません。</p>")
-                            .arg(context)
-                        + m_file.contentsHtml());
+        m_view->setHtml(
+            QStringLiteral("<p>このトピック（%1）はヘルプファイルにありません。</p>").arg(context) +
+            m_file.contentsHtml());
     }
     QSignalBlocker block(m_list);
     m_list->setCurrentRow(row);

@@ -7,7 +7,8 @@
 class QTextBrowser;
 class QListWidget;
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 

@@ -19,9 +19,11 @@
 #include "platform/line_file.h"
 #include "platform/paths.h"
 
-namespace nuv {
+namespace nuv
+{
 
-namespace {
+namespace
+{
 
 // The window's layout is measured in twips as the program always drew it; one twip is a tenth
 // of a pixel here, which gives pictures of 28 pixels.
@@ -152,9 +154,9 @@ MainWindow::MainWindow(AppContext &ctx, QWidget *parent) : QMainWindow(parent), 
     setObjectName(QStringLiteral("NUV_KIRMO"));
     setWindowTitle(QStringLiteral("NUV Kirmo for ASCII net"));
     setWindowIcon(QIcon(ProgramIconPicture(32)));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralpict"));
@@ -223,7 +225,8 @@ void MainWindow::buildToolbar(QWidget *central)
         img->setFrameLines(lt, ll, db, dr);
         img->setRestingPos(QPoint(x, y));
         img->setStatusText(QString::fromUtf16(kStatusTexts[i]));
-        connect(img, &ToolImage::hovered, this, [this](const QString &t) { m_lblstatus->setText(t); });
+        connect(img, &ToolImage::hovered, this,
+                [this](const QString &t) { m_lblstatus->setText(t); });
         connect(img, &ToolImage::clicked, this, [this, i] { runImage(i); });
         m_images.insert(i, img);
     }
@@ -282,8 +285,8 @@ void MainWindow::buildMenus()
              {QStringLiteral("forumtoroku")}, opener(QStringLiteral("forumtoroku")));
     QMenu *table = setting->addMenu(QStringLiteral("テーブル(&T)"));
     table->setObjectName(QStringLiteral("mnuTable"));
-    addEntry(table, QStringLiteral("mnuUserIdTable"), QStringLiteral("ユーザーIDテーブル(&I)"), none,
-             {QStringLiteral("useridupdt")}, opener(QStringLiteral("useridupdt")));
+    addEntry(table, QStringLiteral("mnuUserIdTable"), QStringLiteral("ユーザーIDテーブル(&I)"),
+             none, {QStringLiteral("useridupdt")}, opener(QStringLiteral("useridupdt")));
     addEntry(table, QStringLiteral("mnuForumInfo"), QStringLiteral("フォーラム情報(&F)"), none,
              {QStringLiteral("frmjunkai")}, opener(QStringLiteral("frmjunkai")));
     addEntry(setting, QStringLiteral("mnuSchedule"), QStringLiteral("巡回スケジュール設定(&S)..."),
@@ -296,8 +299,9 @@ void MainWindow::buildMenus()
                  m_ctx.DialogText.clear();
                  open(QStringLiteral("hidecntrolsetting"));
              });
-    addEntry(setting, QStringLiteral("mnuOldVersion"), QStringLiteral("旧バージョンのログを移行(&O)..."),
-             none, {QStringLiteral("oldversion")}, opener(QStringLiteral("oldversion")));
+    addEntry(setting, QStringLiteral("mnuOldVersion"),
+             QStringLiteral("旧バージョンのログを移行(&O)..."), none,
+             {QStringLiteral("oldversion")}, opener(QStringLiteral("oldversion")));
     setting->addSeparator();
     addEntry(setting, QStringLiteral("mnuQuit"), QStringLiteral("終了(&Q)..."),
              QKeySequence(Qt::CTRL | Qt::Key_Q), {}, [this] { close(); });
@@ -305,8 +309,8 @@ void MainWindow::buildMenus()
     QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     addEntry(edit, QStringLiteral("mnuBaseMake"), QStringLiteral("ベースノートの作成(&B)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_B), {QStringLiteral("FRMSET"), QStringLiteral("basemake")},
-             [this] { baseNoteLoop(); });
+             QKeySequence(Qt::CTRL | Qt::Key_B),
+             {QStringLiteral("FRMSET"), QStringLiteral("basemake")}, [this] { baseNoteLoop(); });
     addEntry(edit, QStringLiteral("mnuResMake"), QStringLiteral("レスポンスの作成(&R)..."),
              QKeySequence(Qt::CTRL | Qt::Key_R), {QStringLiteral("ResponseFlow")},
              opener(QStringLiteral("ResponseFlow")));
@@ -316,31 +320,36 @@ void MainWindow::buildMenus()
                  open(QStringLiteral("editfilesellect"));
              });
     addEntry(edit, QStringLiteral("mnuMailMake"), QStringLiteral("電子メールの作成(&M)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_M), {QStringLiteral("useridsel"), QStringLiteral("mailmake")},
-             [this] { mailCompose(); });
+             QKeySequence(Qt::CTRL | Qt::Key_M),
+             {QStringLiteral("useridsel"), QStringLiteral("mailmake")}, [this] { mailCompose(); });
     addEntry(edit, QStringLiteral("mnuMailEdit"), QStringLiteral("電子メールの修正(&N)..."), none,
              {QStringLiteral("maileditfrm")}, opener(QStringLiteral("maileditfrm")));
 
     QMenu *view = bar->addMenu(QStringLiteral("参照(&V)"));
     view->setObjectName(QStringLiteral("mnuView"));
     addEntry(view, QStringLiteral("mnuUnread"), QStringLiteral("未読発言を参照(&N)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_V), {QStringLiteral("frmnewrept")}, [this] { unreadNotes(); });
+             QKeySequence(Qt::CTRL | Qt::Key_V), {QStringLiteral("frmnewrept")},
+             [this] { unreadNotes(); });
     addEntry(view, QStringLiteral("mnuLatestLog"), QStringLiteral("最新のログを参照(&L)..."), none,
              {QStringLiteral("ShowLatestLog")},
              [this] { readingChain(QStringLiteral("ShowLatestLog"), true); });
     addEntry(view, QStringLiteral("mnuPastLog"), QStringLiteral("過去のログを参照(&V)..."), none,
-             {QStringLiteral("ShowPastLog")}, [this] { readingChain(QStringLiteral("ShowPastLog"), true); });
+             {QStringLiteral("ShowPastLog")},
+             [this] { readingChain(QStringLiteral("ShowPastLog"), true); });
     addEntry(view, QStringLiteral("mnuMailView"), QStringLiteral("受信メールの参照(&M)..."), none,
              {QStringLiteral("mailhistory"), QStringLiteral("mailsel")}, [this] { mailChain(); });
     addEntry(view, QStringLiteral("mnuSentMail"), QStringLiteral("送信メールの参照(&S)..."), none,
              {QStringLiteral("sendmailsel")}, opener(QStringLiteral("sendmailsel")));
-    QAction *own = addEntry(view, QStringLiteral("mnuOwnPosts"), QStringLiteral("自分の発言を参照(&C)..."),
-                            none, {}, nullptr);
+    QAction *own = addEntry(view, QStringLiteral("mnuOwnPosts"),
+                            QStringLiteral("自分の発言を参照(&C)..."), none, {}, nullptr);
     own->setEnabled(false); // a planned reader that never came; the entry stays greyed
-    addEntry(view, QStringLiteral("mnuInfo"), QStringLiteral("インフォメーションの参照(&I)..."), none,
-             {QStringLiteral("syshistory"), QStringLiteral("syssel")}, [this] { infoChain(); });
-    addEntry(view, QStringLiteral("mnuLogFile"), QStringLiteral("ファイル指定してログを参照(&F)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_F), {QStringLiteral("ShowLogFile")}, [this] { logFileChain(); });
+    addEntry(view, QStringLiteral("mnuInfo"), QStringLiteral("インフォメーションの参照(&I)..."),
+             none, {QStringLiteral("syshistory"), QStringLiteral("syssel")},
+             [this] { infoChain(); });
+    addEntry(view, QStringLiteral("mnuLogFile"),
+             QStringLiteral("ファイル指定してログを参照(&F)..."),
+             QKeySequence(Qt::CTRL | Qt::Key_F), {QStringLiteral("ShowLogFile")},
+             [this] { logFileChain(); });
     addEntry(view, QStringLiteral("mnuOldLog"), QStringLiteral("ver0.8Xのログを参照(&L)..."), none,
              {QStringLiteral("ShowOldVersionLog")},
              [this] { readingChain(QStringLiteral("ShowOldVersionLog"), false); });
@@ -348,17 +357,19 @@ void MainWindow::buildMenus()
     QMenu *access = bar->addMenu(QStringLiteral("アクセス(&A)"));
     access->setObjectName(QStringLiteral("mnuAccess"));
     addEntry(access, QStringLiteral("mnuConnect"), QStringLiteral("ASCII netに接続(&A)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_A), {QStringLiteral("junkaicmnt"), QStringLiteral("frmnewrept")},
+             QKeySequence(Qt::CTRL | Qt::Key_A),
+             {QStringLiteral("junkaicmnt"), QStringLiteral("frmnewrept")},
              [this] { connectChain(); });
-    addEntry(access, QStringLiteral("mnuBaseSel"), QStringLiteral("取得ベースノートを指定(&B)..."), none,
-             {QStringLiteral("junkaiset")}, opener(QStringLiteral("junkaiset")));
+    addEntry(access, QStringLiteral("mnuBaseSel"), QStringLiteral("取得ベースノートを指定(&B)..."),
+             none, {QStringLiteral("junkaiset")}, opener(QStringLiteral("junkaiset")));
     addEntry(access, QStringLiteral("mnuHideterm"), QStringLiteral("秀termを起動(&H)..."),
              QKeySequence(Qt::CTRL | Qt::Key_T), {}, [this] { StartTerminalAlone(m_ctx); });
     addEntry(access, QStringLiteral("mnuLibList"), QStringLiteral("ﾗｲﾌﾞﾗﾘの一覧取得の指定(&L)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_L), {QStringLiteral("frmlibsel")}, opener(QStringLiteral("frmlibsel")));
-    addEntry(access, QStringLiteral("mnuLibDown"), QStringLiteral("ﾗｲﾌﾞﾗﾘからのﾀﾞｳﾝﾛｰﾄﾞを指定(&D).."),
-             QKeySequence(Qt::CTRL | Qt::Key_D), {QStringLiteral("libdownlist")},
-             opener(QStringLiteral("libdownlist")));
+             QKeySequence(Qt::CTRL | Qt::Key_L), {QStringLiteral("frmlibsel")},
+             opener(QStringLiteral("frmlibsel")));
+    addEntry(access, QStringLiteral("mnuLibDown"),
+             QStringLiteral("ﾗｲﾌﾞﾗﾘからのﾀﾞｳﾝﾛｰﾄﾞを指定(&D).."), QKeySequence(Qt::CTRL | Qt::Key_D),
+             {QStringLiteral("libdownlist")}, opener(QStringLiteral("libdownlist")));
 
     QMenu *help = bar->addMenu(QStringLiteral("説明(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -374,24 +385,42 @@ void MainWindow::buildMenus()
 
 QStringList MainWindow::dialogNames()
 {
-    return {QStringLiteral("patrol"),          QStringLiteral("frmlibsel"),
-            QStringLiteral("frmnewrept"),      QStringLiteral("ShowLatestLog"),
-            QStringLiteral("ShowPastLog"),     QStringLiteral("ShowOldVersionLog"),
-            QStringLiteral("ShowLogFile"),     QStringLiteral("mailhistory"),
-            QStringLiteral("mailsel"),         QStringLiteral("systemenvironment"),
-            QStringLiteral("envirnmentfrm"),   QStringLiteral("editenvironment"),
-            QStringLiteral("envjunkaisetting"), QStringLiteral("dirset"),
-            QStringLiteral("frmlibenv"),       QStringLiteral("forumsetting"),
-            QStringLiteral("forumtoroku"),     QStringLiteral("useridupdt"),
-            QStringLiteral("frmjunkai"),       QStringLiteral("junkaisetting"),
-            QStringLiteral("envcomprof"),      QStringLiteral("hidecntrolsetting"),
-            QStringLiteral("oldversion"),      QStringLiteral("FRMSET"),
-            QStringLiteral("basemake"),        QStringLiteral("ResponseFlow"),
-            QStringLiteral("editfilesellect"), QStringLiteral("useridsel"),
-            QStringLiteral("mailmake"),        QStringLiteral("maileditfrm"),
-            QStringLiteral("sendmailsel"),     QStringLiteral("syshistory"),
-            QStringLiteral("syssel"),          QStringLiteral("junkaicmnt"),
-            QStringLiteral("junkaiset"),       QStringLiteral("libdownlist"),
+    return {QStringLiteral("patrol"),
+            QStringLiteral("frmlibsel"),
+            QStringLiteral("frmnewrept"),
+            QStringLiteral("ShowLatestLog"),
+            QStringLiteral("ShowPastLog"),
+            QStringLiteral("ShowOldVersionLog"),
+            QStringLiteral("ShowLogFile"),
+            QStringLiteral("mailhistory"),
+            QStringLiteral("mailsel"),
+            QStringLiteral("systemenvironment"),
+            QStringLiteral("envirnmentfrm"),
+            QStringLiteral("editenvironment"),
+            QStringLiteral("envjunkaisetting"),
+            QStringLiteral("dirset"),
+            QStringLiteral("frmlibenv"),
+            QStringLiteral("forumsetting"),
+            QStringLiteral("forumtoroku"),
+            QStringLiteral("useridupdt"),
+            QStringLiteral("frmjunkai"),
+            QStringLiteral("junkaisetting"),
+            QStringLiteral("envcomprof"),
+            QStringLiteral("hidecntrolsetting"),
+            QStringLiteral("oldversion"),
+            QStringLiteral("FRMSET"),
+            QStringLiteral("basemake"),
+            QStringLiteral("ResponseFlow"),
+            QStringLiteral("editfilesellect"),
+            QStringLiteral("useridsel"),
+            QStringLiteral("mailmake"),
+            QStringLiteral("maileditfrm"),
+            QStringLiteral("sendmailsel"),
+            QStringLiteral("syshistory"),
+            QStringLiteral("syssel"),
+            QStringLiteral("junkaicmnt"),
+            QStringLiteral("junkaiset"),
+            QStringLiteral("libdownlist"),
             QStringLiteral("frmenvironmentinit")};
 }
 
@@ -489,11 +518,13 @@ void MainWindow::unreadNotes()
     const QString path = JoinPath(m_ctx.settings.programDir, QStringLiteral("newrept.dat"));
     const QString title = QStringLiteral("NUVからの問題提議");
     if (!FileExists(path)) {
-        m_ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"), Icon::Exclamation, title);
+        m_ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"),
+                            Icon::Exclamation, title);
         return;
     }
     if (ReadLines(path).isEmpty()) {
-        m_ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ結果が存在しませんでした。"), Icon::Exclamation, title);
+        m_ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ結果が存在しませんでした。"),
+                            Icon::Exclamation, title);
         return;
     }
     latestResultsLoop();
@@ -541,6 +572,10 @@ void MainWindow::readingChain(const QString &flow, bool menuVariant)
     m_ctx.StatusFlag = 0;
     m_ctx.ComposeMode = 0;
     open(flow);
+    // The reader's temporary files of the last log read; the flow removes them after every
+    // log it shows, this catches the last one.
+    if (m_ctx.settings.logmemorycheck == 0)
+        RemoveMatching(m_ctx.settings.programDir, QStringLiteral("$*.c$#"));
     if (menuVariant)
         RemoveMatching(m_ctx.settings.programDir, QStringLiteral("$*.$$$"));
 }

@@ -9,7 +9,8 @@
 class QAction;
 class QFrame;
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
@@ -21,7 +22,11 @@ class ToolImage : public QLabel
 public:
     ToolImage(int index, QWidget *parent);
     void setFrameLines(QFrame *lightTop, QFrame *lightLeft, QFrame *darkBottom, QFrame *darkRight);
-    void setRestingPos(QPoint p) { m_rest = p; move(p); }
+    void setRestingPos(QPoint p)
+    {
+        m_rest = p;
+        move(p);
+    }
     QPoint restingPos() const { return m_rest; }
     void setStatusText(const QString &text) { m_status = text; }
     bool isPressedLook() const { return m_pressed; }
@@ -80,8 +85,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    struct EntryDef
-    {
+    struct EntryDef {
         QAction *action;
         QStringList needs; // dialogs that must be connected
     };

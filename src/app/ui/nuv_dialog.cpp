@@ -11,9 +11,11 @@
 #include "app/ui/help_window.h"
 #include "app/window_placement.h"
 
-namespace nuv {
+namespace nuv
+{
 
-namespace {
+namespace
+{
 
 std::function<void(int)> &EndHandler()
 {

@@ -8,7 +8,8 @@
 
 class QPushButton;
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 struct AppSettings;

@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace nuv {
+namespace nuv
+{
 
-namespace {
+namespace
+{
 
 const QColor kInk(40, 40, 48);
 

@@ -2,7 +2,8 @@
 
 #include <QPixmap>
 
-namespace nuv {
+namespace nuv
+{
 
 // The seven toolbar pictures of the main window, drawn here at the given logical size:
 // 1 patrol (telephone and signal), 2 library download (book and arrow), 3 unread log (page

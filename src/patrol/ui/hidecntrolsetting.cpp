@@ -13,9 +13,11 @@
 
 #include "app/app_context.h"
 
-namespace nuv {
+namespace nuv
+{
 
-namespace {
+namespace
+{
 
 QLabel *InfoLabel(QWidget *parent, const QString &name)
 {
@@ -30,7 +32,8 @@ QLabel *InfoLabel(QWidget *parent, const QString &name)
 } // namespace
 
 HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("hidecntrolsetting"), QStringLiteral("通信環境の設定"), 3038),
+    : NuvDialog(ctx, parent, QStringLiteral("hidecntrolsetting"), QStringLiteral("通信環境の設定"),
+                3038),
       m_model(ctx)
 {
     m_model.load();
@@ -40,11 +43,11 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
     auto *rateBox = new QGroupBox(QStringLiteral("ﾎｽﾄﾓﾃﾞﾑ間ﾎﾞｰﾚｰﾄ"), method);
     rateBox->setObjectName(QStringLiteral("frmbaudrate"));
     auto *rateGrid = new QGridLayout(rateBox);
-    const struct
-    {
+    const struct {
         const char16_t *name, *caption;
-    } rates[8] = {{u"opt300bps", u"300"},     {u"opt1200bps", u"1200"},   {u"opt2400bps", u"2400"},
-                  {u"opt9600bps", u"9600"},   {u"opt14400bps", u"14.4K"}, {u"opt19200bps", u"19.2K"},
+    } rates[8] = {{u"opt300bps", u"300"},     {u"opt1200bps", u"1200"},
+                  {u"opt2400bps", u"2400"},   {u"opt9600bps", u"9600"},
+                  {u"opt14400bps", u"14.4K"}, {u"opt19200bps", u"19.2K"},
                   {u"opt38400bps", u"38.4K"}, {u"opt57600bps", u"57.6K"}};
     for (int i = 0; i < 8; ++i) {
         auto *opt = new QRadioButton(QString::fromUtf16(rates[i].caption), rateBox);
@@ -60,7 +63,8 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
 
     auto numberFrame = [this](QWidget *parent, const QString &title, const QString &frameName,
                               const QString &combo, const QString &area, const QString &speed,
-                              const QString &tel, QComboBox **box, QLabel **a, QLabel **s, QLabel **n) {
+                              const QString &tel, QComboBox **box, QLabel **a, QLabel **s,
+                              QLabel **n) {
         auto *frame = new QGroupBox(title, parent);
         frame->setObjectName(frameName);
         auto *form = new QFormLayout(frame);
@@ -81,12 +85,12 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
     };
     QGroupBox *first = numberFrame(method, QStringLiteral("第１回"), QStringLiteral("frmtel1"),
                                    QStringLiteral("cmbtelno1"), QStringLiteral("lblarea1"),
-                                   QStringLiteral("lblspeed1"), QStringLiteral("lbltelno1"), &m_tel1,
-                                   &m_area1, &m_speed1, &m_no1);
+                                   QStringLiteral("lblspeed1"), QStringLiteral("lbltelno1"),
+                                   &m_tel1, &m_area1, &m_speed1, &m_no1);
     QGroupBox *second = numberFrame(method, QStringLiteral("第２回"), QStringLiteral("frmtel2"),
                                     QStringLiteral("cmbtelno2"), QStringLiteral("lblarea2"),
-                                    QStringLiteral("lblspeed2"), QStringLiteral("lbltelno2"), &m_tel2,
-                                    &m_area2, &m_speed2, &m_no2);
+                                    QStringLiteral("lblspeed2"), QStringLiteral("lbltelno2"),
+                                    &m_tel2, &m_area2, &m_speed2, &m_no2);
     auto *methodLay = new QVBoxLayout(method);
     methodLay->addWidget(rateBox);
     auto *numbers = new QHBoxLayout;

@@ -8,7 +8,8 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace nuv {
+namespace nuv
+{
 
 // hidecntrolsetting "通信環境の設定": the line speed and the two access-point numbers of the
 // terminal's host entry. With DialogText "notcan" it can only be left by registering (or the

@@ -8,6 +8,8 @@
 # hidecntrolsetting, frmenvironmentinit, help:3021 ...); "main" is the main window alone.
 # Without forms: main dirset hidecntrolsetting frmenvironmentinit.
 # The program is taken from $NUVKIRMO, else build-gui/src/nuvkirmo or build/src/nuvkirmo.
+# NUV_SHOT_WAIT sets the seconds to wait before a shot (default 4); NUV_SHOT_DEBUG=1 lists the
+# windows found and the program's output.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -95,12 +97,13 @@ windows() {
 for form in "${forms[@]}"; do
     args=()
     [ "$form" = main ] || args=(--open "$form")
-    (cd "$nuv" && exec "$nuv/nuvkirmo" "${args[@]}") >/dev/null 2>&1 &
+    (cd "$nuv" && exec "$nuv/nuvkirmo" "${args[@]}") >"$demo/run.log" 2>&1 &
     pid=$!
-    sleep 3
+    sleep "${NUV_SHOT_WAIT:-4}"
     name="${form//:/_}"
     # The first window listed is the topmost: the dialog (or the main window alone). Without a window manager
     # the windows have no frames, so the screen is cut to the window's rectangle.
+    [ -z "${NUV_SHOT_DEBUG:-}" ] || { windows; cat "$demo/run.log"; } >&2
     read -r id x y w h < <(windows | head -1) || true
     if [ -n "${id:-}" ]; then
         import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$name.png"

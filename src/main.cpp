@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QTextStream>
 #include <QTimer>
@@ -50,7 +51,8 @@ int main(int argc, char *argv[])
     window.placeWindow();
 
     // "--open FORM" opens one of the main window's dialogs right after start (demos and the
-    // screenshot script); "--open help:3021" shows a help topic.
+    // screenshot script); "--open help:3021" shows a help topic, "--open mnuProductInfo" runs a
+    // menu entry.
     const QStringList args = QCoreApplication::arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--open"));
     if (at > 0 && at + 1 < args.size()) {
@@ -61,6 +63,8 @@ int main(int argc, char *argv[])
                     nuv::ShowHelp(ctx, form.mid(5).toInt());
                 else if (const auto open = window.opener(form))
                     open(&window);
+                else if (QAction *entry = window.entry(form); entry && entry->isEnabled())
+                    entry->trigger(); // a menu entry by its name, e.g. mnuProductInfo
             });
         });
     }

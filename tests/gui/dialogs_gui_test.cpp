@@ -139,6 +139,32 @@ TEST_F(DialogsGuiTest, ChooserRules)
     }
 }
 
+TEST_F(DialogsGuiTest, InstallationChoosersOfTheProgramAndTerminalDirectories)
+{
+    const QString dir = env.path(QStringLiteral("elsewhere"));
+    WriteAll(JoinPath(dir, TerminalExecutableName()), "x");
+    QDir::setCurrent(dir);
+    { // The program directory must hold the program.
+        ChooserDialog c(env.ctx, ChooserKind::nuvdirsel);
+        c.show();
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("NUV Kirmoのディレクトリーの指定"));
+        Find<QLineEdit>(&c, QStringLiteral("filename"))->setText(QStringLiteral("x"));
+        Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_EQ(env.prompter.texts().last(),
+                  QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"));
+    }
+    { // A double click on the terminal stores its directory, saves and closes.
+        ChooserDialog c(env.ctx, ChooserKind::hidedirsel2);
+        c.show();
+        c.fileDoubleClicked(TerminalExecutableName());
+        EXPECT_FALSE(c.isVisible());
+        EXPECT_EQ(env.ctx.settings.terminalDir, dir);
+        EXPECT_TRUE(ReadLines(JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini")))
+                        .contains(QStringLiteral("hidetermdir=") + dir));
+    }
+}
+
 TEST_F(DialogsGuiTest, CommunicationDialogMatchesNumbersAndRefusesMixedVariants)
 {
     env.ctx.DialogText.clear();

@@ -10,7 +10,10 @@
 #include "app/ui/desktop.h"
 #include "app/ui/help_window.h"
 #include "app/ui/main_window.h"
+#include "app/ui/nuv_dialog.h"
+
 #include "gui_support.h"
+#include <QFontDatabase>
 
 namespace nuv
 {
@@ -209,6 +212,29 @@ TEST(HelpFileTest, EveryContextNumberHasATopic)
         ASSERT_TRUE(t) << c;
         EXPECT_FALSE(t->title.isEmpty()) << c;
     }
+}
+
+} // namespace
+} // namespace nuv
+
+namespace nuv
+{
+namespace
+{
+
+TEST(SettingsFontTest, MissingFamilyFallsBackToAJapaneseFont)
+{
+    test::App();
+    AppSettings s;
+    s.fonttype = QStringLiteral("ＭＳ ゴシック");
+    s.fontsize = QStringLiteral("13.8");
+    const QFont f = SettingsFont(s);
+    EXPECT_NE(f.family(), s.fonttype);
+    EXPECT_TRUE(QFontDatabase::families(QFontDatabase::Japanese).contains(f.family()))
+        << f.family().toStdString();
+    EXPECT_DOUBLE_EQ(f.pointSizeF(), 13.8);
+    s.fonttype = QStringLiteral("system");
+    EXPECT_EQ(SettingsFont(s).family(), QApplication::font().family());
 }
 
 } // namespace

@@ -178,22 +178,28 @@ bool CopySendQueues(AppContext &ctx, QString *error)
     const QString program = ctx.settings.programDir;
     const QString upload = ctx.settings.uploadDir;
 
-    const QString posts = JoinPath(program, kUploadQueue);
-    if (FileExists(posts)) {
-        if (!AppendOrCopyFile(posts, JoinPath(upload, kUploadQueue), error))
-            return false;
-        for (const QString &name : UploadQueueFiles(ReadLines(posts)))
-            if (!copyQueuedText(ctx, name, error))
+    // The queued items move into the terminal's copies: appended there, then taken out of the
+    // program directory, so that a session that never comes to its processing (a time-out, a
+    // terminal that did not start) cannot leave them in both places and send them twice. The
+    // texts are copied for every item of the copy, so a text that failed to copy last time is
+    // copied now.
+    struct Queue {
+        const QString &name;
+        QStringList (*texts)(const QStringList &);
+    };
+    for (const Queue q : {Queue{kUploadQueue, UploadQueueFiles}, Queue{kMailQueue, MailQueueFiles}}) {
+        const QString queued = JoinPath(program, q.name);
+        const QString copy = JoinPath(upload, q.name);
+        if (FileExists(queued)) {
+            if (!AppendOrCopyFile(queued, copy, error))
                 return false;
-    }
-
-    const QString mail = JoinPath(program, kMailQueue);
-    if (FileExists(mail)) {
-        if (!AppendOrCopyFile(mail, JoinPath(upload, kMailQueue), error))
-            return false;
-        for (const QString &name : MailQueueFiles(ReadLines(mail)))
-            if (!copyQueuedText(ctx, name, error))
-                return false;
+            RemoveFile(queued);
+        }
+        if (FileExists(copy)) {
+            for (const QString &name : q.texts(ReadLines(copy)))
+                if (!copyQueuedText(ctx, name, error))
+                    return false;
+        }
     }
 
     const QString profiles = JoinPath(program, kProfileRequests);

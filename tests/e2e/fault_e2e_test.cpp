@@ -91,10 +91,11 @@ TEST(PatrolFaults, NeverConnectedTimesOutAndFilesNothing)
     EXPECT_EQ(ReadAll(demo.program(QStringLiteral("forum.dat"))), forums);
     EXPECT_EQ(ReadAll(demo.program(QStringLiteral("comment.dat"))), posts);
     EXPECT_EQ(ReadAll(demo.program(QStringLiteral("email.dat"))), mail);
-    // The queues are still queued, and the plan with its queue copies stays where the terminal
-    // would have read it: nothing after the wait touches them.
-    EXPECT_TRUE(QFile::exists(demo.program(QStringLiteral("upload.txt"))));
-    EXPECT_TRUE(QFile::exists(demo.program(QStringLiteral("sendmail.txt"))));
+    // The queued items moved into the terminal's copies when the plan was written, and the plan
+    // with those copies stays where the terminal would have read it: nothing after the wait
+    // touches them, and the next patrol sends each item once.
+    EXPECT_FALSE(QFile::exists(demo.program(QStringLiteral("upload.txt"))));
+    EXPECT_FALSE(QFile::exists(demo.program(QStringLiteral("sendmail.txt"))));
     EXPECT_EQ(FileNames(demo.upload()),
               QStringList({QStringLiteral("base1.txt"), QStringLiteral("mail1.txt"),
                            QStringLiteral("nuvforum.txt"), QStringLiteral("nuvinit.txt"),
@@ -106,8 +107,6 @@ TEST(PatrolFaults, NeverConnectedTimesOutAndFilesNothing)
 
 TEST(PatrolFaults, AfterATimedOutSessionTheNextPatrolSendsEachQueuedItemOnce)
 {
-    GTEST_SKIP() << "fault: the next plan appends the queues again to the copies a timed-out "
-                    "session left in the upload directory, so the post and the mail go out twice";
     Demo demo;
     ASSERT_TRUE(demo.ok());
     ASSERT_EQ(demo.patrol({QStringLiteral("HIDETERM_FAULT=noconnect")}, 2).exitCode, 4);

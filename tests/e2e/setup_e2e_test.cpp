@@ -124,7 +124,10 @@ TEST(PatrolExitStatus, UnusableSetupAndNothingDue)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFile::exists(demo.program(QStringLiteral("newrept.dat"))));
         EXPECT_EQ(ReadAll(demo.program(QStringLiteral("comment.dat"))), posts);
-        EXPECT_TRUE(QFile::exists(demo.program(QStringLiteral("upload.txt"))));
+        // The post is queued in exactly one place: the program directory, or the terminal's
+        // copy once a plan was written.
+        EXPECT_NE(QFile::exists(demo.program(QStringLiteral("upload.txt"))),
+                  QFile::exists(demo.upload(QStringLiteral("upload.txt"))));
         EXPECT_TRUE(FileNames(demo.log()).isEmpty());
         // The stand-in never ran a session.
         EXPECT_FALSE(QFile::exists(demo.service(QStringLiteral("session.log"))));

@@ -127,22 +127,28 @@ TEST(PatrolPlan, SendQueuesAreAppendedToLeftoverCopiesWithTheirTexts)
     WriteAll(program(env, "getprof.txt"), "\"USER0001\",\"prof1.txt\"\r\n");
     WriteAll(upload(env, "getprof.txt"), "old request\r\n");
 
+    const QByteArray queuedPosts = ReadAll(program(env, "upload.txt"));
+    const QByteArray queuedMail = ReadAll(program(env, "sendmail.txt"));
     ASSERT_TRUE(CopySendQueues(env.ctx));
-    EXPECT_EQ(ReadAll(upload(env, "upload.txt")),
-              QByteArray("OLD,R,1,old.txt\r\n") + ReadAll(program(env, "upload.txt")));
+    EXPECT_EQ(ReadAll(upload(env, "upload.txt")), QByteArray("OLD,R,1,old.txt\r\n") + queuedPosts);
     for (const char *name : {"base1.txt", "res1.txt", "base2.txt", "res2.txt", "mail1.txt"})
         EXPECT_EQ(ReadAll(upload(env, name)), ReadAll(JoinPath(comment, QString::fromLatin1(name))))
             << name;
     EXPECT_FALSE(QFile::exists(upload(env, "missing.txt")));
     EXPECT_FALSE(QFile::exists(upload(env, "mail2.txt")));
     EXPECT_FALSE(QFile::exists(upload(env, "escape.txt")));
-    EXPECT_EQ(ReadAll(upload(env, "sendmail.txt")), ReadAll(program(env, "sendmail.txt")));
+    EXPECT_EQ(ReadAll(upload(env, "sendmail.txt")), queuedMail);
     EXPECT_EQ(ReadAll(upload(env, "getprof.txt")), ReadAll(program(env, "getprof.txt")));
+    // The items moved: a session that never comes to its processing cannot send them twice.
+    EXPECT_FALSE(QFile::exists(program(env, "upload.txt")));
+    EXPECT_FALSE(QFile::exists(program(env, "sendmail.txt")));
 
-    // The next plan appends again rather than replacing.
+    // The next plan appends what was queued since, and nothing twice.
+    WriteAll(program(env, "sendmail.txt"), AnsiLines({S("USER0004"), S("Third"), S("mail3.txt")}));
     ASSERT_TRUE(CopySendQueues(env.ctx));
     EXPECT_EQ(ReadAll(upload(env, "sendmail.txt")),
-              ReadAll(program(env, "sendmail.txt")).repeated(2));
+              queuedMail + AnsiLines({S("USER0004"), S("Third"), S("mail3.txt")}));
+    EXPECT_EQ(ReadAll(upload(env, "upload.txt")), QByteArray("OLD,R,1,old.txt\r\n") + queuedPosts);
 }
 
 TEST(PatrolPlan, QueueFileNames)

@@ -203,8 +203,19 @@ def main():
     write_lines(os.path.join(d["terminal"], "script", "nuvkrmo.scr"),
                 ["; NUVKRMO.SCR: the session is played by the stand-in hideterm."])
 
-    # Program directory: the forum list, the registered forums due today, their index files.
+    # Program directory: the files an installation puts there (help, access-point lists,
+    # script variants, readme), the forum list, the registered forums due today, their index
+    # files.
     p = d["program"]
+    install = os.path.join(os.path.dirname(here), "data", "install")
+    for name in sorted(os.listdir(install)):
+        shutil.copy2(os.path.join(install, name), os.path.join(p, name))
+    own = os.environ.get("NUV_DEMO_PROGRAM", "")
+    if own and os.path.isfile(own):
+        link = os.path.join(p, os.path.basename(own))
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(os.path.abspath(own), link)
     write_lines(os.path.join(p, "frmlist.txt"), [quoted(c, n) for c, n in FORUM_LIST])
     write_lines(os.path.join(p, "forum.chg"), [])
     write_lines(os.path.join(p, "forum.dat"),

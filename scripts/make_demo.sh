@@ -20,5 +20,8 @@ if [ ! -x "$program" ]; then
     echo "$0: the stand-in $program is not built (cmake --build build --target hideterm)" >&2
     exit 2
 fi
+# The program itself belongs in the program directory, as an installation leaves it; the demo
+# links the built one (NUVKIRMO_BIN, else build/src/nuvkirmo) when it is there.
+export NUV_DEMO_PROGRAM="${NUVKIRMO_BIN:-$here/build/src/nuvkirmo}"
 mkdir -p "$target"
 exec python3 "$here/demo/lay_out_demo.py" "$target" "$program" ${DEMO_TODAY:+"$DEMO_TODAY"}

@@ -8,6 +8,7 @@
 #include "app/ui/main_window.h"
 #include "patrol/session.h"
 #include "patrol/ui/hidecntrolsetting.h"
+#include "patrol/ui/junkaicont.h"
 
 namespace nuv
 {
@@ -59,6 +60,10 @@ void ConnectDesktopDialogs(AppContext &ctx, MainWindow &window)
         hooks.openBaseNoteChoice = bind(QStringLiteral("junkaiset"));
         hooks.openLatestResults = bind(QStringLiteral("frmnewrept"));
         hooks.openPatrolChoice = bind(QStringLiteral("junkaicmnt"));
+        hooks.runSession = [w](AppContext &cc) {
+            JunkaicontDialog progress(cc, w);
+            return progress.run();
+        };
         RunScheduledPatrol(*c, hooks);
     });
     window.setDialog(QStringLiteral("frmenvironmentinit"), [c](QWidget *parent) {

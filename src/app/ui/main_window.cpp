@@ -473,8 +473,12 @@ void MainWindow::updateEntries()
 void MainWindow::open(const QString &name)
 {
     const auto it = m_dialogs.constFind(name);
-    if (it != m_dialogs.constEnd())
+    if (it != m_dialogs.constEnd()) {
         (*it)(this);
+        // A dialog may have queued or sent items; the window may not be re-activated (no
+        // window manager, or a dialog that never took the focus).
+        refreshCount();
+    }
 }
 
 void MainWindow::runImage(int index)

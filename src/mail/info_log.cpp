@@ -31,39 +31,20 @@ QString InfoDirectory(const AppContext &ctx)
 
 FileOutcome SplitInfoLog(AppContext &ctx)
 {
-    ctx.StatusFlag = 1;
-    const QString dir = InfoDirectory(ctx);
-    const QString capturePath = JoinPath(ctx.settings.logDir, QStringLiteral("ascinfo.log"));
-    const QString logPath = JoinPath(dir, MonthlyLogName(ctx.clock.today()));
-    QByteArray bytes;
-    QString error;
-    bool stored = MakeDir(dir) && ReadFileBytes(capturePath, bytes);
-    if (!stored)
-        error = !DirExists(dir) ? dir : capturePath;
     // The header test looks at the lines read three and two lines before the newest one.
-    bool found = false;
-    QString l0, l1, l2;
-    for (const QString &l3 : CaptureLines(bytes)) {
-        found = found || IsInfoHeader(l0, l1);
-        l0 = l1;
-        l1 = l2;
-        l2 = l3;
-    }
-    if (stored)
-        stored = AppendCaptureToLog(capturePath, logPath, &error);
-    if (!stored) {
-        ctx.prompter.tell(QStringLiteral("取得したインフォメーションを保存できませんでした。取得ロ"
-                                         "グはそのまま残します。\r") +
-                              error,
-                          Icon::Critical, QStringLiteral("NUVの悲鳴"));
-        return FileOutcome::NotStored;
-    }
-    if (!found) {
-        ctx.prompter.tell(QStringLiteral("インフォメーションが０件です。"), Icon::None, QString());
-        return FileOutcome::FiledEmpty;
-    }
-    ctx.StatusFlag = 0;
-    return FileOutcome::Filed;
+    auto holdsNotice = [](const QStringList &lines) {
+        QString l0, l1, l2;
+        for (const QString &l3 : lines) {
+            if (IsInfoHeader(l0, l1))
+                return true;
+            l0 = l1;
+            l1 = l2;
+            l2 = l3;
+        }
+        return false;
+    };
+    return FileMonthlyCapture(ctx, InfoDirectory(ctx), QStringLiteral("ascinfo.log"), holdsNotice,
+                              QStringLiteral("インフォメーション"));
 }
 
 void BuildNoticeList(AppContext &ctx)

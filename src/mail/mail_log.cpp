@@ -118,41 +118,50 @@ QString MailDirectory(const AppContext &ctx)
     return JoinPath(ctx.settings.programDir, QStringLiteral("mail"));
 }
 
-FileOutcome SplitMailLog(AppContext &ctx)
+FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QString &captureName,
+                               const std::function<bool(const QStringList &)> &holdsItem,
+                               const QString &what)
 {
     ctx.StatusFlag = 1;
-    const QString dir = MailDirectory(ctx);
-    const QString capturePath = JoinPath(ctx.settings.logDir, QStringLiteral("ascmail.log"));
+    const QString capturePath = JoinPath(ctx.settings.logDir, captureName);
     const QString logPath = JoinPath(dir, MonthlyLogName(ctx.clock.today()));
     QByteArray bytes;
     QString error;
     bool stored = MakeDir(dir) && ReadFileBytes(capturePath, bytes);
     if (!stored)
         error = !DirExists(dir) ? dir : capturePath;
-    const QStringList lines = CaptureLines(bytes);
-    bool found = false;
-    QString l1, l2;
-    for (const QString &l3 : lines) {
-        found = found || IsMailHeader(l1, l2, l3);
-        l1 = l2;
-        l2 = l3;
-    }
+    const bool found = holdsItem(CaptureLines(bytes));
     if (stored)
         stored = AppendCaptureToLog(capturePath, logPath, &error);
     if (!stored) {
-        ctx.prompter.tell(
-            QStringLiteral(
-                "取得した電子メールを保存できませんでした。取得ログはそのまま残します。\r") +
-                error,
-            Icon::Critical, QStringLiteral("NUVの悲鳴"));
+        ctx.prompter.tell(QStringLiteral("取得した") + what +
+                              QStringLiteral("を保存できませんでした。取得ログはそのまま残します。\r\n") +
+                              error,
+                          Icon::Critical, QStringLiteral("NUVの悲鳴"));
         return FileOutcome::NotStored;
     }
     if (!found) {
-        ctx.prompter.tell(QStringLiteral("電子メールが０件です。"), Icon::None, QString());
+        ctx.prompter.tell(what + QStringLiteral("が０件です。"), Icon::None, QString());
         return FileOutcome::FiledEmpty;
     }
     ctx.StatusFlag = 0;
     return FileOutcome::Filed;
+}
+
+FileOutcome SplitMailLog(AppContext &ctx)
+{
+    auto holdsMail = [](const QStringList &lines) {
+        QString l1, l2;
+        for (const QString &l3 : lines) {
+            if (IsMailHeader(l1, l2, l3))
+                return true;
+            l1 = l2;
+            l2 = l3;
+        }
+        return false;
+    };
+    return FileMonthlyCapture(ctx, MailDirectory(ctx), QStringLiteral("ascmail.log"), holdsMail,
+                              QStringLiteral("電子メール"));
 }
 
 QString FixedBody(const QString &body)

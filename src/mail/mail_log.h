@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 #include <QStringList>
 
 #include "mail/received_mail_list.h"
@@ -45,6 +47,14 @@ QStringList CaptureLines(const QByteArray &bytes);
 // log holds either all of the capture or none of it. A capture whose last line has no line end
 // gets CR LF, so that the next capture starts on a line of its own.
 bool AppendCaptureToLog(const QString &capturePath, const QString &logPath, QString *error);
+
+// Files the capture `captureName` of the log directory into `dir`/%YY-MM.log of today's month,
+// byte for byte. `holdsItem` tells from the capture's lines whether it held any mail (notice);
+// `what` names them in the messages ("電子メール", "インフォメーション"). StatusFlag 0 only for
+// Filed.
+FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QString &captureName,
+                               const std::function<bool(const QStringList &)> &holdsItem,
+                               const QString &what);
 
 // Files logdir/ascmail.log into mail/%YY-MM.log (today's month), creating the mail directory
 // when missing. StatusFlag 0 when the stored capture held a mail header, 1 otherwise. A capture

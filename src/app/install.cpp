@@ -315,6 +315,12 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
         bool ok = false;
         s.userid = ctx.prompter.input(QStringLiteral("ユーザーIDを入力して下さい。"),
                                       QStringLiteral("ユーザー登録"), QStringLiteral("net"), &ok);
+        if (!ok) {
+            // Without a user ID nothing can be installed; cancelling must not ask forever.
+            ctx.prompter.tell(QStringLiteral("NUV Kirmoを終了します。"), Icon::Critical,
+                              QStringLiteral("NUVからの報告"));
+            ctx.endProgram(1);
+        }
     }
 
     const QString oldIni = JoinPath(ctx.WindowsDir, QStringLiteral("nuv_krmo.ini"));
@@ -343,18 +349,6 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
     }
 
     SetFreshSettingValues(ctx);
-    s.header = 1;
-    s.headerres.clear();
-    s.headermail.clear();
-    s.nuvbuster = s.nuvbusterchan = s.nuvbustersun = s.nuvbusterkun = 1;
-    s.footer = 0;
-    s.footerbase.clear();
-    s.footerres.clear();
-    s.footermail.clear();
-    s.nuvadvok = 1;
-    s.deleteflg = 0;
-    s.limitline = 60;
-    s.itop = s.ileft = QStringLiteral("0");
     s.hndl.clear();
 
     WriteLines(JoinPath(ctx.WindowsDir, QStringLiteral("nuvkirmo.ini")), {QStringLiteral("dummy")});

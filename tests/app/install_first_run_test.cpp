@@ -253,5 +253,25 @@ TEST(EnvironmentStatusTest, RowsAndAdvice)
         QStringLiteral("環境設定は完了しています。")));
 }
 
+TEST(FirstInstallTest, CancellingTheUserIdEndsTheInstallation)
+{
+    TestEnv env;
+    const QString src = MakeSource(env);
+    MakeTerminal(env);
+    ForgetSettings(env);
+    env.prompter.queueAnswer(Answer::Ok);                   // go on with the installation
+    env.prompter.queueInput(env.path(QStringLiteral("i"))); // into this directory
+    env.prompter.queueAnswer(Answer::Yes);                  // create it
+    env.prompter.queueAnswer(Answer::Ok);                   // no variable.txt: told so
+    env.prompter.queueInput(QString());                     // the user ID box: cancelled
+    InstallHooks hooks;
+    hooks.startDir = src;
+    const QString before = QDir::currentPath();
+    EXPECT_THROW(RunFirstInstall(env.ctx, hooks), ProgramEnd);
+    QDir::setCurrent(before);
+    EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("NUV Kirmoを終了します。"));
+    EXPECT_FALSE(FileExists(JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini"))));
+}
+
 } // namespace
 } // namespace nuv

@@ -74,9 +74,9 @@ centerscreen=on
 limitline=60
 INI
 # Two posts and one mail waiting, so that the counter has something to count.
-printf '"BASE","FCOMP","はじめまして","base1.txt","noup",#2026-12-01#,"",""\r\n"RES","FCOMP","Re: 質問","res1.txt","NOUP",#2026-12-01#,"",""\r\n' \
+printf '"FCOMP","BASE","はじめまして",0,"noup",#2026-12-01#,"base1.txt",""\r\n"FCOMP","RES","Re: 質問",12,"NOUP"," ","res1.txt"," "\r\n' \
     | iconv -f UTF-8 -t CP932 > "$nuv/comment.dat"
-printf '"ABC00001","こんにちは","mail1.txt","nosend",""\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/email.dat"
+printf '"ABC00001","mail1.txt","こんにちは","nosend","2026-12-01"\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/email.dat"
 
 display=":$(( 90 + RANDOM % 100 ))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &

@@ -11,6 +11,7 @@
 #include "platform/quoted_fields.h"
 #include "platform/text_codec.h"
 #include "registry/forum_table.h"
+#include "schedule/next_patrol_date.h"
 
 namespace nuv
 {
@@ -60,8 +61,7 @@ DueForums CollectDueForums(const AppContext &ctx, int limit)
         return due;
     const QString today = ctx.clock.today();
     for (const ForumEntry &row : table.rows) {
-        // Text comparison of yyyy-mm-dd; "none" sorts after every date and is never due.
-        if (row.nextDate > today)
+        if (!IsForumDue(row.nextDate, today))
             continue;
         const int rule = row.scheduleValue();
         QStringList *list = rule < 0 ? &due.twoStep : rule > 0 ? &due.oneStep : nullptr;

@@ -81,6 +81,14 @@ bool isDeviceName(const QString &base)
 // regard to case: the store must stay usable on a file system that ignores case.
 bool indexFileExists(const AppContext &ctx, const QString &base)
 {
+    // The program's own folders and data files are never a forum's: a forum named like one of
+    // them gets a replacement name, so deleting it can never delete the mail store.
+    static const QStringList reserved{
+        QStringLiteral("mail"),   QStringLiteral("sysinfo"), QStringLiteral("profile"),
+        QStringLiteral("comment"), QStringLiteral("nuvlib"), QStringLiteral("forum"),
+        QStringLiteral("userid"), QStringLiteral("email"),   QStringLiteral("newrept")};
+    if (reserved.contains(base.toLower()))
+        return true;
     if (FileExists(programFile(ctx, base + QStringLiteral(".dat"))))
         return true;
     const QString wanted = (base + QStringLiteral(".dat")).toLower();
@@ -191,17 +199,23 @@ bool ReadShippedForumList(const AppContext &ctx, QList<ForumEntry> &forums)
 
 QString ForumCodeOf(const QString &shown)
 {
-    const qsizetype p = shown.indexOf(QLatin1Char('('));
-    const qsizetype q = shown.indexOf(QLatin1Char(')'));
-    const qsizetype n = q - p - 1;
-    if (p < 0 || q < 0 || n <= 0)
-        return {};
-    const QString t = shown.mid(p + 1, n);
-    // A number in parentheses before the code ("(1) name (CODE)") is skipped.
-    if (LeadingInteger(t) > 0 && shown.indexOf(QLatin1Char('('), p + 1) >= 0 &&
-        shown.indexOf(QLatin1Char(')'), q + 1) >= 0)
-        return ForumCodeOf(shown.mid(q + 1));
-    return t;
+    // A number in parentheses before the code ("(1) name (CODE)") is skipped. The line is walked
+    // with an offset, so a garbled line of many such groups costs no copies.
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype p = shown.indexOf(QLatin1Char('('), from);
+        const qsizetype q = shown.indexOf(QLatin1Char(')'), from);
+        const qsizetype n = q - p - 1;
+        if (p < 0 || q < 0 || n <= 0)
+            return {};
+        const QStringView t = QStringView(shown).mid(p + 1, n);
+        if (LeadingInteger(t) > 0 && shown.indexOf(QLatin1Char('('), p + 1) >= 0 &&
+            shown.indexOf(QLatin1Char(')'), q + 1) >= 0) {
+            from = q + 1;
+            continue;
+        }
+        return t.toString();
+    }
 }
 
 QString FileBaseCharacters(const QString &text, qsizetype maxLength)
@@ -222,15 +236,28 @@ QString ForumFileBase(const AppContext &ctx, const QString &code)
     FieldReader r;
     const QString chg = changeListPath(ctx);
     if (FileExists(chg) && r.open(chg)) {
+        // A row for exactly this code wins. A row whose code differs only in letter case
+        // counts only for a code that is not itself registered: otherwise "fabc" would take
+        // over the files of "FABC", which was given a name of its own because of it.
         const QString wanted = code.toLower();
+        bool exact = false;
+        QString loose;
+        bool haveLoose = false;
         while (!r.atEnd()) {
             const QString from = r.readText();
             const QString to = r.readText();
-            if (from.toLower() == wanted) {
+            if (from == code) {
                 text = to;
+                exact = true;
                 break;
             }
+            if (!haveLoose && from.toLower() == wanted) {
+                loose = to;
+                haveLoose = true;
+            }
         }
+        if (!exact && haveLoose && !IsForumRegistered(ctx, code))
+            text = loose;
     }
     QString base = FileBaseCharacters(text, 8);
     // A code made only of dropped characters still needs a name of its own, and a device name

@@ -25,11 +25,6 @@ QString forumDatPath(const AppContext &ctx)
     return JoinPath(ctx.settings.programDir, QStringLiteral("forum.dat"));
 }
 
-QString quoted(const QString &text)
-{
-    return RecordWriter().text(text).line();
-}
-
 bool writeRows(const AppContext &ctx, const QStringList &lines, QString *error)
 {
     const QString path = forumDatPath(ctx);
@@ -56,21 +51,15 @@ QString fullWidthNumber(int n)
 bool ReadForumScheduleRows(const AppContext &ctx, QList<ForumScheduleRow> &rows)
 {
     rows.clear();
-    FieldReader r;
-    if (!r.open(forumDatPath(ctx)))
+    ForumTable table;
+    if (!table.load(ctx))
         return false;
-    while (!r.atEnd()) {
-        ForumScheduleRow row;
-        row.code = r.readText();
-        row.name = r.readText();
-        row.scheduleCode = r.readText();
-        row.lastDate = r.readText();
-        row.nextDate = r.readText();
+    for (const ForumEntry &e : table.rows) {
         // A stray blank line at the end is no forum; writing it back would add a row.
-        if (row.code.isEmpty() && row.name.isEmpty() && row.scheduleCode.isEmpty() &&
-            row.lastDate.isEmpty() && row.nextDate.isEmpty())
+        if (e.code.isEmpty() && e.name.isEmpty() && e.schedule.isEmpty() && e.lastDate.isEmpty() &&
+            e.nextDate.isEmpty())
             continue;
-        rows.append(row);
+        rows.append({e.code, e.name, e.schedule, e.lastDate, e.nextDate});
     }
     return true;
 }

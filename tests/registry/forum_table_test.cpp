@@ -202,3 +202,35 @@ TEST(ForumTable, LookupsAndRewriteKeepRows)
               Ansi(QStringLiteral("\"CHAT\",\"談話室\",-3,\"2026-12-01\",\"2026-12-14\"\r\n"
                                   "\"LOG\",\"ログ\",\"always\",\"none\",\"none\"\r\n")));
 }
+
+TEST(ForumRegistration, ForumsNeverTakeTheProgramsOwnNamesOrEachOthersFiles)
+{
+    TestEnv env;
+    // A forum named like the mail store gets a name of its own, so deleting it with its logs
+    // leaves the mail alone.
+    WriteAll(prog(env, QStringLiteral("mail/%26-12.log")), "mail\r\n");
+    RegisterForum(env.ctx, QStringLiteral("mail"), QStringLiteral("メール談義"));
+    EXPECT_EQ(ForumFileBase(env.ctx, QStringLiteral("mail")), QStringLiteral("mail~1"));
+    EXPECT_TRUE(FileExists(prog(env, QStringLiteral("mail~1.dat"))));
+    env.prompter.queueAnswer(Answer::Yes); // delete
+    env.prompter.queueAnswer(Answer::Yes); // with its logs
+    DeleteForum(env.ctx, QStringLiteral("mail"));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("mail/%26-12.log"))), QByteArray("mail\r\n"));
+
+    // Codes that differ only in letter case keep their own files.
+    RegisterForum(env.ctx, QStringLiteral("fabc"), QStringLiteral("小文字"));
+    RegisterForum(env.ctx, QStringLiteral("FABC"), QStringLiteral("大文字"));
+    EXPECT_EQ(ForumFileBase(env.ctx, QStringLiteral("fabc")), QStringLiteral("fabc"));
+    EXPECT_EQ(ForumFileBase(env.ctx, QStringLiteral("FABC")), QStringLiteral("FABC~1"));
+    // A code not registered as written still finds its row in another case.
+    EXPECT_EQ(ForumFileBase(env.ctx, QStringLiteral("Fabc")), QStringLiteral("FABC~1"));
+}
+
+TEST(ForumCodeOf, AGarbledLineOfManyGroupsIsReadInOneWalk)
+{
+    QString line;
+    for (int i = 0; i < 100000; ++i)
+        line += QStringLiteral("(1)");
+    EXPECT_EQ(ForumCodeOf(line + QStringLiteral(" name (CODE)")), QStringLiteral("CODE"));
+    EXPECT_EQ(ForumCodeOf(line), QStringLiteral("1"));
+}

@@ -1,5 +1,7 @@
 #include "patrol/index_capture.h"
 
+#include "patrol/patrol_plan.h"
+
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "forumlog/log_format.h"
@@ -124,6 +126,10 @@ void ProcessIndexCapture(AppContext &ctx, const QString &capturePath)
         case IndexListingScanner::Kind::Start:
             if (applier)
                 applier->finish();
+            applier.reset();
+            // A garbled title line names no forum: its rows belong to nobody.
+            if (ev.code.isEmpty())
+                break;
             ctx.CurrentForumCode = ev.code;
             ctx.CurrentForumName = ev.name;
             if (!IsForumRegistered(ctx, ev.code))
@@ -270,8 +276,11 @@ bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const Q
             const qint64 n = LeadingWhole(s);
             for (const NnnCheckRow &row : filed) {
                 if (LeadingWhole(row.note) == n) {
+                    // The date came from a captured header: only a real MM/DD/YY goes into the
+                    // service command (a comma would also split the instruction line).
                     const QString date = (QStringLiteral("00") + row.date.trimmed()).right(8);
-                    spec = QStringLiteral(" -o \"") + date + QStringLiteral("\" ") + spec;
+                    if (IsUnreadDate(date))
+                        spec = QStringLiteral(" -o \"") + date + QStringLiteral("\" ") + spec;
                     break;
                 }
             }

@@ -108,8 +108,10 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
             const QString name = SafeFileName(fileName);
             const QString installed = JoinPath(JoinPath(P, QStringLiteral("profile")), name);
             const QString fetched = JoinPath(L, name);
-            RemoveFile(installed);
-            if (FileExists(fetched) && CopyFileBytes(fetched, installed))
+            // The fetched profile replaces the old one in one step; without one, the old goes.
+            if (!FileExists(fetched))
+                RemoveFile(installed);
+            else if (CopyFileBytes(fetched, installed))
                 RemoveFile(fetched);
         }
     }
@@ -124,11 +126,11 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         RemoveFile(readCheck);
     }
 
-    // The instruction files and the queues of this session; their content went into the
-    // copies in the upload directory when the plan was written.
+    // The instruction files of this session. The queues are not among them: the plan moved
+    // their items into the terminal's copies, and whatever is queued now came after the plan
+    // and goes with the next one.
     RemoveFile(JoinPath(U, QStringLiteral("nuvforum.txt")));
-    for (const char *f : {"upload.txt", "sendmail.txt", "newfrm.ini", "nuvlib/downfile.txt",
-                          "nuvliblt.txt", "getprof.txt"})
+    for (const char *f : {"newfrm.ini", "nuvlib/downfile.txt", "nuvliblt.txt", "getprof.txt"})
         RemoveFile(JoinPath(P, QLatin1String(f)));
 
     // Index captures of 2-step forums; they and nuvinit.txt stay for the base-note choice.

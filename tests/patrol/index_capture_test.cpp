@@ -124,3 +124,28 @@ TEST(IndexCapture, NothingToChooseSaysSo)
     EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("巡回ベースノートが分からないので、中止します。")});
     EXPECT_FALSE(QFile::exists(env.ctx.settings.uploadDir + QStringLiteral("/nuvforum.txt")));
 }
+
+TEST(IndexCapture, GarbledTextNeverBecomesAForumOrAnOption)
+{
+    TestEnv env;
+    // A title line without a code: its rows belong to no forum.
+    const QString capture = env.ctx.settings.logDir + QStringLiteral("/X.ini");
+    WriteAll(capture, AnsiLines({QStringLiteral("[ INDEX ] 名前 ()"), kIndexColumnLine,
+                                 QStringLiteral("12/12   3 net00001  0 最初の話題"),
+                                 QStringLiteral("** End **"), QStringLiteral(">")}));
+    ProcessIndexCapture(env.ctx, capture);
+    EXPECT_FALSE(QFile::exists(env.programDir() + QStringLiteral("/forum.dat")));
+    EXPECT_FALSE(QFile::exists(env.programDir() + QStringLiteral("/_.dat")));
+
+    // A filed date that is no MM/DD/YY (a garbled header) gives no -o part.
+    WriteAll(env.ctx.settings.uploadDir + QStringLiteral("/nuvinit.txt"), "\"ZATU\",\"ZATU.ini\"\r\n");
+    WriteAll(env.ctx.settings.logDir + QStringLiteral("/ZATU.ini"),
+             AnsiLines(listing({QStringLiteral("12/12  12 net00002  2 十二番")}, true)));
+    ProcessIndexCapture(env.ctx, env.ctx.settings.logDir + QStringLiteral("/ZATU.ini"));
+    ASSERT_TRUE(SaveBaseNoteChoice(env.ctx, QStringLiteral("ZATU"),
+                                   {QStringLiteral("12/12  12 net00002  2 十二番")}));
+    WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"), "\" 12\",\" 5\",\"1,-x 2/9\"\r\n");
+    ASSERT_TRUE(WriteSecondStepPlan(env.ctx, {QStringLiteral("(ZATU)雑談の部屋")}, QStringLiteral("ZATU")));
+    EXPECT_EQ(ReadAll(env.ctx.settings.uploadDir + QStringLiteral("/nuvforum.txt")),
+              QByteArray(" -s  12  -e  12  -n ZATU,ZATU.log\r\nbye\r\n"));
+}

@@ -15,10 +15,7 @@
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
 
-#if __has_include("registry/forum_table.h")
 #include "registry/forum_table.h"
-#define NUV_HAVE_FORUM_TABLE 1
-#endif
 
 namespace nuv
 {
@@ -33,10 +30,9 @@ QString CurrentDirectory(const QString &startDir)
     return StripTrailingBackslash(startDir.isEmpty() ? QDir::currentPath() : startDir);
 }
 
-// Copies one file, replacing the target.
+// Copies one file, replacing the target in one step (the old one stays if the copy fails).
 bool CopyInto(const QString &from, const QString &to)
 {
-    RemoveFile(to);
     return CopyFileBytes(from, to);
 }
 
@@ -410,31 +406,6 @@ bool RemoveDuplicateBaseNotes(const QString &indexPath)
     return WriteLines(indexPath, out);
 }
 
-namespace
-{
-
-QString IndexFileBase(AppContext &ctx, const QString &code)
-{
-#ifdef NUV_HAVE_FORUM_TABLE
-    return ForumFileBase(ctx, code);
-#else
-    // Until the forum table is linked in: the same derivation without forum.chg replacements.
-    (void)ctx;
-    QString base;
-    for (QChar c : code) {
-        if (base.size() == 8)
-            break;
-        const char16_t u = c.unicode();
-        if (u == '.' || u == ' ' || u == '*' || u == '"' || u == 13 || u == 10 || u == 9 || u == 8)
-            continue;
-        base.append(c);
-    }
-    return base;
-#endif
-}
-
-} // namespace
-
 void RunDataRepairs(AppContext &ctx, const QString &oldVersion)
 {
     const QString dir = ctx.settings.programDir;
@@ -468,7 +439,7 @@ void RunDataRepairs(AppContext &ctx, const QString &oldVersion)
             if (f.isEmpty() || f.first().isEmpty())
                 continue;
             const QString index =
-                JoinPath(dir, SafeFileName(IndexFileBase(ctx, f.first())) + QStringLiteral(".dat"));
+                JoinPath(dir, ForumFileBase(ctx, f.first()) + QStringLiteral(".dat"));
             if (FileExists(index) && !RemoveDuplicateBaseNotes(index))
                 FatalErrorPrompt(ctx);
         }

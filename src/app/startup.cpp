@@ -37,12 +37,16 @@ QString HelpFilePath(const AppContext &ctx)
 
 void ProbeArchiveWriter(AppContext &ctx, const StartupHooks &hooks)
 {
+    if (!hooks.archiveProbe) {
+        ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
+        return;
+    }
     ctx.LhaAvailable = 0;
     const QString archive = JoinPath(ctx.settings.programDir, QStringLiteral("dum.lzh"));
     const QString file = JoinPath(ctx.settings.programDir, ProgramExecutableName());
     bool ok = false;
     try {
-        ok = hooks.archiveProbe ? hooks.archiveProbe(archive, file) : LhaAddFile(archive, file);
+        ok = hooks.archiveProbe(archive, file);
     } catch (...) {
         ok = false;
     }
@@ -111,8 +115,6 @@ void CheckTerminalHost(AppContext &ctx)
 
 void RunStartup(AppContext &ctx, const StartupHooks &hooks)
 {
-    // The password scrambling draws its offsets from the C generator.
-    std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
     ctx.ProgramVersion = kProgramVersion;
 
     if (ctx.WindowsDir.isEmpty())

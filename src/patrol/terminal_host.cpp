@@ -344,7 +344,6 @@ bool CommunicationSettings::registerSettings()
         JoinPath(m_ctx.settings.programDir,
                  QStringLiteral("nuvkrmo") + scriptVariant + QStringLiteral(".scr"));
     const bool copied = DirExists(scriptDir) && FileExists(source) &&
-                        RemoveFile(JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr"))) &&
                         CopyFileBytes(source, JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr")));
     if (!copied) {
         m_ctx.prompter.tell(

@@ -116,9 +116,10 @@ public:
         it->append(kCrLf);
         m_held += message.size() + 2;
         if (m_held > kMaxHeld)
-            flush();
+            m_failed = !flush() || m_failed;
     }
 
+    // False when any write so far failed.
     bool flush()
     {
         bool ok = true;
@@ -132,11 +133,13 @@ public:
         m_data.clear();
         m_order.clear();
         m_held = 0;
-        return ok;
+        m_failed = m_failed || !ok;
+        return !m_failed;
     }
 
 private:
     static constexpr qint64 kMaxHeld = 32 * 1024 * 1024;
+    bool m_failed = false;
     QHash<QString, QByteArray> m_data;
     QStringList m_order;
     qint64 m_held = 0;
@@ -249,11 +252,11 @@ int RegisterLogHeaders(AppContext &ctx, const QString &capturePath, const Header
     return count;
 }
 
-void FileForumMessages(AppContext &ctx, const QString &capturePath)
+bool FileForumMessages(AppContext &ctx, const QString &capturePath)
 {
     CaptureLines in;
     if (!in.open(capturePath))
-        return;
+        return false;
 
     ResponseChecker checker(ctx, true);
     NoteLogWriter out;
@@ -346,9 +349,12 @@ void FileForumMessages(AppContext &ctx, const QString &capturePath)
         if (writing && !takeIn(raw.l1)) {
             // What was filed before this message stays; the cache is not written back now.
             ctx.StatusFlag = 1;
-            out.flush();
+            if (!out.flush()) {
+                ctx.ResponseCheck = {};
+                return false;
+            }
             checker.flush();
-            return;
+            return true;
         }
         YieldEvery(++lineNo);
     }
@@ -361,14 +367,26 @@ void FileForumMessages(AppContext &ctx, const QString &capturePath)
         out.add(target, message);
     }
     checker.end();
-    out.flush();
+    if (!out.flush()) {
+        // Nothing is recorded as filed that did not reach the store: the marks stay as they
+        // were, so the capture, which stays in the log directory, can be filed again.
+        ctx.ResponseCheck = {};
+        return false;
+    }
     checker.flush();
+    return true;
 }
 
 void SplitForumLog(AppContext &ctx, const QString &capturePath)
 {
     const int headers = RegisterLogHeaders(ctx, capturePath);
-    FileForumMessages(ctx, capturePath);
+    if (!FileForumMessages(ctx, capturePath) && headers > 0) {
+        ctx.prompter.tell(QStringLiteral("取得したログを保存できませんでした。取得ログはそのまま残します。\r\n") +
+                              capturePath,
+                          Icon::Critical, QStringLiteral("NUVの悲鳴"));
+        ctx.StatusFlag = 1;
+        return;
+    }
     ctx.StatusFlag = headers > 0 ? 0 : -1;
 }
 

@@ -458,3 +458,25 @@ TEST(SplitForumLog, AnOverlongLineWithoutLineEndIsFiled)
     EXPECT_EQ(env.ctx.StatusFlag, 0);
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0012612.log"))), head + longLine + "\r\n");
 }
+
+TEST(SplitForumLog, AStoreThatCannotBeWrittenRecordsNothingAsFiled)
+{
+    TestEnv env;
+    // A directory where December's log of note 1234 would go.
+    QDir().mkpath(prog(env, QStringLiteral("CHAT/%C342612.log")));
+    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log")));
+    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    ASSERT_EQ(env.prompter.records.size(), 1);
+    EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの悲鳴"));
+    EXPECT_FALSE(QFile::exists(prog(env, QStringLiteral("CHAT/nnncheck.dat"))));
+
+    // Once the store is writable, the same capture files every response.
+    QDir(prog(env, QStringLiteral("CHAT/%C342612.log"))).removeRecursively();
+    env.prompter.clear();
+    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log")));
+    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    const auto L = rawLines(QStringLiteral("two_months.log"));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%C342612.log"))), filed(L, 1, 6) + filed(L, 13, 18));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))),
+              QByteArray("\" 1234\",\" 2\",\"12/02/26\"\r\n"));
+}

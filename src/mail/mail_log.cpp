@@ -99,18 +99,10 @@ bool AppendCaptureToLog(const QString &capturePath, const QString &logPath, QStr
             *error = capturePath;
         return false;
     }
-    QByteArray log;
-    if (FileExists(logPath) && !ReadFileBytes(logPath, log)) {
-        if (error)
-            *error = logPath;
-        return false;
-    }
-    if (!log.isEmpty() && !log.endsWith('\n'))
-        log += kCrLf;
-    log += capture;
+    // The next capture must start on a line of its own.
     if (!capture.isEmpty() && !capture.endsWith('\n'))
-        log += kCrLf;
-    return ReplaceFileAtomically(logPath, log, error);
+        capture += kCrLf;
+    return AppendBytesAtomically(logPath, capture, error);
 }
 
 QString MailDirectory(const AppContext &ctx)

@@ -1,6 +1,7 @@
 #include "platform/line_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/text_codec.h"
 
 namespace nuv {
@@ -90,6 +91,20 @@ bool AppendBytes(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
     return true;
+}
+
+bool AppendBytesAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QByteArray all;
+    if (FileExists(path) && !ReadFileBytes(path, all)) {
+        if (error)
+            *error = path;
+        return false;
+    }
+    if (!all.isEmpty() && !all.endsWith('\n'))
+        all += kCrLf;
+    all += bytes;
+    return ReplaceFileAtomically(path, all, error);
 }
 
 bool AppendLines(const QString &path, const QStringList &lines, QString *error)

@@ -48,6 +48,11 @@ bool WriteLines(const QString &path, const QStringList &lines, QString *error = 
 bool AppendLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 // Appends raw bytes to the file, creating it when missing.
 bool AppendBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// Appends raw bytes through an atomic replace (the ".new" twin), so that a crash never leaves
+// half a record behind: the old file (if any) is read, gets CR LF when its last line lost its
+// line end, and is replaced by itself plus bytes. A file that exists but cannot be read is an
+// error (its path in *error) and stays untouched.
+bool AppendBytesAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Copies a file byte for byte through an atomic replace of the target.
 bool CopyFileBytes(const QString &from, const QString &to, QString *error = nullptr);

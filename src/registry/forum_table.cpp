@@ -410,18 +410,7 @@ void DeleteForum(AppContext &ctx, const QString &code)
 
 bool AppendRecords(const QString &path, const QStringList &lines, QString *error)
 {
-    QByteArray bytes = EncodeLines(lines);
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        const qint64 size = f.size();
-        if (size > 0 && f.seek(size - 1)) {
-            char last = 0;
-            if (f.getChar(&last) && last != '\n')
-                bytes.prepend(kCrLf);
-        }
-        f.close();
-    }
-    return AppendBytes(path, bytes, error);
+    return AppendBytesAtomically(path, EncodeLines(lines), error);
 }
 
 } // namespace nuv

@@ -89,17 +89,8 @@ bool RemoveMonthlyDays(AppContext &ctx, const QString &code, QString *error)
 bool AppendMonthlyDays(AppContext &ctx, const QString &code, const QString &name,
                        const MonthDayFlags &days, QString *error)
 {
-    const QString path = PatrolSchedulePath(ctx);
-    QByteArray bytes;
-    if (FileExists(path) && !ReadFileBytes(path, bytes)) {
-        if (error)
-            *error = path;
-        return false;
-    }
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes += kCrLf;
-    bytes += EncodeLines({MonthlyDaysLine(code, name, days)});
-    return ReplaceFileAtomically(path, bytes, error);
+    return AppendBytesAtomically(PatrolSchedulePath(ctx),
+                                 EncodeLines({MonthlyDaysLine(code, name, days)}), error);
 }
 
 QString LeftoverSchedulePath(const AppContext &ctx, const QString &code)

@@ -57,6 +57,40 @@ TEST(LineFile, RawLinesAndCopiesAreByteExact)
     EXPECT_EQ(ReadAll(copy), bytes + "\r\n");
 }
 
+TEST(LineFile, AtomicAppendMendsTheLastLineAndKeepsTheFileOnFailure)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("log.dat"));
+    const struct {
+        QByteArray before; // empty: no file
+        QByteArray after;
+    } cases[] = {
+        {QByteArray(), QByteArray("new\r\n")},
+        {QByteArray("a\r\n"), QByteArray("a\r\nnew\r\n")},
+        {QByteArray("a\n"), QByteArray("a\nnew\r\n")},
+        {QByteArray("a"), QByteArray("a\r\nnew\r\n")}, // its last line lost its line end
+    };
+    for (const auto &c : cases) {
+        QFile::remove(p);
+        if (!c.before.isEmpty())
+            WriteAll(p, c.before);
+        ASSERT_TRUE(AppendBytesAtomically(p, QByteArray("new\r\n"))) << c.before.constData();
+        EXPECT_EQ(ReadAll(p), c.after) << c.before.constData();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("log.new"))));
+    }
+
+    // A twin that cannot be written: false with a reason, the file as it was.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("log.new")));
+    QString error;
+    EXPECT_FALSE(AppendBytesAtomically(p, QByteArray("more\r\n"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(p), QByteArray("a\r\nnew\r\n"));
+    // A directory in the file's place is not replaced.
+    const QString blocked = dir.filePath(QStringLiteral("dir.dat"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dir.dat")));
+    EXPECT_FALSE(AppendBytesAtomically(blocked, QByteArray("x\r\n"), &error));
+}
+
 TEST(AtomicFile, FailureBeforeRenameKeepsTheOldFile)
 {
     QTemporaryDir dir;

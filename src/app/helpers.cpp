@@ -18,6 +18,11 @@ QString NumText(qint64 value)
     return s;
 }
 
+QString SignedNumberText(qint64 value)
+{
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
 QString DigitChar(int value)
 {
     if (value < 0)

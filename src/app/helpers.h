@@ -10,6 +10,10 @@ struct AppContext;
 // A number's decimal text without its leading sign position: 7 -> "7", 0 -> "0", -5 -> "5".
 QString NumText(qint64 value);
 
+// A number with one leading sign position, as the classic Str$ writes it: a blank in front of
+// 0 and above, "-" in front of negative values: 7 -> " 7", -5 -> "-5".
+QString SignedNumberText(qint64 value);
+
 // One-character digit for file and key names: 0..9 -> "0".."9", 10..35 -> "A".."Z", larger
 // values go on with the character whose code page code is value + 55.
 QString DigitChar(int value);

@@ -226,11 +226,6 @@ bool WriteNnnCheck(const QString &path, const QList<NnnCheckRow> &rows)
     return f.write(EncodeLines(lines)) && f.commit();
 }
 
-QString SignedNumberText(qint64 n)
-{
-    return n >= 0 ? QLatin1Char(' ') + QString::number(n) : QString::number(n);
-}
-
 QString CheckNewResponse(AppContext &ctx, const QString &code, int note, const QString &date,
                          const QString &response)
 {

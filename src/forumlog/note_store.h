@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include "app/helpers.h"
+
 namespace nuv
 {
 
@@ -89,9 +91,6 @@ struct NnnCheckRow {
 QString NnnCheckPath(const AppContext &ctx, const QString &code);
 bool ReadNnnCheck(const QString &path, QList<NnnCheckRow> &rows);        // false when missing
 bool WriteNnnCheck(const QString &path, const QList<NnnCheckRow> &rows); // through nnncheck.new
-
-// A number as the classic Str$ writes it: a blank in front of 0 and above.
-QString SignedNumberText(qint64 n);
 
 // "ok" when the message is to be filed, "ng" when it was filed before. The code "end" only
 // writes the run's cache back and gives empty text.

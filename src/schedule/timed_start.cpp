@@ -27,12 +27,6 @@ int part(const QString &time, int from)
     return int(LeadingInteger(QStringView(time).mid(from, 2)));
 }
 
-// A number with one leading sign position: a blank for values of 0 and above.
-QString signedText(int n)
-{
-    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
-}
-
 } // namespace
 
 qint64 DaysBetween(const QString &target, const QString &start)
@@ -125,7 +119,8 @@ QStringList CalendarHeaderItems()
 
 QString CalendarCaption(int year, int month)
 {
-    return signedText(year) + QStringLiteral("年") + signedText(month) + QStringLiteral("月");
+    return SignedNumberText(year) + QStringLiteral("年") + SignedNumberText(month) +
+           QStringLiteral("月");
 }
 
 MonthGrid BuildMonthGrid(int year, int month, int inputYear, int inputMonth, int inputDay)
@@ -183,9 +178,9 @@ bool AcceptCalendarDate(AppContext &ctx, int year, int month, int day, int input
         ctx.prompter.tell(QStringLiteral("未来日付の指定はできません。"), Icon::Information, title);
         return false;
     }
-    ctx.DialogArgs[1] = signedText(year);
-    ctx.DialogArgs[2] = signedText(month);
-    ctx.DialogArgs[3] = signedText(day);
+    ctx.DialogArgs[1] = SignedNumberText(year);
+    ctx.DialogArgs[2] = SignedNumberText(month);
+    ctx.DialogArgs[3] = SignedNumberText(day);
     ctx.StatusFlag = 0;
     return true;
 }

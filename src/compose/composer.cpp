@@ -33,11 +33,6 @@ bool refuse(AppContext &ctx, const QString &text)
     return false;
 }
 
-QString signedText(qint64 n)
-{
-    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
-}
-
 QString headerText(const AppContext &ctx, const QString &name, const QString &header)
 {
     if (ctx.settings.header != 1 || header == QStringLiteral("(なし)"))
@@ -283,12 +278,11 @@ ComposeResult RegisterMail(AppContext &ctx, const QString &recipients, const QSt
 
 QString LoadComposedText(const AppContext &ctx, const QString &fileName)
 {
+    // The lines joined by CR LF without one after the last: saving puts the line end back, so
+    // opening and saving a text leaves it as it was.
     QStringList lines;
     ReadLines(JoinPath(CommentDirectory(ctx), SafeFileName(fileName)), lines);
-    QString text;
-    for (const QString &line : lines)
-        text += line + kCrLfText;
-    return text;
+    return lines.join(kCrLfText);
 }
 
 ComposeResult SaveEditedText(AppContext &ctx, EditorKind kind, const QString &fileName,
@@ -321,7 +315,7 @@ void SetMenuResponseArgs(AppContext &ctx, const QString &forumText, qint64 baseN
                          const QString &title, const QString &creatorId)
 {
     ctx.DialogArgs[1] = forumText;
-    ctx.DialogArgs[2] = QStringLiteral("Notes") + signedText(baseNumber) + QLatin1Char(' ') +
+    ctx.DialogArgs[2] = QStringLiteral("Notes") + SignedNumberText(baseNumber) + QLatin1Char(' ') +
                         title + QLatin1Char(' ') + creatorId;
     ctx.DialogArgs[3] = authorLine(ctx);
     ctx.DialogArgs[4] = ctx.settings.hndl;

@@ -25,19 +25,6 @@ MailRecord recordOf(const QStringList &f)
     return r;
 }
 
-bool replaceOrRemove(const QString &path, const QStringList &lines, QString *error)
-{
-    if (lines.isEmpty()) {
-        if (!RemoveFile(path)) {
-            if (error)
-                *error = path;
-            return false;
-        }
-        return true;
-    }
-    return WriteLines(path, lines, error);
-}
-
 } // namespace
 
 QStringList RecipientIds(const QString &recipients)
@@ -59,16 +46,24 @@ bool MailRecord::isUnsent() const
     return status == QLatin1String("nosend") || status == QLatin1String("NOSEND");
 }
 
-MailQueue::MailQueue(const AppContext &ctx) : m_dir(ctx.settings.programDir)
+MailQueue::MailQueue(const AppContext &ctx)
+    : m_dir(ctx.settings.programDir), m_uploadDir(ctx.settings.uploadDir)
 {
 }
-MailQueue::MailQueue(QString programDir) : m_dir(std::move(programDir))
+MailQueue::MailQueue(QString programDir, QString uploadDir)
+    : m_dir(std::move(programDir)), m_uploadDir(std::move(uploadDir))
 {
 }
 
 QString MailQueue::sendPath() const
 {
     return JoinPath(m_dir, QStringLiteral("sendmail.txt"));
+}
+
+QString MailQueue::terminalSendPath() const
+{
+    return m_uploadDir.isEmpty() ? QString()
+                                 : JoinPath(m_uploadDir, QStringLiteral("sendmail.txt"));
 }
 
 QString MailQueue::logPath() const
@@ -86,8 +81,6 @@ bool MailQueue::appendMail(const QString &recipients, const QString &title, cons
 {
     // Three lines per mail: a line break inside the recipients or the title would shift every
     // later group of sendmail.txt.
-    if (!AppendLinesAtomically(sendPath(), {OneLine(recipients), OneLine(title), file}, error))
-        return false;
     const QString record = RecordWriter()
                                .text(QuotesToSpaces(recipients))
                                .text(QuotesToSpaces(file))
@@ -95,7 +88,8 @@ bool MailQueue::appendMail(const QString &recipients, const QString &title, cons
                                .text(QStringLiteral("nosend"))
                                .text(date)
                                .line();
-    return AppendLinesAtomically(logPath(), {record}, error);
+    return AppendQueuePair(sendPath(), {OneLine(recipients), OneLine(title), file}, logPath(),
+                           record, error);
 }
 
 bool MailQueue::readRecords(QList<MailRecord> &records) const
@@ -157,6 +151,13 @@ MailQueue::DeleteResult MailQueue::deleteMail(const QString &key, bool deleteTex
     }
     if (!matched)
         return DeleteResult::NotFound;
+    // The instruction lines go first: a record removed while its mail stays queued would be
+    // sent with no trace in the log, and a failure here leaves the record to retry with.
+    const auto isTheMail = [&key](const QStringList &group) { return group.at(2) == key; };
+    for (const QString &path : {sendPath(), terminalSendPath()}) {
+        if (!RemoveQueuedLines(path, 3, isTheMail, error))
+            return DeleteResult::Failed;
+    }
     if (!WriteLines(logPath(), kept, error))
         return DeleteResult::Failed;
     if (idsNoLongerQueued) {
@@ -165,19 +166,9 @@ MailQueue::DeleteResult MailQueue::deleteMail(const QString &key, bool deleteTex
                 idsNoLongerQueued->append(id);
         }
     }
-
-    QStringList sendLines;
-    if (ReadLines(sendPath(), sendLines)) {
-        QStringList keptSend;
-        for (qsizetype i = 0; i < sendLines.size(); i += 3) {
-            const QStringList group = sendLines.mid(i, 3);
-            if (group.size() == 3 && group.at(2) == key)
-                continue;
-            keptSend += group;
-        }
-        if (!replaceOrRemove(sendPath(), keptSend, error))
-            return DeleteResult::Failed;
-    }
+    // The plan copies only texts whose names are already safe; no other file is touched.
+    if (!m_uploadDir.isEmpty() && !key.isEmpty() && SafeFileName(key) == key)
+        RemoveFile(JoinPath(m_uploadDir, key));
     if (deleteTextFile)
         RemoveFile(JoinPath(commentDir(), SafeFileName(key)));
     return DeleteResult::Deleted;
@@ -224,18 +215,6 @@ bool MailQueue::updateRecords(const std::function<void(MailRecord &)> &change,
                        .line());
     }
     return WriteLines(logPath(), out, error);
-}
-
-QStringList MailQueue::queuedTextFiles() const
-{
-    QStringList lines;
-    ReadLines(sendPath(), lines);
-    QStringList files;
-    for (qsizetype i = 2; i < lines.size(); i += 3) {
-        if (!lines.at(i).isEmpty())
-            files.append(lines.at(i));
-    }
-    return files;
 }
 
 QString UnsentMailItem(const MailRecord &record)

@@ -28,19 +28,25 @@ struct MailRecord {
 };
 
 // MailQueue: sendmail.txt (three lines per mail for the terminal script) and email.dat (the
-// mail log) in the program directory, and the mail texts in the comment directory.
+// mail log) in the program directory, and the mail texts in the comment directory. Writing a
+// patrol plan moves the queued groups into the terminal's copy of sendmail.txt in the upload
+// directory (with copies of the texts), so a delete removes the mail from there too.
 class MailQueue
 {
 public:
     explicit MailQueue(const AppContext &ctx);
-    explicit MailQueue(QString programDir);
+    // uploadDir empty: no terminal copy is looked at.
+    explicit MailQueue(QString programDir, QString uploadDir = QString());
 
     QString sendPath() const;
+    // The terminal's copy of sendmail.txt in the upload directory ("" without one).
+    QString terminalSendPath() const;
     QString logPath() const;
     QString commentDir() const;
 
     // Queues a mail: recipient text, title and file name in sendmail.txt; the record (every
-    // text through QuotesToSpaces, status "nosend", date) in email.dat.
+    // text through QuotesToSpaces, status "nosend", date) in email.dat. All or nothing: when
+    // the record cannot be appended, sendmail.txt gets its previous bytes back.
     bool appendMail(const QString &recipients, const QString &title, const QString &file,
                     const QString &date, QString *error = nullptr) const;
 
@@ -49,8 +55,11 @@ public:
     int unsentCount() const;
 
     enum class DeleteResult { Deleted, NotFound, Failed };
-    // Removes the mail whose file is key: its email.dat records and its three sendmail.txt
-    // lines (sendmail.txt is deleted when nothing is left), and with deleteTextFile its text.
+    // Removes the unsent mail whose file is key. Its three lines go out of sendmail.txt and out
+    // of the terminal's copy first (each file is deleted when nothing is left); an instruction
+    // file that is there but cannot be read or rewritten stops the delete with Failed and
+    // *error naming it, before the record is touched. Then its email.dat records go, the text
+    // copy in the upload directory is deleted, and with deleteTextFile its text.
     // idsNoLongerQueued gets every ID of the removed mail that no other unsent mail addresses.
     DeleteResult deleteMail(const QString &key, bool deleteTextFile, QStringList *idsNoLongerQueued,
                             QString *error = nullptr) const;
@@ -63,11 +72,9 @@ public:
     bool updateRecords(const std::function<void(MailRecord &)> &change,
                        QString *error = nullptr) const;
 
-    // The text files that sendmail.txt names (the third line of each group of three).
-    QStringList queuedTextFiles() const;
-
 private:
     QString m_dir;
+    QString m_uploadDir;
 };
 
 // ---- maileditfrm without its window ----

@@ -1,5 +1,7 @@
 #include "compose/post_queue.h"
 
+#include <QFileInfo>
+
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "platform/atomic_file.h"
@@ -33,11 +35,56 @@ PostRecord recordOf(const QStringList &f)
     return r;
 }
 
-// Rewrites a file with the given lines, or deletes it when none is left (an instruction file
-// that holds nothing must not be left for the terminal script).
-bool replaceOrRemove(const QString &path, const QStringList &lines, QString *error)
+} // namespace
+
+bool AppendQueuePair(const QString &instructionPath, const QStringList &instructionLines,
+                     const QString &logPath, const QString &record, QString *error)
 {
-    if (lines.isEmpty()) {
+    QByteArray previous;
+    const bool existed = FileExists(instructionPath);
+    if (existed && !ReadFileBytes(instructionPath, previous)) {
+        if (error)
+            *error = instructionPath;
+        return false;
+    }
+    if (!AppendLinesAtomically(instructionPath, instructionLines, error))
+        return false;
+    if (AppendLinesAtomically(logPath, {record}, error))
+        return true;
+    // Without its record the line would be sent unlogged, and the next registration (the
+    // counter stays) would reuse its file name: the instruction file gets its old bytes back.
+    if (existed)
+        ReplaceFileAtomically(instructionPath, previous);
+    else
+        RemoveFile(instructionPath);
+    return false;
+}
+
+bool RemoveQueuedLines(const QString &path, int groupSize,
+                       const std::function<bool(const QStringList &)> &matches, QString *error)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    QStringList lines;
+    if (!ReadLines(path, lines)) {
+        if (error)
+            *error = path;
+        return false;
+    }
+    QStringList kept;
+    bool removed = false;
+    for (qsizetype i = 0; i < lines.size(); i += groupSize) {
+        const QStringList group = lines.mid(i, groupSize);
+        if (group.size() == groupSize && matches(group)) {
+            removed = true;
+            continue;
+        }
+        kept += group;
+    }
+    if (!removed)
+        return true;
+    if (kept.isEmpty()) {
+        // An instruction file that holds nothing must not be left for the terminal script.
         if (!RemoveFile(path)) {
             if (error)
                 *error = path;
@@ -45,23 +92,12 @@ bool replaceOrRemove(const QString &path, const QStringList &lines, QString *err
         }
         return true;
     }
-    return WriteLines(path, lines, error);
+    return WriteLines(path, kept, error);
 }
-
-} // namespace
 
 bool AppendLinesAtomically(const QString &path, const QStringList &lines, QString *error)
 {
-    QByteArray bytes;
-    if (FileExists(path) && !ReadFileBytes(path, bytes)) {
-        if (error)
-            *error = path;
-        return false;
-    }
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes += kCrLf;
-    bytes += EncodeLines(lines);
-    return ReplaceFileAtomically(path, bytes, error);
+    return AppendBytesAtomically(path, EncodeLines(lines), error);
 }
 
 QString CommentDirectory(const AppContext &ctx)
@@ -109,32 +145,23 @@ QString UploadResponseLine(const QString &forumCode, qint64 baseNumber, const QS
            responseFile;
 }
 
-QStringList UploadLineFiles(const QString &line)
-{
-    const QStringList f = SplitFields(line);
-    QStringList files;
-    const QString kind = f.value(1);
-    if (kind == QLatin1String("B") || kind == QLatin1String("b")) {
-        if (!f.value(4).isEmpty())
-            files.append(f.value(4));
-        if (!f.value(5).isEmpty())
-            files.append(f.value(5));
-    } else if (!f.value(3).isEmpty()) {
-        files.append(f.value(3));
-    }
-    return files;
-}
-
-PostQueue::PostQueue(const AppContext &ctx) : m_dir(ctx.settings.programDir)
+PostQueue::PostQueue(const AppContext &ctx)
+    : m_dir(ctx.settings.programDir), m_uploadDir(ctx.settings.uploadDir)
 {
 }
-PostQueue::PostQueue(QString programDir) : m_dir(std::move(programDir))
+PostQueue::PostQueue(QString programDir, QString uploadDir)
+    : m_dir(std::move(programDir)), m_uploadDir(std::move(uploadDir))
 {
 }
 
 QString PostQueue::uploadPath() const
 {
     return JoinPath(m_dir, QStringLiteral("upload.txt"));
+}
+
+QString PostQueue::terminalUploadPath() const
+{
+    return m_uploadDir.isEmpty() ? QString() : JoinPath(m_uploadDir, QStringLiteral("upload.txt"));
 }
 
 QString PostQueue::logPath() const
@@ -151,10 +178,7 @@ bool PostQueue::appendBaseNote(const QString &forumCode, bool refuseComments, co
                                const QString &baseFile, const QString &responseFile,
                                const QString &date, QString *error) const
 {
-    if (!AppendLinesAtomically(
-            uploadPath(),
-            {UploadBaseLine(forumCode, refuseComments, title, baseFile, responseFile)}, error))
-        return false;
+    const QString line = UploadBaseLine(forumCode, refuseComments, title, baseFile, responseFile);
     const QString record = RecordWriter()
                                .text(forumCode)
                                .text(QStringLiteral("BASE"))
@@ -165,16 +189,14 @@ bool PostQueue::appendBaseNote(const QString &forumCode, bool refuseComments, co
                                .text(baseFile)
                                .text(responseFile)
                                .line();
-    return AppendLinesAtomically(logPath(), {record}, error);
+    return AppendQueuePair(uploadPath(), {line}, logPath(), record, error);
 }
 
 bool PostQueue::appendResponse(const QString &forumCode, qint64 baseNumber,
                                const QString &baseTitle, const QString &responseFile,
                                QString *error) const
 {
-    if (!AppendLinesAtomically(uploadPath(),
-                               {UploadResponseLine(forumCode, baseNumber, responseFile)}, error))
-        return false;
+    const QString line = UploadResponseLine(forumCode, baseNumber, responseFile);
     const QString record = RecordWriter()
                                .text(forumCode)
                                .text(QStringLiteral("RES"))
@@ -185,7 +207,7 @@ bool PostQueue::appendResponse(const QString &forumCode, qint64 baseNumber,
                                .text(responseFile)
                                .text(QStringLiteral(" "))
                                .line();
-    return AppendLinesAtomically(logPath(), {record}, error);
+    return AppendQueuePair(uploadPath(), {line}, logPath(), record, error);
 }
 
 bool PostQueue::readRecords(QList<PostRecord> &records) const
@@ -237,34 +259,35 @@ PostQueue::DeleteResult PostQueue::deletePost(const QString &key, bool deleteTex
         if (f.value(6) == key && r.isUnsent()) {
             textFiles.append(r.postFile);
             if (!r.isResponse() && !r.secondFile.trimmed().isEmpty())
-                textFiles.append(r.secondFile);
+                textFiles.append(r.secondFile.trimmed());
             continue;
         }
         kept.append(line);
     }
     if (textFiles.isEmpty())
         return DeleteResult::NotFound;
+
+    // The instruction lines go first: a record removed while its line stays queued would be
+    // posted with no trace in the log, and a failure here leaves the record to retry with.
+    const auto isThePost = [&key](const QStringList &group) {
+        const QStringList f = SplitFields(group.first());
+        const QString kind = f.value(1);
+        const bool isBase = kind == QLatin1String("B") || kind == QLatin1String("b");
+        const bool isResponse = kind == QLatin1String("R") || kind == QLatin1String("r");
+        return (isBase && f.value(4) == key) || (isResponse && f.value(3) == key);
+    };
+    for (const QString &path : {uploadPath(), terminalUploadPath()}) {
+        if (!RemoveQueuedLines(path, 1, isThePost, error))
+            return DeleteResult::Failed;
+    }
     if (!WriteLines(logPath(), kept, error))
         return DeleteResult::Failed;
 
-    QStringList uploadLines;
-    if (ReadLines(uploadPath(), uploadLines)) {
-        QStringList keptUpload;
-        for (const QString &line : uploadLines) {
-            const QStringList f = SplitFields(line);
-            const QString kind = f.value(1);
-            const bool isBase = kind == QLatin1String("B") || kind == QLatin1String("b");
-            const bool isResponse = kind == QLatin1String("R") || kind == QLatin1String("r");
-            if ((isBase && f.value(4) == key) || (isResponse && f.value(3) == key))
-                continue;
-            keptUpload.append(line);
-        }
-        if (!replaceOrRemove(uploadPath(), keptUpload, error))
-            return DeleteResult::Failed;
-    }
-
-    if (deleteTextFiles) {
-        for (const QString &name : textFiles)
+    for (const QString &name : textFiles) {
+        // The plan copies only texts whose names are already safe; no other file is touched.
+        if (!m_uploadDir.isEmpty() && !name.isEmpty() && SafeFileName(name) == name)
+            RemoveFile(JoinPath(m_uploadDir, name));
+        if (deleteTextFiles)
             RemoveFile(JoinPath(commentDir(), SafeFileName(name)));
     }
     return DeleteResult::Deleted;
@@ -297,16 +320,6 @@ bool PostQueue::markAllSent(const QString &date, QString *error) const
         out.append(w.line());
     }
     return WriteLines(logPath(), out, error);
-}
-
-QStringList PostQueue::queuedTextFiles() const
-{
-    QStringList files;
-    QStringList lines;
-    ReadLines(uploadPath(), lines);
-    for (const QString &line : lines)
-        files += UploadLineFiles(line);
-    return files;
 }
 
 QString UnsentPostItem(const PostRecord &record)

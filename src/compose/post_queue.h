@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace nuv
 {
 
@@ -13,6 +15,19 @@ struct AppContext;
 // that a crash never leaves half a record behind. A file whose last line lost its line end
 // first gets one. The twin is the file's ".new" name.
 bool AppendLinesAtomically(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+// Registers one queued item all or nothing: instructionLines are appended to the instruction
+// file, then record to the log; when the record cannot be appended the instruction file gets
+// its previous bytes back (or is removed when it did not exist) and false is returned.
+bool AppendQueuePair(const QString &instructionPath, const QStringList &instructionLines,
+                     const QString &logPath, const QString &record, QString *error = nullptr);
+
+// Takes every group of groupSize lines that matches out of an instruction file, deleting the
+// file when nothing is left. A missing file (or an empty path) is nothing to do; a file that is
+// there but cannot be read or rewritten gives false with its path in *error.
+bool RemoveQueuedLines(const QString &path, int groupSize,
+                       const std::function<bool(const QStringList &)> &matches,
+                       QString *error = nullptr);
 
 // The comment directory under the program directory: the texts of queued posts and mail.
 QString CommentDirectory(const AppContext &ctx);
@@ -47,22 +62,26 @@ QString UploadBaseLine(const QString &forumCode, bool refuseComments, const QStr
 QString UploadResponseLine(const QString &forumCode, qint64 baseNumber,
                            const QString &responseFile);
 
-// The text files an upload.txt line names: a base note's file and its attached response (when
-// there is one), or a response's file.
-QStringList UploadLineFiles(const QString &line);
-
 // PostQueue: upload.txt (instructions for the terminal script) and comment.dat (the post log)
-// in the program directory, and the texts in the comment directory.
+// in the program directory, and the texts in the comment directory. Writing a patrol plan
+// moves the queued lines into the terminal's copy of upload.txt in the upload directory (with
+// copies of the texts), so a delete removes the post from there too.
 class PostQueue
 {
 public:
     explicit PostQueue(const AppContext &ctx);
-    explicit PostQueue(QString programDir);
+    // uploadDir empty: no terminal copy is looked at.
+    explicit PostQueue(QString programDir, QString uploadDir = QString());
 
     QString uploadPath() const;
+    // The terminal's copy of upload.txt in the upload directory ("" without one).
+    QString terminalUploadPath() const;
     QString logPath() const;
     QString commentDir() const;
 
+    // Registering writes the upload.txt line and the comment.dat record together: when the
+    // record cannot be appended, upload.txt gets its previous bytes back (or is removed when
+    // it did not exist), so a failed registration leaves nothing queued.
     // A base note (with the file of its attached response, or empty text) registered on date.
     bool appendBaseNote(const QString &forumCode, bool refuseComments, const QString &title,
                         const QString &baseFile, const QString &responseFile, const QString &date,
@@ -78,9 +97,12 @@ public:
     int unsentCount() const;
 
     enum class DeleteResult { Deleted, NotFound, Failed };
-    // Removes the unsent post whose post file is key: its comment.dat records and its
-    // upload.txt line (upload.txt is deleted when nothing is left in it), and with
-    // deleteTextFiles its text and that of the response queued with it.
+    // Removes the unsent post whose post file is key. Its line goes out of upload.txt and out of
+    // the terminal's copy first (each file is deleted when nothing is left in it); an
+    // instruction file that is there but cannot be read or rewritten stops the delete with
+    // Failed and *error naming it, before the record is touched. Then its comment.dat records
+    // go, the text copies in the upload directory are deleted, and with deleteTextFiles its text
+    // and that of the response queued with it.
     DeleteResult deletePost(const QString &key, bool deleteTextFiles,
                             QString *error = nullptr) const;
 
@@ -88,11 +110,9 @@ public:
     // in field 6; every field is written back quoted. Nothing when comment.dat is missing.
     bool markAllSent(const QString &date, QString *error = nullptr) const;
 
-    // The text files that upload.txt names, in order (for the copy into the upload directory).
-    QStringList queuedTextFiles() const;
-
 private:
     QString m_dir;
+    QString m_uploadDir;
 };
 
 // ---- editfilesellect without its window ----

@@ -18,8 +18,7 @@ TEST(Editors, ReopenChangeAndSave)
     env.ctx.settings.hndl = QStringLiteral("me");
     const QString file = JoinPath(env.programDir(), QStringLiteral("comment/base3.txt"));
     WriteAll(file, QByteArrayLiteral("one\r\ntwo\r\n"));
-    EXPECT_EQ(LoadComposedText(env.ctx, QStringLiteral("base3.txt")),
-              QStringLiteral("one\r\ntwo\r\n"));
+    EXPECT_EQ(LoadComposedText(env.ctx, QStringLiteral("base3.txt")), QStringLiteral("one\r\ntwo"));
 
     // Queue files stay as they are; the footer is not added again.
     env.ctx.settings.footer = 1;
@@ -90,4 +89,34 @@ TEST(Editors, BaseNoteChoices)
     EXPECT_EQ(env.prompter.texts(),
               (QStringList{QStringLiteral("ベースノートが１つもありませんでした。"),
                            QStringLiteral("このフォーラムはベースノート作成ができません。")}));
+}
+
+TEST(Editors, OpeningAndSavingLeavesTheTextAsItWas)
+{
+    // Each text as registration writes it: with and without reflow, a footer's blank line,
+    // a trailing blank line, text in the code page.
+    const struct {
+        int reflow;
+        QByteArray bytes;
+    } cases[] = {
+        {0, QByteArrayLiteral("one\r\ntwo\r\n")},
+        {0, QByteArrayLiteral("body\r\n-- foot\r\n\r\n")},
+        {0, QByteArrayLiteral("\r\n\r\n")},
+        {0, Ansi(QStringLiteral("本文です\r\n"))},
+        {1, QByteArrayLiteral("aaaa\r\nbb\r\n\r\n")},
+    };
+    for (const auto &c : cases) {
+        TestEnv env;
+        env.ctx.settings.editseikei = c.reflow;
+        env.ctx.settings.limitline = 4;
+        const QString file = JoinPath(env.programDir(), QStringLiteral("comment/res2.txt"));
+        WriteAll(file, c.bytes);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            const QString text = LoadComposedText(env.ctx, QStringLiteral("res2.txt"));
+            ASSERT_TRUE(SaveEditedText(env.ctx, EditorKind::Response, QStringLiteral("res2.txt"),
+                                       QString(), text)
+                            .ok);
+            EXPECT_EQ(ReadAll(file), c.bytes) << c.bytes.constData() << " cycle " << cycle;
+        }
+    }
 }

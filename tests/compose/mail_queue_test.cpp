@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "compose/print_qstring.h"
 
 #include "app/app_context.h"
 #include "compose/composer.h"
 #include "compose/mail_queue.h"
+#include "patrol/patrol_plan.h"
+#include "platform/line_file.h"
 #include "platform/paths.h"
 #include "support/test_support.h"
 
@@ -25,6 +29,7 @@ struct MailEnv : TestEnv {
                             QStringLiteral("\"CCC00003\",\"Jiro\",\"none\"")}));
     }
     QString pd(const QString &name) const { return JoinPath(programDir(), name); }
+    QString up(const QString &name) const { return JoinPath(ctx.settings.uploadDir, name); }
     QByteArray users() const { return ReadAll(pd(QStringLiteral("userid.dat"))); }
     QByteArray usersWith(const char *a, const char *b, const char *c) const
     {
@@ -94,7 +99,7 @@ TEST(MailQueue, RegisteringMail)
                     .ok);
     EXPECT_TRUE(ReadAll(env.pd(QStringLiteral("sendmail.txt")))
                     .endsWith(QByteArrayLiteral("CCC00003\r\na  b\r\nmail8.txt\r\n")));
-    EXPECT_EQ(MailQueue(env.ctx).queuedTextFiles(),
+    EXPECT_EQ(MailQueueFiles(ReadLines(env.pd(QStringLiteral("sendmail.txt")))),
               (QStringList{QStringLiteral("mail5.txt"), QStringLiteral("mail6.txt"),
                            QStringLiteral("mail7.txt"), QStringLiteral("mail8.txt")}));
 }
@@ -240,4 +245,88 @@ TEST(Composer, ResponseDialogArgs)
     SetAttachedResponseArgs(env.ctx, QStringLiteral("Forum(FC)"), QStringLiteral("New"));
     EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("New MYID0001(me)"));
     EXPECT_EQ(env.ctx.DialogArgs[4], QString());
+}
+
+TEST(MailQueue, DeletingTakesTheMailOutOfTheTerminalCopy)
+{
+    MailEnv env;
+    for (const char *title : {"1", "2"})
+        ASSERT_TRUE(RegisterMail(env.ctx, QStringLiteral("AAA00001"), QLatin1String(title),
+                                 QStringLiteral("x"))
+                        .ok);
+    ASSERT_TRUE(CopySendQueues(env.ctx));
+    ASSERT_TRUE(
+        RegisterMail(env.ctx, QStringLiteral("BBB00002"), QStringLiteral("3"), QStringLiteral("x"))
+            .ok);
+    QList<MailRecord> unsent = ListUnsentMail(env.ctx, nullptr);
+    ASSERT_EQ(unsent.size(), 3);
+    env.prompter.clear(); // the second mail to A was reported
+
+    ASSERT_TRUE(DeleteUnsentMail(env.ctx, &unsent[0]));
+    EXPECT_EQ(
+        ReadAll(env.up(QStringLiteral("sendmail.txt"))),
+        AnsiLines({QStringLiteral("AAA00001"), QStringLiteral("2"), QStringLiteral("mail6.txt")}));
+    EXPECT_FALSE(FileExists(env.up(QStringLiteral("mail5.txt"))));
+    EXPECT_TRUE(FileExists(env.up(QStringLiteral("mail6.txt"))));
+    EXPECT_TRUE(FileExists(env.pd(QStringLiteral("comment/mail5.txt")))); // deleteflg 0
+    ASSERT_TRUE(DeleteUnsentMail(env.ctx, &unsent[1]));
+    EXPECT_FALSE(FileExists(env.up(QStringLiteral("sendmail.txt"))));
+    EXPECT_FALSE(FileExists(env.up(QStringLiteral("mail6.txt"))));
+    EXPECT_EQ(
+        ReadAll(env.pd(QStringLiteral("sendmail.txt"))),
+        AnsiLines({QStringLiteral("BBB00002"), QStringLiteral("3"), QStringLiteral("mail7.txt")}));
+    EXPECT_EQ(env.users(), env.usersWith("none", "nosend", "none"));
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+}
+
+TEST(MailQueue, FailedDeleteKeepsTheRecord)
+{
+    MailEnv env;
+    ASSERT_TRUE(
+        RegisterMail(env.ctx, QStringLiteral("AAA00001"), QStringLiteral("1"), QStringLiteral("x"))
+            .ok);
+    ASSERT_TRUE(CopySendQueues(env.ctx));
+    // The terminal's copy is there but cannot be read: no success, the record and the user's
+    // status stay.
+    const QString copy = env.up(QStringLiteral("sendmail.txt"));
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(MakeDir(copy));
+    const QByteArray log = ReadAll(env.pd(QStringLiteral("email.dat")));
+    const QList<MailRecord> unsent = ListUnsentMail(env.ctx, nullptr);
+    ASSERT_EQ(unsent.size(), 1);
+    EXPECT_FALSE(DeleteUnsentMail(env.ctx, &unsent[0]));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("email.dat"))), log);
+    EXPECT_EQ(env.users(), env.usersWith("nosend", "none", "none"));
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{QStringLiteral("電子メールの削除に失敗しました。\r") + copy});
+}
+
+TEST(MailQueue, FailedRegistrationLeavesNothingQueued)
+{
+    MailEnv env;
+    ASSERT_TRUE(
+        RegisterMail(env.ctx, QStringLiteral("AAA00001"), QStringLiteral("1"), QStringLiteral("x"))
+            .ok);
+    const QString sendmail = env.pd(QStringLiteral("sendmail.txt"));
+    const QByteArray queued = ReadAll(sendmail);
+    // email.dat cannot be replaced: a directory stands in the way of its twin.
+    ASSERT_TRUE(MakeDir(env.pd(QStringLiteral("email.new"))));
+    EXPECT_FALSE(
+        RegisterMail(env.ctx, QStringLiteral("BBB00002"), QStringLiteral("2"), QStringLiteral("y"))
+            .ok);
+    EXPECT_EQ(ReadAll(sendmail), queued);
+    EXPECT_EQ(env.ctx.settings.mailcount, 6);
+    EXPECT_EQ(env.users(), env.usersWith("nosend", "none", "none"));
+    ASSERT_EQ(env.prompter.records.size(), 1);
+    EXPECT_TRUE(env.prompter.records[0].text.startsWith(
+        QStringLiteral("送信待ちファイルに登録できませんでした。\r")));
+
+    ASSERT_TRUE(QDir(env.pd(QStringLiteral("email.new"))).removeRecursively());
+    ASSERT_TRUE(
+        RegisterMail(env.ctx, QStringLiteral("BBB00002"), QStringLiteral("2"), QStringLiteral("y"))
+            .ok);
+    EXPECT_EQ(ReadAll(sendmail),
+              queued + AnsiLines({QStringLiteral("BBB00002"), QStringLiteral("2"),
+                                  QStringLiteral("mail6.txt")}));
+    EXPECT_EQ(ListUnsentMail(env.ctx, nullptr).size(), 2);
 }

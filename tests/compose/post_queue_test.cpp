@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "compose/print_qstring.h"
 
 #include "app/app_context.h"
 #include "compose/composer.h"
 #include "compose/post_queue.h"
+#include "patrol/patrol_plan.h"
+#include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
 #include "support/test_support.h"
@@ -26,6 +30,8 @@ struct PostEnv : TestEnv {
     }
     QString pd(const QString &name) const { return JoinPath(programDir(), name); }
     QString comment(const QString &name) const { return pd(QStringLiteral("comment/") + name); }
+    QString up(const QString &name) const { return JoinPath(ctx.settings.uploadDir, name); }
+    QByteArray commentDat() const { return ReadAll(pd(QStringLiteral("comment.dat"))); }
 };
 
 } // namespace
@@ -75,7 +81,7 @@ TEST(PostQueue, UploadAndLogLines)
                                   "\"base12.txt\",\"\""),
                    QStringLiteral("\"X\",\"RES\",\"Base  q \",123,\"NOUP\",\" \",\"res7.txt\","
                                   "\" \"")}));
-    EXPECT_EQ(PostQueue(env.ctx).queuedTextFiles(),
+    EXPECT_EQ(UploadQueueFiles(ReadLines(env.pd(QStringLiteral("upload.txt")))),
               (QStringList{QStringLiteral("base12.txt"), QStringLiteral("res7.txt")}));
 }
 
@@ -268,4 +274,141 @@ TEST(PostQueue, MissingLogIsReported)
     EXPECT_EQ(env.prompter.texts(),
               QStringList{QStringLiteral("発言の履歴ファイルが存在していません。")});
     EXPECT_EQ(PostQueue(env.ctx).unsentCount(), 0);
+}
+
+TEST(PostQueue, DeletingTakesThePostOutOfTheTerminalCopy)
+{
+    PostEnv env;
+    env.ctx.ComposeMode = -1;
+    ASSERT_TRUE(
+        RegisterResponse(env.ctx, QStringLiteral("X"), 0, QString(), QStringLiteral("r")).ok);
+    ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
+                                 QStringLiteral("b"), false, QStringLiteral("res7.txt"))
+                    .ok);
+    env.ctx.ComposeMode = 0;
+    ASSERT_TRUE(
+        RegisterResponse(env.ctx, QStringLiteral("X"), 9, QStringLiteral("u"), QStringLiteral("r"))
+            .ok);
+    // A plan moves both lines into the terminal's copy; a response queued after it stays here.
+    ASSERT_TRUE(CopySendQueues(env.ctx));
+    ASSERT_TRUE(
+        RegisterResponse(env.ctx, QStringLiteral("X"), 4, QStringLiteral("v"), QStringLiteral("s"))
+            .ok);
+    ASSERT_EQ(ReadAll(env.up(QStringLiteral("upload.txt"))),
+              AnsiLines({QStringLiteral("X,B,N,\"t\",base12.txt,res7.txt"),
+                         QStringLiteral("X,R,9,res8.txt")}));
+    ASSERT_TRUE(FileExists(env.up(QStringLiteral("res7.txt"))));
+
+    const QList<PostRecord> unsent = ListUnsentPosts(env.ctx, nullptr);
+    ASSERT_EQ(unsent.size(), 3);
+    // deleteflg 0: the texts in the comment directory stay, the terminal's copies go.
+    ASSERT_TRUE(DeleteUnsentPost(env.ctx, &unsent[0]));
+    EXPECT_EQ(ReadAll(env.up(QStringLiteral("upload.txt"))),
+              Ansi(QStringLiteral("X,R,9,res8.txt\r\n")));
+    EXPECT_FALSE(FileExists(env.up(QStringLiteral("base12.txt"))));
+    EXPECT_FALSE(FileExists(env.up(QStringLiteral("res7.txt"))));
+    EXPECT_TRUE(FileExists(env.up(QStringLiteral("res8.txt"))));
+    EXPECT_TRUE(FileExists(env.comment(QStringLiteral("base12.txt"))));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
+              Ansi(QStringLiteral("X,R,4,res9.txt\r\n")));
+
+    // The last line of the copy: the copy goes; the program directory's queue is kept.
+    ASSERT_TRUE(DeleteUnsentPost(env.ctx, &unsent[1]));
+    EXPECT_FALSE(FileExists(env.up(QStringLiteral("upload.txt"))));
+    EXPECT_FALSE(FileExists(env.up(QStringLiteral("res8.txt"))));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
+              Ansi(QStringLiteral("X,R,4,res9.txt\r\n")));
+    EXPECT_EQ(env.commentDat(),
+              Ansi(QStringLiteral("\"X\",\"RES\",\"v\",4,\"NOUP\",\" \",\"res9.txt\",\" \"\r\n")));
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+}
+
+TEST(PostQueue, FailedDeleteKeepsTheRecord)
+{
+    // Something in the way of an instruction file: a copy that is there but cannot be read, or
+    // a rewrite whose twin cannot be written. The record stays, and the user is told.
+    const struct {
+        const char *name;
+        bool inUploadDir;
+    } blockers[] = {{"upload.txt", true}, {"upload.new", true}, {"upload.new", false}};
+    for (const auto &b : blockers) {
+        PostEnv env;
+        env.ctx.ComposeMode = 0;
+        ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 9, QStringLiteral("u"),
+                                     QStringLiteral("r"))
+                        .ok);
+        ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 8, QStringLiteral("w"),
+                                     QStringLiteral("r"))
+                        .ok);
+        if (b.inUploadDir && QLatin1String(b.name) == QLatin1String("upload.new"))
+            ASSERT_TRUE(CopySendQueues(env.ctx));
+        const QString blocker =
+            b.inUploadDir ? env.up(QLatin1String(b.name)) : env.pd(QLatin1String(b.name));
+        ASSERT_TRUE(MakeDir(blocker));
+        const QByteArray log = env.commentDat();
+        const QList<PostRecord> unsent = ListUnsentPosts(env.ctx, nullptr);
+        ASSERT_EQ(unsent.size(), 2);
+
+        EXPECT_FALSE(DeleteUnsentPost(env.ctx, &unsent[0])) << b.name;
+        EXPECT_EQ(env.commentDat(), log) << b.name;
+        ASSERT_EQ(env.prompter.records.size(), 1) << b.name;
+        EXPECT_TRUE(
+            env.prompter.records[0].text.startsWith(QStringLiteral("発言の削除に失敗しました。\r")))
+            << b.name;
+        EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの悲鳴"));
+
+        // Out of the way, the same delete goes through and nothing of the post is queued.
+        ASSERT_TRUE(QDir(blocker).removeRecursively());
+        env.prompter.clear();
+        ASSERT_TRUE(DeleteUnsentPost(env.ctx, &unsent[0])) << b.name;
+        for (const QString &queue :
+             {env.pd(QStringLiteral("upload.txt")), env.up(QStringLiteral("upload.txt"))}) {
+            if (FileExists(queue))
+                EXPECT_EQ(ReadAll(queue), Ansi(QStringLiteral("X,R,8,res8.txt\r\n"))) << b.name;
+        }
+        EXPECT_EQ(ListUnsentPosts(env.ctx, nullptr).size(), 1);
+    }
+}
+
+TEST(PostQueue, FailedRegistrationLeavesNothingQueued)
+{
+    // comment.dat cannot be appended (a directory stands in the way of the atomic replace):
+    // upload.txt keeps its bytes, or stays missing, and the counter does not move.
+    const QByteArray before[] = {QByteArray(), QByteArrayLiteral("Y,R,1,res1.txt")};
+    for (const QByteArray &old : before) {
+        PostEnv env;
+        const QString upload = env.pd(QStringLiteral("upload.txt"));
+        if (!old.isEmpty())
+            WriteAll(upload, old);
+        ASSERT_TRUE(MakeDir(env.pd(QStringLiteral("comment.dat"))));
+        env.ctx.ComposeMode = 0;
+        EXPECT_FALSE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
+                                      QStringLiteral("b"), false, QString())
+                         .ok);
+        EXPECT_FALSE(RegisterResponse(env.ctx, QStringLiteral("X"), 3, QStringLiteral("u"),
+                                      QStringLiteral("r"))
+                         .ok);
+        EXPECT_EQ(FileExists(upload), !old.isEmpty());
+        if (!old.isEmpty())
+            EXPECT_EQ(ReadAll(upload), old);
+        EXPECT_EQ(env.ctx.settings.basecount, 12);
+        EXPECT_EQ(env.ctx.settings.rescount, 7);
+        ASSERT_EQ(env.prompter.records.size(), 2);
+        for (const auto &m : env.prompter.records) {
+            EXPECT_TRUE(
+                m.text.startsWith(QStringLiteral("送信待ちファイルに登録できませんでした。\r")));
+            EXPECT_EQ(m.title, QStringLiteral("NUVの悲鳴"));
+        }
+
+        // Once comment.dat can be written, the same file name is queued exactly once.
+        ASSERT_TRUE(QDir(env.pd(QStringLiteral("comment.dat"))).removeRecursively());
+        ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
+                                     QStringLiteral("b"), false, QString())
+                        .ok);
+        const QByteArray line = Ansi(QStringLiteral("X,B,N,\"t\",base12.txt,\r\n"));
+        EXPECT_EQ(ReadAll(upload), old.isEmpty() ? line : old + "\r\n" + line);
+        EXPECT_EQ(env.commentDat(),
+                  Ansi(QStringLiteral("\"X\",\"BASE\",\"t\",0,\"noup\",#2026-12-13#,"
+                                      "\"base12.txt\",\"\"\r\n")));
+    }
 }

@@ -154,10 +154,8 @@ MailQueue::DeleteResult MailQueue::deleteMail(const QString &key, bool deleteTex
     // The instruction lines go first: a record removed while its mail stays queued would be
     // sent with no trace in the log, and a failure here leaves the record to retry with.
     const auto isTheMail = [&key](const QStringList &group) { return group.at(2) == key; };
-    for (const QString &path : {sendPath(), terminalSendPath()}) {
-        if (!RemoveQueuedLines(path, 3, isTheMail, error))
-            return DeleteResult::Failed;
-    }
+    if (!RemoveQueuedLines({sendPath(), terminalSendPath()}, 3, isTheMail, error))
+        return DeleteResult::Failed;
     if (!WriteLines(logPath(), kept, error))
         return DeleteResult::Failed;
     if (idsNoLongerQueued) {

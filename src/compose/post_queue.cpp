@@ -60,39 +60,48 @@ bool AppendQueuePair(const QString &instructionPath, const QStringList &instruct
     return false;
 }
 
-bool RemoveQueuedLines(const QString &path, int groupSize,
+bool RemoveQueuedLines(const QStringList &paths, int groupSize,
                        const std::function<bool(const QStringList &)> &matches, QString *error)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return true;
-    QStringList lines;
-    if (!ReadLines(path, lines)) {
-        if (error)
-            *error = path;
-        return false;
-    }
-    QStringList kept;
-    bool removed = false;
-    for (qsizetype i = 0; i < lines.size(); i += groupSize) {
-        const QStringList group = lines.mid(i, groupSize);
-        if (group.size() == groupSize && matches(group)) {
-            removed = true;
+    struct Change {
+        QString path;
+        QStringList kept;
+    };
+    QList<Change> changes;
+    for (const QString &path : paths) {
+        if (path.isEmpty() || !QFileInfo::exists(path))
             continue;
-        }
-        kept += group;
-    }
-    if (!removed)
-        return true;
-    if (kept.isEmpty()) {
-        // An instruction file that holds nothing must not be left for the terminal script.
-        if (!RemoveFile(path)) {
+        QStringList lines;
+        if (!ReadLines(path, lines)) {
             if (error)
                 *error = path;
             return false;
         }
-        return true;
+        Change change{path, {}};
+        bool removed = false;
+        for (qsizetype i = 0; i < lines.size(); i += groupSize) {
+            const QStringList group = lines.mid(i, groupSize);
+            if (group.size() == groupSize && matches(group)) {
+                removed = true;
+                continue;
+            }
+            change.kept += group;
+        }
+        if (removed)
+            changes.append(change);
     }
-    return WriteLines(path, kept, error);
+    for (const Change &change : std::as_const(changes)) {
+        if (!change.kept.isEmpty()) {
+            if (!WriteLines(change.path, change.kept, error))
+                return false;
+        } else if (!RemoveFile(change.path)) {
+            // An instruction file that holds nothing must not be left for the terminal script.
+            if (error)
+                *error = change.path;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool AppendLinesAtomically(const QString &path, const QStringList &lines, QString *error)
@@ -276,10 +285,8 @@ PostQueue::DeleteResult PostQueue::deletePost(const QString &key, bool deleteTex
         const bool isResponse = kind == QLatin1String("R") || kind == QLatin1String("r");
         return (isBase && f.value(4) == key) || (isResponse && f.value(3) == key);
     };
-    for (const QString &path : {uploadPath(), terminalUploadPath()}) {
-        if (!RemoveQueuedLines(path, 1, isThePost, error))
-            return DeleteResult::Failed;
-    }
+    if (!RemoveQueuedLines({uploadPath(), terminalUploadPath()}, 1, isThePost, error))
+        return DeleteResult::Failed;
     if (!WriteLines(logPath(), kept, error))
         return DeleteResult::Failed;
 

@@ -22,10 +22,11 @@ bool AppendLinesAtomically(const QString &path, const QStringList &lines, QStrin
 bool AppendQueuePair(const QString &instructionPath, const QStringList &instructionLines,
                      const QString &logPath, const QString &record, QString *error = nullptr);
 
-// Takes every group of groupSize lines that matches out of an instruction file, deleting the
-// file when nothing is left. A missing file (or an empty path) is nothing to do; a file that is
-// there but cannot be read or rewritten gives false with its path in *error.
-bool RemoveQueuedLines(const QString &path, int groupSize,
+// Takes every group of groupSize lines that matches out of the instruction files, deleting a
+// file when nothing is left in it. Every file is read before any is rewritten, so a file that
+// is there but cannot be read changes none of them. A missing file (or an empty path) is
+// nothing to do; a file that cannot be read or rewritten gives false with its path in *error.
+bool RemoveQueuedLines(const QStringList &paths, int groupSize,
                        const std::function<bool(const QStringList &)> &matches,
                        QString *error = nullptr);
 

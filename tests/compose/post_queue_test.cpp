@@ -346,11 +346,19 @@ TEST(PostQueue, FailedDeleteKeepsTheRecord)
             b.inUploadDir ? env.up(QLatin1String(b.name)) : env.pd(QLatin1String(b.name));
         ASSERT_TRUE(MakeDir(blocker));
         const QByteArray log = env.commentDat();
+        const QString queue = env.pd(QStringLiteral("upload.txt"));
+        const bool queued = FileExists(queue);
+        const QByteArray queueBytes = queued ? ReadAll(queue) : QByteArray();
         const QList<PostRecord> unsent = ListUnsentPosts(env.ctx, nullptr);
         ASSERT_EQ(unsent.size(), 2);
 
         EXPECT_FALSE(DeleteUnsentPost(env.ctx, &unsent[0])) << b.name;
         EXPECT_EQ(env.commentDat(), log) << b.name;
+        // Every instruction file is read before any is rewritten: an unreadable copy leaves the
+        // program directory's queue as it was.
+        ASSERT_EQ(FileExists(queue), queued) << b.name;
+        if (queued)
+            EXPECT_EQ(ReadAll(queue), queueBytes) << b.name;
         ASSERT_EQ(env.prompter.records.size(), 1) << b.name;
         EXPECT_TRUE(
             env.prompter.records[0].text.startsWith(QStringLiteral("発言の削除に失敗しました。\r")))

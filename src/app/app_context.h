@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "app/app_settings.h"
 #include "mail/received_mail_list.h"
@@ -89,6 +90,11 @@ struct AppContext
         QString date;
     };
     ResponseCheckCache ResponseCheck;
+
+    // The session in progress (one at a time) and the watch on the session marker that the
+    // terminal start arms for the wait that follows; its type is the session code's own.
+    bool SessionRunning = false;
+    std::shared_ptr<void> ArmedMarkerWatch;
 
     // Ends the program by its own rules.
     [[noreturn]] void endProgram(int status = 1) { throw ProgramEnd{status}; }

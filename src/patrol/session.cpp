@@ -120,16 +120,6 @@ private:
     bool m_appeared = false;
 };
 
-// A watch armed by StartTerminal just before the terminal starts, so that the wait that follows
-// also knows about a marker that came while the progress window was still opening.
-std::unique_ptr<MarkerEvents> &armedWatch()
-{
-    static std::unique_ptr<MarkerEvents> watch;
-    return watch;
-}
-
-bool g_sessionRunning = false;
-
 } // namespace
 
 QString SessionMarker::path(const AppContext &ctx)
@@ -151,9 +141,11 @@ QString TerminalProgramPath(const AppSettings &settings)
 bool StartTerminal(AppContext &ctx, QString *error, qint64 *pid)
 {
     const QString dir = StripTrailingBackslash(ctx.settings.terminalDir);
-    armedWatch() = std::make_unique<MarkerEvents>(ctx.settings.logDir);
+    // The watch starts before the terminal does, so that the wait that follows also knows about
+    // a marker that came while the progress window was still opening.
+    ctx.ArmedMarkerWatch = std::make_shared<MarkerEvents>(ctx.settings.logDir);
     if (!StartProgram(TerminalProgramPath(ctx.settings), {kTerminalHostName}, dir, error, pid)) {
-        armedWatch().reset();
+        ctx.ArmedMarkerWatch.reset();
         return false;
     }
     return true;
@@ -172,14 +164,12 @@ QString SessionStateLabel(SessionState state)
     return {};
 }
 
-WaitResult WaitForSession(const AppContext &ctx, const WaitOptions &options)
+WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options)
 {
-    std::unique_ptr<MarkerEvents> events;
-    if (armedWatch() && armedWatch()->dir() == ctx.settings.logDir)
-        events = std::move(armedWatch());
-    else
-        events = std::make_unique<MarkerEvents>(ctx.settings.logDir);
-    armedWatch().reset();
+    auto events = std::static_pointer_cast<MarkerEvents>(ctx.ArmedMarkerWatch);
+    ctx.ArmedMarkerWatch.reset();
+    if (!events || events->dir() != ctx.settings.logDir)
+        events = std::make_shared<MarkerEvents>(ctx.settings.logDir);
 
     const QString marker = SessionMarker::path(ctx);
     const int pollMs = std::max(1, options.pollMilliseconds);
@@ -252,19 +242,20 @@ WaitResult WaitForSession(const AppContext &ctx, const WaitOptions &options)
     return done ? result : WaitResult::Cancelled;
 }
 
-bool PatrolSessionRunning()
+bool PatrolSessionRunning(const AppContext &ctx)
 {
-    return g_sessionRunning;
+    return ctx.SessionRunning;
 }
 
 WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options, const ProgressLabel &label)
 {
-    if (g_sessionRunning)
+    if (ctx.SessionRunning)
         return WaitResult::Cancelled;
-    g_sessionRunning = true;
+    ctx.SessionRunning = true;
     struct Reset {
-        ~Reset() { g_sessionRunning = false; }
-    } reset;
+        bool &running;
+        ~Reset() { running = false; }
+    } reset{ctx.SessionRunning};
 
     WaitOptions wait = options;
     wait.onState = [&](SessionState s) {

@@ -68,7 +68,7 @@ struct WaitOptions {
 // on change notifications of the log directory with a short fallback poll, so it costs next to
 // no processor time; a marker that comes and goes between two looks is still noticed. When an
 // application object exists, the wait runs an event loop, so windows stay responsive.
-WaitResult WaitForSession(const AppContext &ctx, const WaitOptions &options = {});
+WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options = {});
 
 // The progress window's work: StatusFlag -1, the wait (each state's text goes to `label`),
 // "ASCII netを切断しています", then the post-session processing (its progress to `label` too),
@@ -78,7 +78,7 @@ WaitResult WaitForSession(const AppContext &ctx, const WaitOptions &options = {}
 WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options = {},
                             const ProgressLabel &label = {});
 // True while RunPatrolSession runs (a second start is refused meanwhile).
-bool PatrolSessionRunning();
+bool PatrolSessionRunning(const AppContext &ctx);
 
 // ---- the directory check and the start paths ----
 

@@ -182,14 +182,14 @@ TEST(Session, PostSessionRunsOnceAndOnlyAfterTheMarkerHasGone)
     labels.clear();
     WaitResult inner = WaitResult::Finished;
     QTimer::singleShot(20, [&] {
-        EXPECT_TRUE(PatrolSessionRunning());
+        EXPECT_TRUE(PatrolSessionRunning(env.ctx));
         inner = RunPatrolSession(env.ctx);
         QFile::remove(marker(env));
     });
     EXPECT_EQ(RunPatrolSession(env.ctx, {}, [&](const QString &t) { labels << t; }),
               WaitResult::Finished);
     EXPECT_EQ(inner, WaitResult::Cancelled);
-    EXPECT_FALSE(PatrolSessionRunning());
+    EXPECT_FALSE(PatrolSessionRunning(env.ctx));
     EXPECT_TRUE(QFile::exists(latest));
     EXPECT_EQ(labels.mid(0, 3),
               (QStringList{S("ASCII netに接続しています"), S("ASCII netからログを取得しています"),

@@ -95,6 +95,7 @@ struct AppContext
     // terminal start arms for the wait that follows; its type is the session code's own.
     bool SessionRunning = false;
     std::shared_ptr<void> ArmedMarkerWatch;
+    qint64 TerminalPid = 0; // the terminal started for that wait; 0 when unknown
 
     // Ends the program by its own rules.
     [[noreturn]] void endProgram(int status = 1) { throw ProgramEnd{status}; }

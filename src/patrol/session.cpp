@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "app/app_context.h"
 #include "app/fatal_error.h"
@@ -144,10 +145,14 @@ bool StartTerminal(AppContext &ctx, QString *error, qint64 *pid)
     // The watch starts before the terminal does, so that the wait that follows also knows about
     // a marker that came while the progress window was still opening.
     ctx.ArmedMarkerWatch = std::make_shared<MarkerEvents>(ctx.settings.logDir);
-    if (!StartProgram(TerminalProgramPath(ctx.settings), {kTerminalHostName}, dir, error, pid)) {
+    ctx.TerminalPid = 0;
+    if (!StartProgram(TerminalProgramPath(ctx.settings), {kTerminalHostName}, dir, error,
+                      &ctx.TerminalPid)) {
         ctx.ArmedMarkerWatch.reset();
         return false;
     }
+    if (pid)
+        *pid = ctx.TerminalPid;
     return true;
 }
 
@@ -168,6 +173,9 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options)
 {
     auto events = std::static_pointer_cast<MarkerEvents>(ctx.ArmedMarkerWatch);
     ctx.ArmedMarkerWatch.reset();
+    // The terminal started for this wait, if known: one that ends without ever connecting (a
+    // second start refused, a line that never came) leaves nothing to wait for.
+    const qint64 terminal = std::exchange(ctx.TerminalPid, 0);
     if (!events || events->dir() != ctx.settings.logDir)
         events = std::make_shared<MarkerEvents>(ctx.settings.logDir);
 
@@ -192,6 +200,11 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options)
         }
         if (connected && !present)
             return WaitResult::Finished;
+        if (!connected && terminal > 0 && !ProcessAlive(terminal)) {
+            events->drain(); // a marker that came just before the end still counts
+            if (!events->appeared() && !FileExists(marker))
+                return WaitResult::TerminalEnded;
+        }
         if (options.cancelled && options.cancelled())
             return WaitResult::Cancelled;
         if (options.timeoutSeconds > 0 && elapsed.elapsed() >= options.timeoutSeconds * 1000.0)
@@ -306,6 +319,10 @@ PatrolOutcome RunStartedSession(AppContext &ctx, const PatrolHooks &hooks)
         return PatrolOutcome::TimedOut;
     if (r == WaitResult::Cancelled)
         return PatrolOutcome::Cancelled;
+    if (r == WaitResult::TerminalEnded) {
+        ShowTerminalStartFailure(ctx);
+        return PatrolOutcome::TerminalNotStarted;
+    }
     if (FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)) && hooks.openBaseNoteChoice)
         hooks.openBaseNoteChoice(ctx);
     return PatrolOutcome::Done;

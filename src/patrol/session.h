@@ -50,6 +50,7 @@ enum class WaitResult {
     Finished,  // the marker came and went
     TimedOut,  // the time limit passed first
     Cancelled, // the cancel hook said so first
+    TerminalEnded, // the terminal started for it ended without ever connecting
 };
 
 struct WaitOptions {

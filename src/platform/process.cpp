@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+#include <signal.h>
+
 namespace nuv {
 
 bool StartProgram(const QString &program, const QStringList &arguments,
@@ -28,6 +31,13 @@ bool StartProgram(const QString &program, const QStringList &arguments,
     if (pid)
         *pid = started;
     return true;
+}
+
+bool ProcessAlive(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace nuv

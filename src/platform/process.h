@@ -10,4 +10,7 @@ namespace nuv {
 bool StartProgram(const QString &program, const QStringList &arguments,
                   const QString &workingDirectory, QString *error = nullptr, qint64 *pid = nullptr);
 
+// True while the process with this id runs (or cannot be told apart from a running one).
+bool ProcessAlive(qint64 pid);
+
 } // namespace nuv

@@ -70,7 +70,7 @@ QString ForumRow(const QString &code, const char *name, const char *rule, const 
 
 const QByteArray kUploadQueueLine = nuv::test::Ansi(Q("ryori,B,N,\"はじめまして\",base1.txt,\r\n"));
 
-TEST(PatrolFaults, NeverConnectedTimesOutAndFilesNothing)
+TEST(PatrolFaults, ATerminalThatNeverConnectsEndsThePatrolAndFilesNothing)
 {
     Demo demo;
     ASSERT_TRUE(demo.ok());
@@ -78,10 +78,12 @@ TEST(PatrolFaults, NeverConnectedTimesOutAndFilesNothing)
     const QByteArray posts = ReadAll(demo.program(QStringLiteral("comment.dat")));
     const QByteArray mail = ReadAll(demo.program(QStringLiteral("email.dat")));
 
-    const PatrolRun run = demo.patrol({QStringLiteral("HIDETERM_FAULT=noconnect")}, 2);
-    EXPECT_EQ(run.exitCode, 4);
+    // The terminal gives up without ever connecting: the patrol does not wait for a marker
+    // that cannot come (the time limit here is only a guard).
+    const PatrolRun run = demo.patrol({QStringLiteral("HIDETERM_FAULT=noconnect")}, 60);
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err.value(run.err.size() - 1),
-              Q("[巡回経過表示] timed out waiting for the session marker; nothing was filed"));
+              Q("[NUVからの指摘] 既に秀termが起動しているか、秀termのホスト名がnuvasciiで登録されていません。"));
     EXPECT_TRUE(run.out.isEmpty());
 
     // Nothing filed, nothing advanced, nothing marked.
@@ -105,11 +107,11 @@ TEST(PatrolFaults, NeverConnectedTimesOutAndFilesNothing)
     EXPECT_EQ(GuideMail(demo), 0);
 }
 
-TEST(PatrolFaults, AfterATimedOutSessionTheNextPatrolSendsEachQueuedItemOnce)
+TEST(PatrolFaults, AfterAnUnprocessedSessionTheNextPatrolSendsEachQueuedItemOnce)
 {
     Demo demo;
     ASSERT_TRUE(demo.ok());
-    ASSERT_EQ(demo.patrol({QStringLiteral("HIDETERM_FAULT=noconnect")}, 2).exitCode, 4);
+    ASSERT_EQ(demo.patrol({QStringLiteral("HIDETERM_FAULT=noconnect")}, 60).exitCode, 3);
 
     ASSERT_EQ(demo.patrol().exitCode, 0);
     EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), Q("はじめまして")), 1);

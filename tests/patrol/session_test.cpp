@@ -138,6 +138,21 @@ TEST(Session, WaitNoticesTheMarkerComingAndGoing)
     }
 }
 
+TEST(Session, ATerminalThatEndsWithoutConnectingEndsTheWait)
+{
+    for (const bool withApp : {true, false}) {
+        std::unique_ptr<QCoreApplication> app;
+        if (withApp)
+            app = ensureApp();
+        TestEnv env;
+        installTerminal(env, S("sleep 0.2; exit 1"));
+        ASSERT_TRUE(StartTerminal(env.ctx));
+        WaitOptions wait;
+        wait.timeoutSeconds = 20; // a guard only
+        EXPECT_EQ(WaitForSession(env.ctx, wait), WaitResult::TerminalEnded) << withApp;
+    }
+}
+
 TEST(Session, WaitEndsOnTimeoutOrCancelAndKeepsTheWindowSystemRunning)
 {
     auto app = ensureApp();

@@ -95,19 +95,11 @@ void BuildNoticeList(AppContext &ctx)
             e.subject = InfoTitleOf(l0);
             list.entries.append(e);
         }
-        if (inNotice) {
-            if (body.size() < ctx.settings.logmaxline) {
-                body += kCrLfText + l0;
-            } else if (!warned) {
-                warned = true;
-                const Answer a = ctx.prompter.message(
-                    QStringLiteral(
-                        "一部のインフォメーションで、最大文字数を超えました。この電子メールについて"
-                        "はこれ以降メッセージを無視します。処理を継続しますか?"),
-                    Icon::Exclamation, Buttons::YesNo, QStringLiteral("NUVの警告"));
-                stop = a == Answer::No;
-            }
-        }
+        if (inNotice)
+            stop = !AppendBodyLine(
+                ctx, body, l0, warned,
+                QStringLiteral("一部のインフォメーションで、最大文字数を超えました。この電子メール"
+                               "についてはこれ以降メッセージを無視します。処理を継続しますか?"));
         if (stop)
             break;
         l0 = l1;

@@ -110,6 +110,20 @@ QString MailDirectory(const AppContext &ctx)
     return JoinPath(ctx.settings.programDir, QStringLiteral("mail"));
 }
 
+bool AppendBodyLine(AppContext &ctx, QString &body, const QString &line, bool &warned,
+                    const QString &question)
+{
+    if (body.size() < ctx.settings.logmaxline) {
+        body += kCrLfText + line;
+        return true;
+    }
+    if (warned)
+        return true;
+    warned = true;
+    return ctx.prompter.message(question, Icon::Exclamation, Buttons::YesNo,
+                                QStringLiteral("NUVの警告")) != Answer::No;
+}
+
 FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QString &captureName,
                                const std::function<bool(const QStringList &)> &holdsItem,
                                const QString &what)
@@ -218,18 +232,11 @@ void BuildReceivedMailList(AppContext &ctx)
             e.senderName = MailSenderName(l1);
             list.entries.append(e);
         }
-        if (inMail) {
-            if (body.size() < ctx.settings.logmaxline) {
-                body += kCrLfText + l0;
-            } else if (!warned) {
-                warned = true;
-                const Answer a = ctx.prompter.message(
-                    QStringLiteral("一部の電子メールで、最大文字数を超えました。この電子メールにつ"
-                                   "いてはこれ以降メッセージを無視します。処理を継続しますか?"),
-                    Icon::Exclamation, Buttons::YesNo, QStringLiteral("NUVの警告"));
-                stop = a == Answer::No;
-            }
-        }
+        if (inMail)
+            stop = !AppendBodyLine(
+                ctx, body, l0, warned,
+                QStringLiteral("一部の電子メールで、最大文字数を超えました。この電子メールにつ"
+                               "いてはこれ以降メッセージを無視します。処理を継続しますか?"));
         if (stop)
             break;
         l0 = l1;

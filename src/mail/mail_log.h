@@ -48,6 +48,12 @@ QStringList CaptureLines(const QByteArray &bytes);
 // gets CR LF, so that the next capture starts on a line of its own.
 bool AppendCaptureToLog(const QString &capturePath, const QString &logPath, QString *error);
 
+// Adds a line (after CR LF) to the body of a mail or notice being read while the body is below
+// logmaxline characters; past that, asks `question` once whether to go on reading the file.
+// False when the user chose to stop.
+bool AppendBodyLine(AppContext &ctx, QString &body, const QString &line, bool &warned,
+                    const QString &question);
+
 // Files the capture `captureName` of the log directory into `dir`/%YY-MM.log of today's month,
 // byte for byte. `holdsItem` tells from the capture's lines whether it held any mail (notice);
 // `what` names them in the messages ("電子メール", "インフォメーション"). StatusFlag 0 only for

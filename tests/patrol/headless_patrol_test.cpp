@@ -9,20 +9,14 @@
 #include "patrol/headless_patrol.h"
 #include "patrol/session.h"
 #include "platform/paths.h"
+#include "patrol/patrol_test_support.h"
 #include "support/test_support.h"
 
 using namespace nuv;
-using nuv::test::AnsiLines;
-using nuv::test::TestEnv;
-using nuv::test::WriteAll;
+using namespace nuv::test;
 
 namespace
 {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 struct PatrolResult {
     int status = -1;
@@ -51,20 +45,6 @@ PatrolResult runPatrol(const QString &windowsDir, std::vector<std::string> args)
     else
         qputenv("WINDIR", oldWindir);
     return r;
-}
-
-void installTerminal(const TestEnv &env, const QString &body)
-{
-    const QString path = TerminalProgramPath(env.ctx.settings);
-    WriteAll(
-        path,
-        (S("#!/bin/sh\nLOG='") + env.ctx.settings.logDir + S("'\n") + body + S("\n")).toUtf8());
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
-}
-
-QString programFile(const TestEnv &env, const char *name)
-{
-    return JoinPath(env.programDir(), QString::fromLatin1(name));
 }
 
 } // namespace

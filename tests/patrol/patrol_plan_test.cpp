@@ -5,26 +5,14 @@
 
 #include "patrol/patrol_plan.h"
 #include "platform/paths.h"
+#include "patrol/patrol_test_support.h"
 #include "support/test_support.h"
 
 using namespace nuv;
-using nuv::test::AnsiLines;
-using nuv::test::ReadAll;
-using nuv::test::TestEnv;
-using nuv::test::WriteAll;
+using namespace nuv::test;
 
 namespace
 {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-void writeForumTable(const TestEnv &env, const QStringList &lines)
-{
-    WriteAll(JoinPath(env.programDir(), QStringLiteral("forum.dat")), AnsiLines(lines));
-}
 
 QString upload(const TestEnv &env, const char *name)
 {

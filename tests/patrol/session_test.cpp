@@ -11,21 +11,14 @@
 #include "patrol/patrol_plan.h"
 #include "patrol/session.h"
 #include "platform/paths.h"
+#include "patrol/patrol_test_support.h"
 #include "support/test_support.h"
 
 using namespace nuv;
-using nuv::test::AnsiLines;
-using nuv::test::ReadAll;
-using nuv::test::TestEnv;
-using nuv::test::WriteAll;
+using namespace nuv::test;
 
 namespace
 {
-
-QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The event loop's application object, made for the tests that need one.
 std::unique_ptr<QCoreApplication> ensureApp()
@@ -38,30 +31,9 @@ std::unique_ptr<QCoreApplication> ensureApp()
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-// A terminal stand-in: a shell script named as the terminal, which records its argument and
-// working directory, then runs `body` (with $LOG set to the log directory).
-void installTerminal(const TestEnv &env, const QString &body)
-{
-    const QString path = TerminalProgramPath(env.ctx.settings);
-    const QString script = S("#!/bin/sh\n"
-                             "LOG='") +
-                           env.ctx.settings.logDir +
-                           S("'\n"
-                             "echo \"$#:$1\" > args.txt\n"
-                             "pwd > cwd.txt\n") +
-                           body + S("\n");
-    WriteAll(path, script.toUtf8());
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
-}
-
 QString marker(const TestEnv &env)
 {
     return JoinPath(env.ctx.settings.logDir, S("nuv.txt"));
-}
-
-QString programFile(const TestEnv &env, const char *name)
-{
-    return JoinPath(env.programDir(), QString::fromLatin1(name));
 }
 
 } // namespace
@@ -235,11 +207,6 @@ struct PatrolRun {
     int baseNoteChoices = 0;
     int latestResults = 0;
 };
-
-void writeForumTable(const TestEnv &env, const QStringList &lines)
-{
-    WriteAll(programFile(env, "forum.dat"), AnsiLines(lines));
-}
 
 } // namespace
 

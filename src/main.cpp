@@ -61,10 +61,8 @@ int main(int argc, char *argv[])
             nuv::RunGuarded(ctx, [&] {
                 if (form.startsWith(QLatin1String("help:")))
                     nuv::ShowHelp(ctx, form.mid(5).toInt());
-                else if (const auto open = window.opener(form)) {
-                    open(&window);
-                    window.refreshCount();
-                }
+                else if (window.opener(form))
+                    window.open(form);
                 else if (QAction *entry = window.entry(form); entry && entry->isEnabled())
                     entry->trigger(); // a menu entry by its name, e.g. mnuProductInfo
             });

@@ -71,6 +71,8 @@ public:
     static QStringList dialogNames();
     // The opener connected under a name; empty when none is.
     Opener opener(const QString &name) const { return m_dialogs.value(name); }
+    // Opens a connected dialog or flow by its name, then refreshes the unsent counter.
+    void open(const QString &name);
 
     // A menu entry by its objectName ("mnuDirSet"); nullptr when there is none.
     QAction *entry(const QString &objectName) const;
@@ -96,7 +98,6 @@ private:
     void buildToolbar(QWidget *central);
     void buildMenus();
     void updateEntries();
-    void open(const QString &name);
     bool has(const QString &name) const { return m_dialogs.contains(name); }
     void runImage(int index);
 

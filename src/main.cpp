@@ -1,72 +1,157 @@
 #include <QAction>
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QTextStream>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "app/app_context.h"
-#include "app/startup.h"
-#include "app/ui/desktop.h"
 #include "app/ui/gui_prompter.h"
-#include "app/ui/help_window.h"
-#include "app/ui/main_window.h"
 #include "app/ui/nuv_dialog.h"
+#include "desktop/startup.h"
+#include "desktop/ui/form_table.h"
+#include "desktop/ui/main_window.h"
+#include "desktop/ui/toolbar_pictures.h"
 #include "patrol/headless_patrol.h"
 #include "platform/clock.h"
 
-int main(int argc, char *argv[])
+namespace
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--version") == 0) {
-            QTextStream(stdout) << nuv::kProgramVersion << Qt::endl;
-            return 0;
-        }
-    }
-    // Headless subcommands run without a window.
-    if (argc > 1 && qstrcmp(argv[1], "patrol") == 0)
-        return nuv::RunHeadlessPatrol(argc, argv);
 
+enum { kBadUsage = 2 };
+
+const char kUsage[] =
+    "usage: nuvkirmo [--open FORM]              the desktop program\n"
+    "       nuvkirmo patrol [--answer yes|no] [--timeout SECONDS]\n"
+    "                                           the scheduled patrol without a window\n"
+    "       nuvkirmo --list-forms               the forms --open knows, one a line\n"
+    "       nuvkirmo --version | --help\n"
+    "\n"
+    "  --open FORM   opens a form right after start: a form name (dirset, hidecntrolsetting,\n"
+    "                ...), a menu entry (mnuProductInfo) or a help topic (help:3021)\n"
+    "  --answer      the answer the patrol gives to every question (default yes)\n"
+    "  --timeout     gives up waiting for the session after SECONDS (default: no limit)\n"
+    "\n"
+    "The Windows directory (where nuvkirmo.ini lives) is $WINDIR when set.\n";
+
+int Fail(const QString &text)
+{
+    QTextStream(stderr) << "nuvkirmo: " << text << Qt::endl;
+    return kBadUsage;
+}
+
+// Without a display Qt would abort the process; say what to do instead.
+bool DisplayAvailable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+int RunDesktop(int argc, char *argv[], const QString &openName)
+{
+    const QString startDir = QDir::currentPath();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("nuvkirmo"));
     app.setQuitOnLastWindowClosed(false);
+    // Message boxes before the main window, dialogs and the help window all carry it.
+    app.setWindowIcon(QIcon(nuv::ProgramIconPicture(32)));
 
     nuv::GuiPrompter prompter;
     nuv::Clock clock;
     nuv::AppContext ctx(prompter, clock);
-    nuv::HelpViewer help(ctx);
-    nuv::InstallDesktopHooks(ctx);
+    nuv::DesktopForms forms;
+    ctx.setForms(&forms);
     nuv::SetProgramEndHandler([](int status) {
         QApplication::closeAllWindows();
         std::exit(status);
     });
 
     try {
-        nuv::RunStartup(ctx, nuv::DesktopStartupHooks(ctx));
+        nuv::RunStartup(ctx, startDir);
     } catch (const nuv::ProgramEnd &end) {
         return end.status;
     }
 
     nuv::MainWindow window(ctx);
-    nuv::ConnectDesktopDialogs(ctx, window);
     window.show();
     window.placeWindow();
 
-    // "--open FORM" opens one of the main window's dialogs right after start (demos and the
-    // screenshot script); "--open help:3021" shows a help topic, "--open mnuProductInfo" runs a
-    // menu entry.
-    const QStringList args = QCoreApplication::arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--open"));
-    if (at > 0 && at + 1 < args.size()) {
-        const QString form = args.at(at + 1);
-        QTimer::singleShot(300, &window, [&ctx, &window, form] {
+    if (!openName.isEmpty()) {
+        QTimer::singleShot(300, &window, [&ctx, &window, openName] {
             nuv::RunGuarded(ctx, [&] {
-                if (form.startsWith(QLatin1String("help:")))
-                    nuv::ShowHelp(ctx, form.mid(5).toInt());
-                else if (window.opener(form))
-                    window.open(form);
-                else if (QAction *entry = window.entry(form); entry && entry->isEnabled())
-                    entry->trigger(); // a menu entry by its name, e.g. mnuProductInfo
+                if (openName.startsWith(QLatin1String("help:"))) {
+                    ctx.forms().showHelp(ctx, openName.mid(5).toInt());
+                } else if (const auto form = nuv::FormNamed(openName)) {
+                    nuv::PrepareStandaloneForm(ctx, *form);
+                    window.openForm(*form);
+                } else if (QAction *entry = window.entry(openName); entry && entry->isEnabled()) {
+                    entry->trigger();
+                }
             });
         });
     }
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    // A subcommand runs without a window and parses its own options.
+    if (args.size() > 1 && args.at(1) == QLatin1String("patrol"))
+        return nuv::RunHeadlessPatrol(argc, argv);
+
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
+    const QCommandLineOption version(QStringLiteral("version"), {});
+    const QCommandLineOption listForms(QStringLiteral("list-forms"), {});
+    const QCommandLineOption open(QStringLiteral("open"), {}, QStringLiteral("FORM"));
+    parser.addOptions({help, version, listForms, open});
+    if (!parser.parse(args))
+        return Fail(parser.errorText() + QStringLiteral("\n") + QString::fromLatin1(kUsage));
+    if (!parser.positionalArguments().isEmpty())
+        return Fail(
+            QStringLiteral("unknown command '%1'\n").arg(parser.positionalArguments().first()) +
+            QString::fromLatin1(kUsage));
+    if (parser.isSet(help)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        QTextStream(stdout) << nuv::kProgramVersion << Qt::endl;
+        return 0;
+    }
+    const nuv::DesktopForms table;
+    if (parser.isSet(listForms)) {
+        QTextStream out(stdout);
+        for (nuv::Form f : nuv::AllForms())
+            if (table.has(f))
+                out << nuv::FormName(f) << '\n';
+        return 0;
+    }
+    const QString openName = parser.value(open);
+    if (parser.isSet(open)) {
+        const auto form = nuv::FormNamed(openName);
+        const bool known = (form && table.has(*form)) ||
+                           openName.startsWith(QLatin1String("help:")) ||
+                           openName.startsWith(QLatin1String("mnu"));
+        if (!known)
+            return Fail(
+                QStringLiteral("no form named '%1' (see nuvkirmo --list-forms)").arg(openName));
+    }
+    if (!DisplayAvailable())
+        return Fail(QStringLiteral("no display to show the desktop program on; "
+                                   "for a patrol without a window run 'nuvkirmo patrol'"));
+    return RunDesktop(argc, argv, openName);
 }

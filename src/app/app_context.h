@@ -1,36 +1,84 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "app/app_settings.h"
-#include "mail/received_mail_list.h"
+#include "app/forms.h"
+#include "app/mail_list.h"
+#include "app/session_result.h"
 #include "platform/clock.h"
+#include "platform/file_watch.h"
 #include "platform/prompter.h"
 
-namespace nuv {
+namespace nuv
+{
 
 inline const QString kProgramVersion = QStringLiteral("NUV Kirmo ver1.00");
 
 // Thrown where the program ends by its own rules (a refused settings version, an undecodable
 // password, a user-ID mismatch at start-up). main() and the headless commands catch it; tests
 // expect it.
-struct ProgramEnd
-{
+struct ProgramEnd {
     int status = 1;
 };
 
-// The run's shared state: the settings and every shared value that dialogs and operations hand
+// What a form hands to the next one and to the flow that opened it.
+struct DialogValues {
+    int StatusFlag = 0;
+    std::array<QString, 5> DialogArgs; // slots 1..4 are used; 0 stays empty
+    int DialogArgCount = 0;
+    QString DialogText;
+    QString CurrentForumCode;
+    QString CurrentForumName;
+    int ComposeMode = 0; // -1 while a base note is being composed
+};
+
+// What the readers share: the log being read and where in it.
+struct ReaderValues {
+    QString ReaderLogPath;
+    QString ChosenLogFile;
+    QString SpeakerFilter;
+    int ChosenFileMode = 0;
+    // The mails (or notices) of the log being read: built by the mail and notice lists and the
+    // sent history, read by the display dialogs.
+    MailList ReceivedMailList;
+};
+
+// The file and directory choosers: where they open, and what was chosen.
+struct ChooserValues {
+    QString StartDirectory; // where the next chooser opens; empty: the current directory
+    QStringList ChosenPaths;
+    int ChosenCount = 0;
+    QString ChosenPath;
+};
+
+// The terminal session and the filing of what it captured.
+struct SessionValues {
+    bool SessionRunning = false; // one at a time
+    // The watch on the session marker that the terminal start arms for the wait that follows.
+    std::unique_ptr<FileArrivalWatch> markerWatch;
+    qint64 TerminalPid = 0; // the terminal started for that wait; 0 when unknown
+    // How the last wait ended (the progress window's result).
+    WaitResult SessionResult = WaitResult::Finished;
+
+    // The response check's high-water mark (forum code, note number, highest response number
+    // and its date): kept for the whole run and shared by every capture filed in it.
+    struct ResponseCheckCache {
+        QString code;
+        int note = 0;
+        int response = 0;
+        QString date;
+    };
+    ResponseCheckCache ResponseCheck;
+};
+
+// The run's shared state: the settings and every shared value that forms and operations hand
 // to each other. One object per run (or per test), passed by reference; never global.
-struct AppContext
-{
+struct AppContext {
     AppContext(Prompter &p, Clock &c) : prompter(p), clock(c) {}
 
     Prompter &prompter;
@@ -42,63 +90,24 @@ struct AppContext
     QString ProgramVersion = kProgramVersion;
     int LhaAvailable = 0; // -1 when the archive writer works
 
-    // Dialog hand-over values.
-    int StatusFlag = 0;
-    std::array<QString, 5> DialogArgs; // slots 1..4 are used; 0 stays empty
-    int DialogArgCount = 0;
-    QString DialogText;
-    QString CurrentForumCode;
-    QString CurrentForumName;
-    QString ReaderLogPath;
+    DialogValues dialog;
+    ReaderValues reader;
+    ChooserValues chooser;
+    SessionValues session;
 
-    // Results of the file and directory choosers.
-    QStringList ChosenPaths;
-    int ChosenCount = 0;
-    QString ChosenPath;
-
-    int ComposeMode = 0; // -1 while a base note is being composed
-
-    // Reader state.
-    QString ChosenLogFile;
-    QString SpeakerFilter;
-    int ChosenFileMode = 0;
-
-    // Hand-over functions that other parts of the program fill in. Each is optional: when it is
-    // empty the step is skipped. Kept here so that low layers can call up without linking the
-    // dialogs (the desktop program installs the real ones; tests install stand-ins).
-    std::function<void(AppContext &)> runFirstInstall;         // settings file missing
-    std::function<void(AppContext &)> showCommunicationDialog; // after a version change
-    std::function<void(AppContext &)> runUpgradeCopy;          // installation files after an upgrade
-    std::function<void(AppContext &, const QString &oldVersion)> runDataRepairs;
-
-    // The help viewer (the desktop program installs its help window): show the help file at a
-    // context number (0 = its contents) and close the viewer when the program ends.
-    std::function<void(int context)> showHelp;
-    std::function<void()> closeHelp;
-
-    // The mails (or notices) of the log being read: built by the mail and notice lists and the
-    // sent history, read by the display dialogs.
-    MailList ReceivedMailList;
-
-    // The response check's high-water mark (forum code, note number, highest response number
-    // and its date): kept for the whole run and shared by every capture filed in it.
-    struct ResponseCheckCache
-    {
-        QString code;
-        int note = 0;
-        int response = 0;
-        QString date;
-    };
-    ResponseCheckCache ResponseCheck;
-
-    // The session in progress (one at a time) and the watch on the session marker that the
-    // terminal start arms for the wait that follows; its type is the session code's own.
-    bool SessionRunning = false;
-    std::shared_ptr<void> ArmedMarkerWatch;
-    qint64 TerminalPid = 0; // the terminal started for that wait; 0 when unknown
+    // The forms of this run; none until the desktop program or a test installs its own.
+    Forms &forms() const { return m_forms ? *m_forms : m_noForms; }
+    void setForms(Forms *forms) { m_forms = forms; }
+    // Opens a form and returns when it has closed.
+    void openForm(Form form) { forms().open(*this, form); }
+    bool hasForm(Form form) const { return forms().has(form); }
 
     // Ends the program by its own rules.
     [[noreturn]] void endProgram(int status = 1) { throw ProgramEnd{status}; }
+
+private:
+    Forms *m_forms = nullptr;
+    mutable NoForms m_noForms;
 };
 
 } // namespace nuv

@@ -19,8 +19,7 @@ void FatalErrorPrompt(AppContext &ctx)
     }
     ctx.prompter.tell(QStringLiteral("トラブル報告として、タロポまで報告することをお勧めします。"),
                       Icon::Exclamation, QStringLiteral("NUVからの推奨"));
-    if (ctx.closeHelp)
-        ctx.closeHelp();
+    ctx.forms().closeHelp();
     ctx.endProgram(1);
 }
 

@@ -71,11 +71,11 @@ QString TrimAtNul(const QString &text)
 
 QString TerminalVariable(AppContext &ctx, const QString &name)
 {
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     const QString path = JoinPath(ctx.settings.terminalDir, QStringLiteral("variable.txt"));
     LineReader r;
     if (ctx.settings.terminalDir.isEmpty() || !FileExists(path) || !r.open(path)) {
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return {};
     }
     const QString lowerName = name.toLower();
@@ -84,16 +84,16 @@ QString TerminalVariable(AppContext &ctx, const QString &name)
         if (line.toLower().contains(lowerName))
             return line.right(line.size() - name.size());
     }
-    ctx.StatusFlag = 1;
+    ctx.dialog.StatusFlag = 1;
     return {};
 }
 
 void SetLogFileFilters(AppContext &ctx)
 {
-    ctx.DialogArgs[1] = QStringLiteral("*.log;*.txt");
-    ctx.DialogArgs[2] = QStringLiteral("*.*");
-    ctx.DialogArgCount = 2;
-    ctx.DialogText = QStringLiteral("*.log;*.txt");
+    ctx.dialog.DialogArgs[1] = QStringLiteral("*.log;*.txt");
+    ctx.dialog.DialogArgs[2] = QStringLiteral("*.*");
+    ctx.dialog.DialogArgCount = 2;
+    ctx.dialog.DialogText = QStringLiteral("*.log;*.txt");
 }
 
 double LeadingNumber(QStringView text)

@@ -197,7 +197,7 @@ bool readFile(AppContext &ctx, LoadState &state)
             break;
         case Kind::Password:
             s.password = UnscrambleText(ctx, value);
-            if (ctx.StatusFlag != 0)
+            if (ctx.dialog.StatusFlag != 0)
                 ++state.passwordFailures;
             break;
         case Kind::Footer:
@@ -225,9 +225,8 @@ bool readFile(AppContext &ctx, LoadState &state)
             s.itop = QStringLiteral("0");
             s.ileft = QStringLiteral("0");
             SaveSettings(ctx);
-            ctx.DialogText = QStringLiteral("notcan");
-            if (ctx.showCommunicationDialog)
-                ctx.showCommunicationDialog(ctx);
+            ctx.dialog.DialogText = QStringLiteral("notcan");
+            ctx.openForm(Form::hidecntrolsetting);
             const Answer a = ctx.prompter.message(
                 QStringLiteral("インストール用ファイルをコピーしていいですか?"), Icon::Question,
                 Buttons::YesNo, QStringLiteral("NUVから親切な質問"));
@@ -245,8 +244,6 @@ void loadSettings(AppContext &ctx, LoadState &state)
     s.footerbase.clear();
     s.footerres.clear();
     s.footermail.clear();
-    if (!FileExists(SettingsFilePath(ctx)) && ctx.runFirstInstall)
-        ctx.runFirstInstall(ctx);
     if (!FileExists(SettingsFilePath(ctx)))
         return;
 
@@ -266,9 +263,6 @@ void loadSettings(AppContext &ctx, LoadState &state)
             Icon::Exclamation, QStringLiteral("NUVの大混乱"));
         ctx.endProgram(1);
     }
-
-    if (state.upgradeCopy && ctx.runUpgradeCopy)
-        ctx.runUpgradeCopy(ctx);
 
     if (s.fontsize.isEmpty())
         s.fontsize = QStringLiteral("14.4");
@@ -301,9 +295,6 @@ void loadSettings(AppContext &ctx, LoadState &state)
             ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾃﾞｨﾚｸﾄﾘｰが正しくありません。"),
                               Icon::Exclamation, kScreamTitle);
     }
-
-    if (state.versionChanged && ctx.runDataRepairs)
-        ctx.runDataRepairs(ctx, state.oldVersion);
 
     if (s.downloadDir.isEmpty() || !DirExists(s.downloadDir)) {
         FieldReader r(JoinPath(ctx.WindowsDir, QStringLiteral("hideterm.ini")));
@@ -355,10 +346,15 @@ QString SettingsFilePath(const AppContext &ctx)
     return JoinPath(ctx.WindowsDir, QStringLiteral("nuvkirmo.ini"));
 }
 
-bool LoadSettings(AppContext &ctx)
+bool LoadSettings(AppContext &ctx, SettingsUpgrade *upgrade)
 {
     LoadState state;
     loadSettings(ctx, state);
+    if (upgrade) {
+        upgrade->versionChanged = state.versionChanged;
+        upgrade->oldVersion = state.oldVersion;
+        upgrade->copyInstallationFiles = state.upgradeCopy;
+    }
     return FileExists(SettingsFilePath(ctx));
 }
 
@@ -453,9 +449,9 @@ QString ScrambleText(const QString &text)
 
 QString UnscrambleText(AppContext &ctx, const QString &text)
 {
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     if (text.size() % 2 != 0) {
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return {};
     }
     QString out;
@@ -464,7 +460,7 @@ QString UnscrambleText(AppContext &ctx, const QString &text)
         const int b = AnsiCode(text[i + 1]);
         const QChar c = (a < 0 || b < 0) ? QChar() : CharFromAnsiCode(a + b - kScrambleBase);
         if (c.isNull() || a + b - kScrambleBase <= 0) {
-            ctx.StatusFlag = 1;
+            ctx.dialog.StatusFlag = 1;
             return {};
         }
         out.append(c);

@@ -6,11 +6,19 @@ namespace nuv {
 
 struct AppContext;
 
-// Reads nuvkirmo.ini in ctx.WindowsDir into ctx.settings (creating it through the first-run
-// installation when missing); runs the version-change steps for a file of an older version.
-// Ends the program (ProgramEnd) when a stored password cannot be decoded. False when there is
-// still no settings file after the first-run installation (nothing was loaded).
-bool LoadSettings(AppContext &ctx);
+// What a settings file of an older program version leaves to the caller once it is loaded: the
+// copy of the installation files (when the user agreed) and the repairs of old data.
+struct SettingsUpgrade {
+    bool versionChanged = false;
+    QString oldVersion;
+    bool copyInstallationFiles = false;
+};
+
+// Reads nuvkirmo.ini in ctx.WindowsDir into ctx.settings; runs the version-change steps for a
+// file of an older version (and says in *upgrade what is left to do). Ends the program
+// (ProgramEnd) when a stored password cannot be decoded. False when there is no settings file
+// (nothing was loaded); the start-up installs one first.
+bool LoadSettings(AppContext &ctx, SettingsUpgrade *upgrade = nullptr);
 
 // Writes every setting to nuvkirmo.ini (atomically, owner-readable only), keeping the previous
 // file as nuvkirmo.old in the program directory. Ends the program (ProgramEnd) when the backup

@@ -224,7 +224,7 @@ ComposeResult RegisterResponse(AppContext &ctx, const QString &forumCode, qint64
         pieces.append(AdvertisementLine(ctx));
     if (!writeText(ctx, r.fileName, pieces))
         return r;
-    if (ctx.ComposeMode == 0) {
+    if (ctx.dialog.ComposeMode == 0) {
         QString error;
         if (!PostQueue(ctx).appendResponse(forumCode, baseNumber, baseTitle, r.fileName, &error)) {
             queueFailed(ctx, error);
@@ -232,7 +232,7 @@ ComposeResult RegisterResponse(AppContext &ctx, const QString &forumCode, qint64
         }
     }
     AdvanceResCount(ctx);
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     r.ok = true;
     return r;
 }
@@ -314,20 +314,20 @@ QString ForumText(const QString &name, const QString &code)
 void SetMenuResponseArgs(AppContext &ctx, const QString &forumText, qint64 baseNumber,
                          const QString &title, const QString &creatorId)
 {
-    ctx.DialogArgs[1] = forumText;
-    ctx.DialogArgs[2] = QStringLiteral("Notes") + SignedNumberText(baseNumber) + QLatin1Char(' ') +
+    ctx.dialog.DialogArgs[1] = forumText;
+    ctx.dialog.DialogArgs[2] = QStringLiteral("Notes") + SignedNumberText(baseNumber) + QLatin1Char(' ') +
                         title + QLatin1Char(' ') + creatorId;
-    ctx.DialogArgs[3] = authorLine(ctx);
-    ctx.DialogArgs[4] = ctx.settings.hndl;
+    ctx.dialog.DialogArgs[3] = authorLine(ctx);
+    ctx.dialog.DialogArgs[4] = ctx.settings.hndl;
 }
 
 void SetAttachedResponseArgs(AppContext &ctx, const QString &forumText, const QString &typedTitle)
 {
-    ctx.DialogArgs[1] = forumText;
-    ctx.DialogArgs[2] = typedTitle + QLatin1Char(' ') + ctx.settings.userid + QLatin1Char('(') +
+    ctx.dialog.DialogArgs[1] = forumText;
+    ctx.dialog.DialogArgs[2] = typedTitle + QLatin1Char(' ') + ctx.settings.userid + QLatin1Char('(') +
                         ctx.settings.hndl + QLatin1Char(')');
-    ctx.DialogArgs[3] = authorLine(ctx);
-    ctx.DialogArgs[4].clear();
+    ctx.dialog.DialogArgs[3] = authorLine(ctx);
+    ctx.dialog.DialogArgs[4].clear();
 }
 
 bool PostEditorFor(AppContext &ctx, const PostRecord *selected, PostEditorSetup &out)
@@ -375,7 +375,7 @@ QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumC
     if (lines.isEmpty() || SplitFields(lines.first()).value(1) != QLatin1String("basemakeok")) {
         ctx.prompter.tell(QStringLiteral("このフォーラムはベースノート作成ができません。"),
                           Icon::Exclamation, QStringLiteral("NUVの指摘"));
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return choices;
     }
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -399,10 +399,10 @@ QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumC
     if (choices.isEmpty()) {
         ctx.prompter.tell(QStringLiteral("ベースノートが１つもありませんでした。"),
                           Icon::Information, QStringLiteral("NUVの調査結果報告"));
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return choices;
     }
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     return choices;
 }
 

@@ -1,11 +1,11 @@
-#include "app/directory_choice.h"
+#include "desktop/directory_choice.h"
 
 #include <QDir>
 
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
 #include "patrol/terminal_host.h"
 #include "platform/paths.h"
 
@@ -68,10 +68,10 @@ ChooserSpec ChooserSpecFor(const AppContext &ctx, ChooserKind kind)
     case ChooserKind::filesellect:
         s.formName = QStringLiteral("filesellect");
         s.caption = QStringLiteral("ファイルの指定");
-        for (int i = 1; i <= std::min(ctx.DialogArgCount, 4); ++i)
-            s.patterns << ctx.DialogArgs[static_cast<size_t>(i)];
+        for (int i = 1; i <= std::min(ctx.dialog.DialogArgCount, 4); ++i)
+            s.patterns << ctx.dialog.DialogArgs[static_cast<size_t>(i)];
         s.patterns.sort();
-        s.shownPattern = ctx.DialogText;
+        s.shownPattern = ctx.dialog.DialogText;
         s.helpContext = 3026;
         s.multiSelect = true;
         s.sortedPatterns = true;
@@ -148,20 +148,20 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
                               Icon::Exclamation, QStringLiteral("NUVからの通告"));
             return ChooserResult::Stay;
         }
-        ctx.ChosenPaths.clear();
+        ctx.chooser.ChosenPaths.clear();
         for (const QString &f : selected)
-            ctx.ChosenPaths << JoinPath(dir, f);
-        ctx.ChosenCount = static_cast<int>(ctx.ChosenPaths.size());
-        ctx.ChosenPath = ctx.ChosenPaths.first();
-        ctx.StatusFlag = 0;
+            ctx.chooser.ChosenPaths << JoinPath(dir, f);
+        ctx.chooser.ChosenCount = static_cast<int>(ctx.chooser.ChosenPaths.size());
+        ctx.chooser.ChosenPath = ctx.chooser.ChosenPaths.first();
+        ctx.dialog.StatusFlag = 0;
         return ChooserResult::Close;
     }
     case ChooserKind::dirsellect: {
         const QString path = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
-        ctx.ChosenPaths = QStringList{path};
-        ctx.ChosenPath = path;
-        ctx.ChosenCount = 1;
-        ctx.StatusFlag = 0;
+        ctx.chooser.ChosenPaths = QStringList{path};
+        ctx.chooser.ChosenPath = path;
+        ctx.chooser.ChosenCount = 1;
+        ctx.dialog.StatusFlag = 0;
         return ChooserResult::Close;
     }
     case ChooserKind::nuvdirsel:
@@ -171,10 +171,10 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
                     QStringLiteral("NUV Kirmoが指定されていませんが、よろしいですか?"),
                     Icon::Exclamation, Buttons::OkCancel, kFriendly) != Answer::Ok)
                 return ChooserResult::Stay;
-            QDir::setCurrent(dir);
+            ctx.chooser.StartDirectory = dir;
             s.programDir = dir;
         } else {
-            QDir::setCurrent(dir);
+            ctx.chooser.StartDirectory = dir;
             if (!FileExists(JoinPath(dir, ProgramExecutableName()))) {
                 ctx.prompter.tell(
                     QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"),
@@ -205,7 +205,7 @@ void ChooserCancel(AppContext &ctx, ChooserKind kind)
 {
     if (kind == ChooserKind::filesellect || kind == ChooserKind::dirsellect ||
         kind == ChooserKind::hidedirsel2)
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
 }
 
 DirsetState CheckDirset(AppContext &ctx)
@@ -224,9 +224,9 @@ DirsetState CheckDirset(AppContext &ctx)
     const QString dirs[4] = {s.terminalDir, s.uploadDir, s.logDir, s.downloadDir};
     for (int i = 0; i < 4; ++i) {
         const QString v = TerminalSetting(ctx, keys[i]);
-        st.agrees[i] = ctx.StatusFlag == 0 && v.toLower() == dirs[i].toLower();
+        st.agrees[i] = ctx.dialog.StatusFlag == 0 && v.toLower() == dirs[i].toLower();
     }
-    ctx.StatusFlag = st.allValid() ? 0 : 1;
+    ctx.dialog.StatusFlag = st.allValid() ? 0 : 1;
     return st;
 }
 

@@ -58,6 +58,10 @@ struct DirsetState {
     bool valid[5] = {};
     bool agrees[4] = {};
     bool allValid() const { return valid[0] && valid[1] && valid[2] && valid[3] && valid[4]; }
+    // Whether a row's "設定" button has something to do: the program directory always; another
+    // row when it is invalid (so that no invalid row is left without a way to fix it) or when it
+    // disagrees with the terminal.
+    bool choosable(int row) const { return row == 0 || !valid[row] || !agrees[row - 1]; }
 };
 DirsetState CheckDirset(AppContext &ctx);
 

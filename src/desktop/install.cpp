@@ -1,4 +1,4 @@
-#include "app/install.h"
+#include "desktop/install.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include "app/fatal_error.h"
 #include "app/helpers.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
 #include "patrol/terminal_host.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
@@ -128,10 +128,10 @@ void ConvertPoolFile(const QString &dir)
         WriteLines(pool, {QStringLiteral("windows")});
 }
 
-void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
+void RunFirstInstall(AppContext &ctx, const QString &startDir)
 {
     AppSettings &s = ctx.settings;
-    const QString cur = CurrentDirectory(hooks.startDir);
+    const QString cur = CurrentDirectory(startDir);
     if (FileExists(JoinPath(cur, QStringLiteral("nuvkirmo.old")))) {
         Restore(ctx, JoinPath(cur, QStringLiteral("nuvkirmo.old")));
         return;
@@ -202,7 +202,8 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
                 ctx.endProgram(1);
             }
         }
-        QDir::setCurrent(dir);
+        // The choosers that follow open in the new program directory.
+        ctx.chooser.StartDirectory = dir;
         s.programDir = dir;
     } else {
         copy = false;
@@ -252,10 +253,9 @@ void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks)
     while (!FileExists(JoinPath(s.terminalDir, TerminalExecutableName()))) {
         ctx.prompter.tell(QStringLiteral("秀termのディレクトリーを指定して下さい。"),
                           Icon::Information, QStringLiteral("NUVからの依頼"));
-        ctx.StatusFlag = 0;
-        if (hooks.chooseTerminalDir)
-            hooks.chooseTerminalDir(ctx);
-        if (!hooks.chooseTerminalDir || ctx.StatusFlag == 1) {
+        ctx.dialog.StatusFlag = 0;
+        ctx.openForm(Form::hidedirsel2);
+        if (!ctx.hasForm(Form::hidedirsel2) || ctx.dialog.StatusFlag == 1) {
             // The chooser was closed without a choice: the user wants out, not the same
             // question again.
             if (FileExists(JoinPath(s.terminalDir, TerminalExecutableName())))
@@ -444,13 +444,6 @@ void RunDataRepairs(AppContext &ctx, const QString &oldVersion)
                 FatalErrorPrompt(ctx);
         }
     }
-}
-
-void InstallCoreHooks(AppContext &ctx)
-{
-    ctx.runFirstInstall = [](AppContext &c) { RunFirstInstall(c, InstallHooks{}); };
-    ctx.runUpgradeCopy = [](AppContext &c) { RunUpgradeCopy(c); };
-    ctx.runDataRepairs = [](AppContext &c, const QString &old) { RunDataRepairs(c, old); };
 }
 
 namespace

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 namespace nuv
 {
@@ -29,16 +28,11 @@ TerminalIniValues ReadTerminalIniValues(const AppContext &ctx);
 // A pool.txt in dir whose first line holds a comma becomes the single line "windows".
 void ConvertPoolFile(const QString &dir);
 
-struct InstallHooks {
-    // Opens the terminal directory chooser (hidedirsel2) modally; StatusFlag 1 when cancelled.
-    std::function<void(AppContext &)> chooseTerminalDir;
-    // The directory the program was started from; empty: the process's current directory.
-    QString startDir;
-};
-
 // First start without a settings file: restores nuvkirmo.old or installs, and leaves a
 // complete nuvkirmo.ini in the Windows directory; otherwise ends the program (ProgramEnd).
-void RunFirstInstall(AppContext &ctx, const InstallHooks &hooks);
+// startDir is the directory the program was started from (empty: the current directory); the
+// terminal directory is asked for with the chooser hidedirsel2.
+void RunFirstInstall(AppContext &ctx, const QString &startDir = {});
 
 // After a version change: copies the installation files of the current directory into the
 // program directory and installs the script.
@@ -50,11 +44,6 @@ void RunDataRepairs(AppContext &ctx, const QString &oldVersion);
 // Rewrites one base-note index keeping the first row of each note number (and the first line
 // unchanged). False when the file could not be rewritten.
 bool RemoveDuplicateBaseNotes(const QString &indexPath);
-
-// Fills the context's hand-over functions that the settings load calls (first-run installation
-// without a terminal-directory chooser, upgrade copy, data repairs). The desktop program adds
-// its dialogs on top.
-void InstallCoreHooks(AppContext &ctx);
 
 // The installation status shown by frmenvironmentinit.
 struct EnvironmentStatus {

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "desktop/startup.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +11,8 @@
 #include "app/helpers.h"
 #include "app/settings.h"
 #include "app/window_placement.h"
+#include "desktop/install.h"
+#include "registry/forum_table.h"
 #include "patrol/terminal_host.h"
 #include "platform/lha_writer.h"
 #include "platform/paths.h"
@@ -33,28 +35,6 @@ QString TerminalExecutableName()
 QString HelpFilePath(const AppContext &ctx)
 {
     return JoinPath(ctx.settings.programDir, QStringLiteral("nuvkirmo.hlp"));
-}
-
-void ProbeArchiveWriter(AppContext &ctx, const StartupHooks &hooks)
-{
-    if (!hooks.archiveProbe) {
-        ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
-        return;
-    }
-    ctx.LhaAvailable = 0;
-    const QString archive = JoinPath(ctx.settings.programDir, QStringLiteral("dum.lzh"));
-    const QString file = JoinPath(ctx.settings.programDir, ProgramExecutableName());
-    bool ok = false;
-    try {
-        ok = hooks.archiveProbe(archive, file);
-    } catch (...) {
-        ok = false;
-    }
-    // The probe only counts when it left an archive that could be removed again.
-    if (ok && FileExists(archive) && RemoveFile(archive))
-        ctx.LhaAvailable = -1;
-    else
-        RemoveFile(archive);
 }
 
 bool StartupDirectoriesValid(const AppContext &ctx)
@@ -86,7 +66,7 @@ bool TerminalDirectoriesAgree(AppContext &ctx)
 void CheckTerminalUserId(AppContext &ctx)
 {
     const QString v = TerminalVariable(ctx, QStringLiteral("ASCIINETID="));
-    if (ctx.StatusFlag == 0 && ctx.settings.userid.toLower() != v.toLower()) {
+    if (ctx.dialog.StatusFlag == 0 && ctx.settings.userid.toLower() != v.toLower()) {
         ctx.prompter.tell(
             QStringLiteral("秀termとNUV Kirmoの環境情報が不一致です。秀termの「ｽｸﾘﾌﾟﾄ-変数一覧」"
                            "画面を開いて、ASCII net関係の全ての変数を削除してください。"),
@@ -113,7 +93,21 @@ void CheckTerminalHost(AppContext &ctx)
     }
 }
 
-void RunStartup(AppContext &ctx, const StartupHooks &hooks)
+bool LoadProgramSettings(AppContext &ctx, const QString &startDir)
+{
+    if (!FileExists(SettingsFilePath(ctx)))
+        RunFirstInstall(ctx, startDir);
+    SettingsUpgrade upgrade;
+    if (!LoadSettings(ctx, &upgrade))
+        return false;
+    if (upgrade.copyInstallationFiles)
+        RunUpgradeCopy(ctx, startDir);
+    if (upgrade.versionChanged)
+        RunDataRepairs(ctx, upgrade.oldVersion);
+    return true;
+}
+
+void RunStartup(AppContext &ctx, const QString &startDir)
 {
     ctx.ProgramVersion = kProgramVersion;
 
@@ -126,8 +120,8 @@ void RunStartup(AppContext &ctx, const StartupHooks &hooks)
         ctx.endProgram(1);
     }
 
-    LoadSettings(ctx);
-    ProbeArchiveWriter(ctx, hooks);
+    LoadProgramSettings(ctx, startDir);
+    ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
 
     if (!FileExists(HelpFilePath(ctx))) {
         ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾍﾙﾌﾟﾌｧｲﾙが発見出来ません。"),
@@ -140,8 +134,7 @@ void RunStartup(AppContext &ctx, const StartupHooks &hooks)
             QStringLiteral(
                 "NUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が正しくありません。ﾃﾞｨﾚｸﾄﾘｰ情報の修正をしてください。"),
             Icon::Exclamation, QStringLiteral("NUVの悲鳴"));
-        if (hooks.openDirectorySettings)
-            hooks.openDirectorySettings(ctx);
+        ctx.openForm(Form::dirset);
     }
 
     CheckTerminalUserId(ctx);
@@ -152,8 +145,7 @@ void RunStartup(AppContext &ctx, const StartupHooks &hooks)
             QStringLiteral("秀termとNUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が不整合状態となっています。\r\n"
                            "設定値を再確認してください。"),
             Icon::Exclamation, QStringLiteral("NUVからの勧告"));
-        if (hooks.openDirectorySettings)
-            hooks.openDirectorySettings(ctx);
+        ctx.openForm(Form::dirset);
     }
 }
 
@@ -215,7 +207,6 @@ void StartTerminalAlone(AppContext &ctx)
             Icon::Information, QStringLiteral("NUVからの問題提示"));
         return;
     }
-    QDir::setCurrent(dir);
     if (!StartProgram(exe, {}, dir)) {
         ctx.prompter.tell(
             QStringLiteral(
@@ -228,8 +219,19 @@ void ShutdownProgram(AppContext &ctx, QPoint mainWindowTopLeft)
 {
     StorePlacement(ctx.settings, mainWindowTopLeft);
     SaveSettings(ctx);
-    if (ctx.closeHelp)
-        ctx.closeHelp();
+    ctx.forms().closeHelp();
+}
+
+void PrepareStandaloneForm(AppContext &ctx, Form form)
+{
+    ctx.dialog.StatusFlag = 0;
+    if (form == Form::hidecntrolsetting)
+        ctx.dialog.DialogText.clear();
+    ForumTable table;
+    if (table.load(ctx) && !table.rows.isEmpty()) {
+        ctx.dialog.CurrentForumCode = table.rows.first().code;
+        ctx.dialog.CurrentForumName = table.rows.first().name;
+    }
 }
 
 } // namespace nuv

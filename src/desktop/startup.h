@@ -3,22 +3,12 @@
 #include <QPoint>
 #include <QString>
 
-#include <functional>
+#include "app/forms.h"
 
 namespace nuv
 {
 
 struct AppContext;
-
-// What start-up needs from outside the core: the archive writer to probe and the directory
-// settings dialog to open when a directory is wrong.
-struct StartupHooks {
-    // Archives `file` into the new archive `archive`; true when that worked. Empty: our own
-    // LHA writer (LhaAddFile).
-    std::function<bool(const QString &archive, const QString &file)> archiveProbe;
-    // Opens the directory settings dialog (dirset) modally.
-    std::function<void(AppContext &)> openDirectorySettings;
-};
 
 // The program's own executable and the terminal's, as named in their directories.
 QString ProgramExecutableName();
@@ -26,12 +16,17 @@ QString TerminalExecutableName();
 QString HelpFilePath(const AppContext &ctx);
 
 // Start-up before the main window shows: Windows directory, settings, archive probe, help file,
-// directories, the terminal's variables, host entry and directories. Ends the program
-// (ProgramEnd) where its rules say so.
-void RunStartup(AppContext &ctx, const StartupHooks &hooks);
+// directories (dirset when they are wrong), the terminal's variables, host entry and
+// directories. Ends the program (ProgramEnd) where its rules say so. startDir is the directory
+// the program was started from (empty: the current directory).
+void RunStartup(AppContext &ctx, const QString &startDir = {});
+
+// The settings: the first-run installation when there is no settings file, the load, and after
+// a version change the copy of the installation files and the repairs of old data. False when
+// there is still no settings file.
+bool LoadProgramSettings(AppContext &ctx, const QString &startDir = {});
 
 // The single steps, also used by the dialogs.
-void ProbeArchiveWriter(AppContext &ctx, const StartupHooks &hooks);
 bool StartupDirectoriesValid(const AppContext &ctx);
 // False when the terminal's settings name other directories than ours (or lack the terminal).
 bool TerminalDirectoriesAgree(AppContext &ctx);
@@ -48,6 +43,10 @@ QString ProductInfoText(const AppContext &ctx);
 
 // Starts the terminal without a host (menu "秀termを起動(&H)...").
 void StartTerminalAlone(AppContext &ctx);
+
+// The values a form's usual caller hands it, for opening the form by itself (--open): the
+// first registered forum as the current one, the communication settings as from the menu.
+void PrepareStandaloneForm(AppContext &ctx, Form form);
 
 // Shutdown: remembers the main window's position, saves the settings, closes the help viewer.
 void ShutdownProgram(AppContext &ctx, QPoint mainWindowTopLeft);

@@ -273,7 +273,7 @@ void ResponseChecker::store(const QString &path, Image &img)
 
 void ResponseChecker::writeBack()
 {
-    auto &cache = m_ctx.ResponseCheck;
+    auto &cache = m_ctx.session.ResponseCheck;
     if (cache.code.isEmpty())
         return;
     Image &img = image(cache.code);
@@ -302,7 +302,7 @@ QString ResponseChecker::check(const QString &code, int note, const QString &dat
     const int resp = clampInt(LeadingWhole(response));
     if (resp == 0)
         return QStringLiteral("ok"); // base notes are always filed
-    auto &cache = m_ctx.ResponseCheck;
+    auto &cache = m_ctx.session.ResponseCheck;
     const QString key = DateSortKey(date);
     if (code == cache.code && note == cache.note) {
         if (resp > cache.response || key > DateSortKey(cache.date)) {

@@ -348,9 +348,9 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
         }
         if (writing && !takeIn(raw.l1)) {
             // What was filed before this message stays; the cache is not written back now.
-            ctx.StatusFlag = 1;
+            ctx.dialog.StatusFlag = 1;
             if (!out.flush()) {
-                ctx.ResponseCheck = {};
+                ctx.session.ResponseCheck = {};
                 return false;
             }
             checker.flush();
@@ -370,7 +370,7 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
     if (!out.flush()) {
         // Nothing is recorded as filed that did not reach the store: the marks stay as they
         // were, so the capture, which stays in the log directory, can be filed again.
-        ctx.ResponseCheck = {};
+        ctx.session.ResponseCheck = {};
         return false;
     }
     checker.flush();
@@ -384,10 +384,10 @@ void SplitForumLog(AppContext &ctx, const QString &capturePath)
         ctx.prompter.tell(QStringLiteral("取得したログを保存できませんでした。取得ログはそのまま残します。\r\n") +
                               capturePath,
                           Icon::Critical, QStringLiteral("NUVの悲鳴"));
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return;
     }
-    ctx.StatusFlag = headers > 0 ? 0 : -1;
+    ctx.dialog.StatusFlag = headers > 0 ? 0 : -1;
 }
 
 } // namespace nuv

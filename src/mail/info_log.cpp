@@ -49,11 +49,11 @@ FileOutcome SplitInfoLog(AppContext &ctx)
 
 void BuildNoticeList(AppContext &ctx)
 {
-    MailList &list = ctx.ReceivedMailList;
+    MailList &list = ctx.reader.ReceivedMailList;
     list.clear();
     const QString reportTitle = QStringLiteral("NUVからの報告");
     QByteArray bytes;
-    if (!FileExists(ctx.ReaderLogPath) || !ReadFileBytes(ctx.ReaderLogPath, bytes)) {
+    if (!FileExists(ctx.reader.ReaderLogPath) || !ReadFileBytes(ctx.reader.ReaderLogPath, bytes)) {
         ctx.prompter.tell(QStringLiteral("インフォメーションが存在していません。"),
                           Icon::Exclamation, reportTitle);
         return;
@@ -116,12 +116,12 @@ void BuildNoticeList(AppContext &ctx)
 
 bool ChooseNotice(AppContext &ctx, int index)
 {
-    if (index < 0 || index >= ctx.ReceivedMailList.count()) {
+    if (index < 0 || index >= ctx.reader.ReceivedMailList.count()) {
         ctx.prompter.tell(QStringLiteral("インフォメーションが選択されていません。"),
                           Icon::Question, QStringLiteral("NUVからの指摘"));
         return false;
     }
-    ctx.ReceivedMailList.current = index + 1;
+    ctx.reader.ReceivedMailList.current = index + 1;
     return true;
 }
 

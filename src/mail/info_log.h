@@ -24,8 +24,8 @@ QString InfoDirectory(const AppContext &ctx);
 // reported and stays where it is.
 FileOutcome SplitInfoLog(AppContext &ctx);
 
-// Builds the notice list in ctx.ReceivedMailList (titles and bodies only) from the file at
-// ctx.ReaderLogPath (syssel on load), with the messages of a missing file, a file without
+// Builds the notice list in ctx.reader.ReceivedMailList (titles and bodies only) from the file at
+// ctx.reader.ReaderLogPath (syssel on load), with the messages of a missing file, a file without
 // notices and the over-length question (answered No, the build ends with what it has).
 void BuildNoticeList(AppContext &ctx);
 

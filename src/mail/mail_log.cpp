@@ -128,7 +128,7 @@ FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QStrin
                                const std::function<bool(const QStringList &)> &holdsItem,
                                const QString &what)
 {
-    ctx.StatusFlag = 1;
+    ctx.dialog.StatusFlag = 1;
     const QString capturePath = JoinPath(ctx.settings.logDir, captureName);
     const QString logPath = JoinPath(dir, MonthlyLogName(ctx.clock.today()));
     QByteArray bytes;
@@ -150,7 +150,7 @@ FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QStrin
         ctx.prompter.tell(what + QStringLiteral("が０件です。"), Icon::None, QString());
         return FileOutcome::FiledEmpty;
     }
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     return FileOutcome::Filed;
 }
 
@@ -179,11 +179,11 @@ QString FixedBody(const QString &body)
 
 void BuildReceivedMailList(AppContext &ctx)
 {
-    MailList &list = ctx.ReceivedMailList;
+    MailList &list = ctx.reader.ReceivedMailList;
     list.clear();
     const QString reportTitle = QStringLiteral("NUVからの報告");
     QByteArray bytes;
-    if (!FileExists(ctx.ReaderLogPath) || !ReadFileBytes(ctx.ReaderLogPath, bytes)) {
+    if (!FileExists(ctx.reader.ReaderLogPath) || !ReadFileBytes(ctx.reader.ReaderLogPath, bytes)) {
         ctx.prompter.tell(QStringLiteral("電子メールが存在していません。"), Icon::Exclamation,
                           reportTitle);
         return;
@@ -254,24 +254,24 @@ void BuildReceivedMailList(AppContext &ctx)
 
 bool ChooseMail(AppContext &ctx, int index)
 {
-    if (index < 0 || index >= ctx.ReceivedMailList.count()) {
+    if (index < 0 || index >= ctx.reader.ReceivedMailList.count()) {
         ctx.prompter.tell(QStringLiteral("メールが選択されていません。"), Icon::Question,
                           QStringLiteral("NUVからの指摘"));
         return false;
     }
-    ctx.ReceivedMailList.current = index + 1;
+    ctx.reader.ReceivedMailList.current = index + 1;
     return true;
 }
 
 void PrepareMailReply(AppContext &ctx)
 {
-    const MailList &list = ctx.ReceivedMailList;
+    const MailList &list = ctx.reader.ReceivedMailList;
     if (list.current < 1 || list.current > list.count())
         return;
     const MailEntry &e = list.at(list.current);
-    ctx.DialogText = QStringLiteral("Re:") + e.subject;
-    ctx.DialogArgs[1] = e.senderId;
-    ctx.DialogArgs[2] = e.senderName;
+    ctx.dialog.DialogText = QStringLiteral("Re:") + e.subject;
+    ctx.dialog.DialogArgs[1] = e.senderId;
+    ctx.dialog.DialogArgs[2] = e.senderName;
 }
 
 bool HasPreviousMail(const MailList &list)
@@ -337,8 +337,8 @@ bool ChooseMonthItem(AppContext &ctx, const QString &dir, const QString &item,
                           QStringLiteral("NUVからの要請"));
         return false;
     }
-    ctx.ReaderLogPath = MonthItemPath(dir, item, latestFileName);
-    ctx.StatusFlag = 0;
+    ctx.reader.ReaderLogPath = MonthItemPath(dir, item, latestFileName);
+    ctx.dialog.StatusFlag = 0;
     return true;
 }
 

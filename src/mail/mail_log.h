@@ -6,7 +6,7 @@
 #include <functional>
 #include <QStringList>
 
-#include "mail/received_mail_list.h"
+#include "app/mail_list.h"
 
 namespace nuv
 {
@@ -72,7 +72,7 @@ FileOutcome SplitMailLog(AppContext &ctx);
 
 QString MailDirectory(const AppContext &ctx);
 
-// Builds ctx.ReceivedMailList from the file at ctx.ReaderLogPath (mailsel on load). Messages:
+// Builds ctx.reader.ReceivedMailList from the file at ctx.reader.ReaderLogPath (mailsel on load). Messages:
 // a missing file, a file without mail, and once per build the over-length question; answered
 // No, the build ends with the mails gathered so far.
 void BuildReceivedMailList(AppContext &ctx);

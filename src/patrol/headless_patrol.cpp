@@ -1,5 +1,6 @@
 #include "patrol/headless_patrol.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -41,38 +42,55 @@ struct Options {
 
 bool parseOptions(int argc, char **argv, Options &o)
 {
-    int i = 1;
-    if (i < argc && qstrcmp(argv[i], "patrol") == 0)
-        ++i;
-    for (; i < argc; ++i) {
-        QString arg = QString::fromLocal8Bit(argv[i]);
-        QString value;
-        const qsizetype eq = arg.indexOf(QLatin1Char('='));
-        if (arg.startsWith(QLatin1String("--")) && eq > 0) {
-            value = arg.mid(eq + 1);
-            arg = arg.left(eq);
-        } else if ((arg == QLatin1String("--answer") || arg == QLatin1String("--timeout")) &&
-                   i + 1 < argc) {
-            value = QString::fromLocal8Bit(argv[++i]);
-        }
-        if (arg == QLatin1String("--answer")) {
-            if (value == QLatin1String("yes"))
-                o.answerYes = true;
-            else if (value == QLatin1String("no"))
-                o.answerYes = false;
-            else
-                return false;
-        } else if (arg == QLatin1String("--timeout")) {
-            bool ok = false;
-            o.timeoutSeconds = value.toDouble(&ok);
-            if (!ok || o.timeoutSeconds <= 0)
-                return false;
-        } else {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.size() > 1 && args.at(1) == QLatin1String("patrol"))
+        args.removeAt(1);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption answer(QStringLiteral("answer"), {}, QStringLiteral("yes|no"),
+                                    QStringLiteral("yes"));
+    const QCommandLineOption timeout(QStringLiteral("timeout"), {}, QStringLiteral("SECONDS"));
+    parser.addOption(answer);
+    parser.addOption(timeout);
+    if (!parser.parse(args) || !parser.positionalArguments().isEmpty())
+        return false;
+    const QString a = parser.value(answer);
+    if (a != QLatin1String("yes") && a != QLatin1String("no"))
+        return false;
+    o.answerYes = a == QLatin1String("yes");
+    if (parser.isSet(timeout)) {
+        bool ok = false;
+        o.timeoutSeconds = parser.value(timeout).toDouble(&ok);
+        if (!ok || o.timeoutSeconds <= 0)
             return false;
-        }
     }
     return true;
 }
+
+// The forms of a run without a window: the progress window becomes labels on the console, and
+// every form that would wait for the user is left closed, as an unanswered dialog would be.
+class ConsoleForms : public Forms
+{
+public:
+    explicit ConsoleForms(double timeoutSeconds) : m_timeout(timeoutSeconds) {}
+
+    bool has(Form form) const override { return form == Form::junkaicont; }
+    void open(AppContext &ctx, Form form) override
+    {
+        if (form != Form::junkaicont)
+            return;
+        WaitOptions wait;
+        wait.timeoutSeconds = m_timeout;
+        RunPatrolSession(ctx, wait, [](const QString &text) {
+            writeLine(stderr, QLatin1Char('[') + kProgressCaption + QStringLiteral("] ") + text);
+        });
+    }
+
+private:
+    double m_timeout;
+};
 
 // The rows of newrept.dat, as they stand, one per line.
 void printLatestResults(const AppContext &ctx)
@@ -100,16 +118,10 @@ int runPatrol(const Options &o)
     ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
 
     const QString caption = kProgressCaption;
-    PatrolHooks hooks;
-    hooks.runSession = [&](AppContext &c) {
-        WaitOptions wait;
-        wait.timeoutSeconds = o.timeoutSeconds;
-        return RunPatrolSession(c, wait, [&](const QString &text) {
-            writeLine(stderr, QLatin1Char('[') + caption + QStringLiteral("] ") + text);
-        });
-    };
+    ConsoleForms forms(o.timeoutSeconds);
+    ctx.setForms(&forms);
 
-    const PatrolOutcome outcome = RunScheduledPatrol(ctx, hooks);
+    const PatrolOutcome outcome = RunScheduledPatrol(ctx);
     // The post-session work keeps state in the settings (the month of the last old-log run);
     // the desktop program saves it when it closes, a headless run right away.
     if (outcome == PatrolOutcome::Done)

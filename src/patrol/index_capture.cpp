@@ -130,8 +130,8 @@ void ProcessIndexCapture(AppContext &ctx, const QString &capturePath)
             // A garbled title line names no forum: its rows belong to nobody.
             if (ev.code.isEmpty())
                 break;
-            ctx.CurrentForumCode = ev.code;
-            ctx.CurrentForumName = ev.name;
+            ctx.dialog.CurrentForumCode = ev.code;
+            ctx.dialog.CurrentForumName = ev.name;
             if (!IsForumRegistered(ctx, ev.code))
                 RegisterForum(ctx, ev.code, ev.name);
             applier = std::make_unique<IndexApplier>(ctx, ev.code);
@@ -162,10 +162,10 @@ void ApplyIndexRow(AppContext &ctx, const QString &code, int number, const QStri
 
 QString BaseNoteTitleOf(AppContext &ctx, const QString &code, qint64 number)
 {
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     BaseNoteIndex index;
     if (number == 0 || !index.load(BaseNoteIndex::pathFor(ctx, code))) {
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return {};
     }
     for (const BaseNoteRow &r : index.rows) {

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/app_context.h"
+#include "patrol/session.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
@@ -76,6 +77,29 @@ bool FileLatestResult(AppContext &ctx, const QString &key, const QString &captur
             return false;
     }
     return RemoveFile(capturePath);
+}
+
+void ShowLatestResults(AppContext &ctx)
+{
+    ctx.dialog.StatusFlag = 0;
+    ShowLatestResultsLoop(ctx);
+}
+
+void ShowUnreadResults(AppContext &ctx)
+{
+    const QString path = LatestResultList::filePath(ctx);
+    const QString title = QStringLiteral("NUVからの問題提議");
+    if (!FileExists(path)) {
+        ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"),
+                          Icon::Exclamation, title);
+        return;
+    }
+    if (ReadLines(path).isEmpty()) {
+        ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ結果が存在しませんでした。"), Icon::Exclamation,
+                          title);
+        return;
+    }
+    ShowLatestResults(ctx);
 }
 
 } // namespace nuv

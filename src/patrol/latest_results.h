@@ -32,4 +32,11 @@ public:
 bool FileLatestResult(AppContext &ctx, const QString &key, const QString &capturePath,
                       const QString &latestPath);
 
+// The toolbar's Image3: StatusFlag 0, then frmnewrept again and again until it leaves
+// StatusFlag at 1.
+void ShowLatestResults(AppContext &ctx);
+// The menu entry "未読発言を参照(&N)...": says so when newrept.dat is missing or empty,
+// otherwise ShowLatestResults.
+void ShowUnreadResults(AppContext &ctx);
+
 } // namespace nuv

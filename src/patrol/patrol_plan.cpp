@@ -263,23 +263,19 @@ int InsertSorted(QStringList &list, const QString &item)
 
 // ---- junkaicmnt ----
 
-PatrolChoice::PatrolChoice(AppContext &ctx, PatrolChoiceDialogs dialogs)
-    : m_ctx(ctx), m_dialogs(std::move(dialogs))
-{
-}
+PatrolChoice::PatrolChoice(AppContext &ctx) : m_ctx(ctx) {}
 
 bool PatrolChoice::load()
 {
     lastCallText = LastCallTime(m_ctx);
-    m_ctx.StatusFlag = 0;
+    m_ctx.dialog.StatusFlag = 0;
     if (!FileExists(ForumTable::path(m_ctx))) {
         m_ctx.prompter.tell(
             QStringLiteral("フォーラム情報がまだ登録されていません。「設定－フォーラム登録」で"
                            "フォーラム登録を行ってください。今はちょうど気分がいいから画面を出して"
                            "上げますね。"),
             Icon::Exclamation, kTitleKind);
-        if (m_dialogs.openForumRegistration)
-            m_dialogs.openForumRegistration(m_ctx);
+        m_ctx.openForm(Form::forumtoroku);
         return false;
     }
     const DueForums due = CollectDueForums(m_ctx);
@@ -306,18 +302,18 @@ bool PatrolChoice::listed(const QString &code) const
 
 int PatrolChoice::addTo(QStringList &list)
 {
-    if (!m_dialogs.openForumChoice)
+    if (!m_ctx.hasForm(Form::FRMSET))
         return -1;
-    m_ctx.StatusFlag = 0;
-    m_dialogs.openForumChoice(m_ctx);
-    if (m_ctx.StatusFlag != 0)
+    m_ctx.dialog.StatusFlag = 0;
+    m_ctx.openForm(Form::FRMSET);
+    if (m_ctx.dialog.StatusFlag != 0)
         return -1;
-    if (listed(m_ctx.CurrentForumCode)) {
+    if (listed(m_ctx.dialog.CurrentForumCode)) {
         m_ctx.prompter.tell(QStringLiteral("このフォーラムは既に巡回指定されています。"),
                             Icon::Information, QStringLiteral("NUVからのお願い"));
         return -1;
     }
-    return InsertSorted(list, ForumListItem(m_ctx.CurrentForumCode, m_ctx.CurrentForumName));
+    return InsertSorted(list, ForumListItem(m_ctx.dialog.CurrentForumCode, m_ctx.dialog.CurrentForumName));
 }
 
 int PatrolChoice::addForum()
@@ -361,17 +357,17 @@ int PatrolChoice::toggleUnreadDate(int selected)
     QString item = forums.takeAt(selected);
     if (!UnreadDateOf(item).isEmpty()) {
         item = item.left(item.indexOf(QLatin1Char('<')));
-    } else if (m_dialogs.openCalendar) {
+    } else if (m_ctx.hasForm(Form::scheduleshow)) {
         const QDate today = m_ctx.clock.now().date();
-        m_ctx.DialogArgs[1] = QString::number(today.year());
-        m_ctx.DialogArgs[2] = QString::number(today.month());
-        m_ctx.DialogArgs[3] = QString::number(today.day());
-        m_ctx.StatusFlag = 0;
-        m_dialogs.openCalendar(m_ctx);
-        if (m_ctx.StatusFlag == 0) {
-            const int year = static_cast<int>(LeadingInteger(m_ctx.DialogArgs[1]));
-            const int month = static_cast<int>(LeadingInteger(m_ctx.DialogArgs[2]));
-            const int day = static_cast<int>(LeadingInteger(m_ctx.DialogArgs[3]));
+        m_ctx.dialog.DialogArgs[1] = QString::number(today.year());
+        m_ctx.dialog.DialogArgs[2] = QString::number(today.month());
+        m_ctx.dialog.DialogArgs[3] = QString::number(today.day());
+        m_ctx.dialog.StatusFlag = 0;
+        m_ctx.openForm(Form::scheduleshow);
+        if (m_ctx.dialog.StatusFlag == 0) {
+            const int year = static_cast<int>(LeadingInteger(m_ctx.dialog.DialogArgs[1]));
+            const int month = static_cast<int>(LeadingInteger(m_ctx.dialog.DialogArgs[2]));
+            const int day = static_cast<int>(LeadingInteger(m_ctx.dialog.DialogArgs[3]));
             item += QStringLiteral("<%1/%2/%3>")
                         .arg(month, 2, 10, QLatin1Char('0'))
                         .arg(day, 2, 10, QLatin1Char('0'))
@@ -398,7 +394,7 @@ bool PatrolChoice::access()
                             Icon::Information, kTitleQuestion);
         return false;
     }
-    m_ctx.StatusFlag = 0;
+    m_ctx.dialog.StatusFlag = 0;
     if (!writePlan())
         return false;
     if (!StartTerminal(m_ctx)) {
@@ -422,13 +418,12 @@ void PatrolChoice::timedStart()
     }
     if (!writePlan())
         return;
-    if (m_dialogs.openTimedStart)
-        m_dialogs.openTimedStart(m_ctx);
+    m_ctx.openForm(Form::starttime);
 }
 
 void PatrolChoice::cancel()
 {
-    m_ctx.StatusFlag = 1;
+    m_ctx.dialog.StatusFlag = 1;
 }
 
 } // namespace nuv

@@ -73,22 +73,13 @@ QString LastCallTime(const AppContext &ctx);
 
 // ---- the patrol choice dialog junkaicmnt, without its window ----
 
-// The dialogs that junkaicmnt opens; each is optional (an empty one is skipped).
-struct PatrolChoiceDialogs {
-    // forumtoroku: forum registration.
-    std::function<void(AppContext &)> openForumRegistration;
-    // FRMSET: forum choice; StatusFlag 0 with CurrentForumCode/CurrentForumName set.
-    std::function<void(AppContext &)> openForumChoice;
-    // scheduleshow: calendar; reads and returns year, month, day in DialogArgs 1..3.
-    std::function<void(AppContext &)> openCalendar;
-    // starttime: the timed start.
-    std::function<void(AppContext &)> openTimedStart;
-};
-
+// It opens forumtoroku (forum registration), FRMSET (forum choice: StatusFlag 0 with
+// CurrentForumCode/CurrentForumName set), scheduleshow (calendar: year, month, day in DialogArgs
+// 1..3) and starttime (the timed start); a form the program does not have is skipped.
 class PatrolChoice
 {
 public:
-    PatrolChoice(AppContext &ctx, PatrolChoiceDialogs dialogs);
+    explicit PatrolChoice(AppContext &ctx);
 
     // Loading: the last call time, StatusFlag 0, the due forums. False when forum.dat is
     // missing (after the message and the registration dialog): the dialog stops loading.
@@ -125,7 +116,6 @@ private:
     bool writePlan();
 
     AppContext &m_ctx;
-    PatrolChoiceDialogs m_dialogs;
 };
 
 // Inserts an item into a list kept sorted by item text; its index.

@@ -76,7 +76,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         show(QStringLiteral("取得したﾛｸﾞを整理しています(") + code + QLatin1Char(')'));
         MakeDir(JoinPath(P, B));
         SplitForumLog(ctx, capturePath);
-        if (ctx.StatusFlag == 0)
+        if (ctx.dialog.StatusFlag == 0)
             FileLatestResult(ctx, code, capturePath, JoinPath(JoinPath(P, B), capture));
         AdvanceForumSchedule(ctx, code);
     }
@@ -86,7 +86,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         show(QStringLiteral("取得した電子メールを登録しています"));
         letEventsRun();
         SplitMailLog(ctx);
-        if (ctx.StatusFlag == 0)
+        if (ctx.dialog.StatusFlag == 0)
             FileLatestResult(ctx, QStringLiteral("mail"), JoinPath(L, QStringLiteral("ascmail.log")),
                              JoinPath(P, QStringLiteral("mail/ascmail.log")));
     }
@@ -94,7 +94,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         show(QStringLiteral("インフォメーションを登録しています"));
         letEventsRun();
         SplitInfoLog(ctx);
-        if (ctx.StatusFlag == 0)
+        if (ctx.dialog.StatusFlag == 0)
             FileLatestResult(ctx, QStringLiteral("sysinfo"), JoinPath(L, QStringLiteral("ascinfo.log")),
                              JoinPath(P, QStringLiteral("sysinfo/ascinfo.log")));
     }

@@ -16,18 +16,14 @@
 #include "app/app_context.h"
 #include "app/fatal_error.h"
 #include "app/helpers.h"
+#include "patrol/latest_results.h"
 #include "patrol/patrol_plan.h"
 #include "patrol/post_session.h"
+#include "platform/file_watch.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "registry/forum_table.h"
 
-#ifdef Q_OS_LINUX
-#include <cerrno>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-#endif
 
 namespace nuv
 {
@@ -35,91 +31,6 @@ namespace
 {
 
 const QString kTitleProblem = QStringLiteral("NUVからの問題提示");
-
-// Change notifications for the marker in one directory. On Linux it reads inotify events, so a
-// marker that is created and deleted between two looks still counts as seen. Elsewhere (and when
-// inotify cannot be had) `fd()` is -1 and the wait relies on the directory watcher and the poll.
-class MarkerEvents
-{
-public:
-    explicit MarkerEvents(QString dir) : m_dir(std::move(dir))
-    {
-#ifdef Q_OS_LINUX
-        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (m_fd >= 0 &&
-            inotify_add_watch(m_fd, QFile::encodeName(m_dir).constData(),
-                              IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM) < 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-#endif
-    }
-    ~MarkerEvents()
-    {
-#ifdef Q_OS_LINUX
-        if (m_fd >= 0)
-            ::close(m_fd);
-#endif
-    }
-    MarkerEvents(const MarkerEvents &) = delete;
-    MarkerEvents &operator=(const MarkerEvents &) = delete;
-
-    const QString &dir() const
-    {
-        return m_dir;
-    }
-    int fd() const
-    {
-        return m_fd;
-    }
-    // True once the marker has appeared since the watch began.
-    bool appeared() const
-    {
-        return m_appeared;
-    }
-
-    // Reads what is pending, without blocking.
-    void drain()
-    {
-#ifdef Q_OS_LINUX
-        if (m_fd < 0)
-            return;
-        alignas(struct inotify_event) char buf[4096];
-        for (;;) {
-            const ssize_t n = ::read(m_fd, buf, sizeof buf);
-            if (n <= 0)
-                return; // EAGAIN: nothing more for now
-            for (ssize_t at = 0; at < n;) {
-                const auto *ev = reinterpret_cast<const struct inotify_event *>(buf + at);
-                if (ev->len > 0 && (ev->mask & (IN_CREATE | IN_MOVED_TO)) &&
-                    QFile::decodeName(ev->name) == kSessionMarkerName)
-                    m_appeared = true;
-                at += static_cast<ssize_t>(sizeof(struct inotify_event) + ev->len);
-            }
-        }
-#endif
-    }
-
-    // Blocks until an event is pending or the time is up (used when there is no event loop).
-    void waitFor(int milliseconds)
-    {
-#ifdef Q_OS_LINUX
-        if (m_fd >= 0) {
-            struct pollfd p {
-                m_fd, POLLIN, 0
-            };
-            ::poll(&p, 1, milliseconds);
-            return;
-        }
-#endif
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-
-private:
-    QString m_dir;
-    int m_fd = -1;
-    bool m_appeared = false;
-};
 
 } // namespace
 
@@ -144,15 +55,15 @@ bool StartTerminal(AppContext &ctx, QString *error, qint64 *pid)
     const QString dir = StripTrailingBackslash(ctx.settings.terminalDir);
     // The watch starts before the terminal does, so that the wait that follows also knows about
     // a marker that came while the progress window was still opening.
-    ctx.ArmedMarkerWatch = std::make_shared<MarkerEvents>(ctx.settings.logDir);
-    ctx.TerminalPid = 0;
+    ctx.session.markerWatch = std::make_unique<FileArrivalWatch>(ctx.settings.logDir, kSessionMarkerName);
+    ctx.session.TerminalPid = 0;
     if (!StartProgram(TerminalProgramPath(ctx.settings), {kTerminalHostName}, dir, error,
-                      &ctx.TerminalPid)) {
-        ctx.ArmedMarkerWatch.reset();
+                      &ctx.session.TerminalPid)) {
+        ctx.session.markerWatch.reset();
         return false;
     }
     if (pid)
-        *pid = ctx.TerminalPid;
+        *pid = ctx.session.TerminalPid;
     return true;
 }
 
@@ -171,13 +82,12 @@ QString SessionStateLabel(SessionState state)
 
 WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options)
 {
-    auto events = std::static_pointer_cast<MarkerEvents>(ctx.ArmedMarkerWatch);
-    ctx.ArmedMarkerWatch.reset();
+    std::unique_ptr<FileArrivalWatch> events = std::move(ctx.session.markerWatch);
     // The terminal started for this wait, if known: one that ends without ever connecting (a
     // second start refused, a line that never came) leaves nothing to wait for.
-    const qint64 terminal = std::exchange(ctx.TerminalPid, 0);
+    const qint64 terminal = std::exchange(ctx.session.TerminalPid, 0);
     if (!events || events->dir() != ctx.settings.logDir)
-        events = std::make_shared<MarkerEvents>(ctx.settings.logDir);
+        events = std::make_unique<FileArrivalWatch>(ctx.settings.logDir, kSessionMarkerName);
 
     const QString marker = SessionMarker::path(ctx);
     const int pollMs = std::max(1, options.pollMilliseconds);
@@ -257,18 +167,18 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options)
 
 bool PatrolSessionRunning(const AppContext &ctx)
 {
-    return ctx.SessionRunning;
+    return ctx.session.SessionRunning;
 }
 
 WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options, const ProgressLabel &label)
 {
-    if (ctx.SessionRunning)
-        return WaitResult::Cancelled;
-    ctx.SessionRunning = true;
+    if (ctx.session.SessionRunning)
+        return ctx.session.SessionResult = WaitResult::Cancelled;
+    ctx.session.SessionRunning = true;
     struct Reset {
         bool &running;
         ~Reset() { running = false; }
-    } reset{ctx.SessionRunning};
+    } reset{ctx.session.SessionRunning};
 
     WaitOptions wait = options;
     wait.onState = [&](SessionState s) {
@@ -277,16 +187,16 @@ WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options, const P
         if (options.onState)
             options.onState(s);
     };
-    ctx.StatusFlag = -1;
+    ctx.dialog.StatusFlag = -1;
     const WaitResult r = WaitForSession(ctx, wait);
     if (r != WaitResult::Finished) {
         // Nothing is filed while the terminal may still be writing; the latest results stay shut.
-        ctx.StatusFlag = 1;
-        return r;
+        ctx.dialog.StatusFlag = 1;
+        return ctx.session.SessionResult = r;
     }
     wait.onState(SessionState::Disconnecting);
     RunPostSession(ctx, label);
-    return WaitResult::Finished;
+    return ctx.session.SessionResult = WaitResult::Finished;
 }
 
 bool SessionDirectoriesValid(const AppSettings &settings)
@@ -312,9 +222,16 @@ void ShowTerminalStartFailure(AppContext &ctx)
                       Icon::Exclamation, QStringLiteral("NUVからの指摘"));
 }
 
-PatrolOutcome RunStartedSession(AppContext &ctx, const PatrolHooks &hooks)
+PatrolOutcome RunStartedSession(AppContext &ctx)
 {
-    const WaitResult r = hooks.runSession ? hooks.runSession(ctx) : RunPatrolSession(ctx);
+    WaitResult r = WaitResult::Finished;
+    if (ctx.hasForm(Form::junkaicont)) {
+        ctx.session.SessionResult = WaitResult::Cancelled; // a window that never ran gave up
+        ctx.openForm(Form::junkaicont);
+        r = ctx.session.SessionResult;
+    } else {
+        r = RunPatrolSession(ctx);
+    }
     if (r == WaitResult::TimedOut)
         return PatrolOutcome::TimedOut;
     if (r == WaitResult::Cancelled)
@@ -323,32 +240,31 @@ PatrolOutcome RunStartedSession(AppContext &ctx, const PatrolHooks &hooks)
         ShowTerminalStartFailure(ctx);
         return PatrolOutcome::TerminalNotStarted;
     }
-    if (FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)) && hooks.openBaseNoteChoice)
-        hooks.openBaseNoteChoice(ctx);
+    if (FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)))
+        ctx.openForm(Form::junkaiset);
     return PatrolOutcome::Done;
 }
 
-void ShowLatestResultsLoop(AppContext &ctx, const PatrolHooks &hooks)
+void ShowLatestResultsLoop(AppContext &ctx)
 {
-    if (!hooks.openLatestResults)
+    if (!ctx.hasForm(Form::frmnewrept))
         return;
-    while (ctx.StatusFlag != 1)
-        hooks.openLatestResults(ctx);
+    while (ctx.dialog.StatusFlag != 1)
+        ctx.openForm(Form::frmnewrept);
 }
 
-PatrolOutcome RunScheduledPatrol(AppContext &ctx, const PatrolHooks &hooks)
+PatrolOutcome RunScheduledPatrol(AppContext &ctx)
 {
     if (!CheckSessionDirectories(ctx))
         return PatrolOutcome::DirectoriesInvalid;
 
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     if (!FileExists(ForumTable::path(ctx))) {
         ctx.prompter.tell(
             QStringLiteral("フォーラム情報がまだ登録されていません。"
                            "「設定－フォーラム登録」でフォーラム登録を行ってください。"),
             Icon::Exclamation, QStringLiteral("NUVからの親切"));
-        if (hooks.openForumRegistration)
-            hooks.openForumRegistration(ctx);
+        ctx.openForm(Form::forumtoroku);
         return PatrolOutcome::NoForumTable;
     }
 
@@ -371,20 +287,20 @@ PatrolOutcome RunScheduledPatrol(AppContext &ctx, const PatrolHooks &hooks)
         return PatrolOutcome::TerminalNotStarted;
     }
 
-    const PatrolOutcome outcome = RunStartedSession(ctx, hooks);
+    const PatrolOutcome outcome = RunStartedSession(ctx);
     if (outcome != PatrolOutcome::Done)
         return outcome;
-    ShowLatestResultsLoop(ctx, hooks);
+    ShowLatestResultsLoop(ctx);
     return PatrolOutcome::Done;
 }
 
-void RunPatrolFromMenu(AppContext &ctx, const PatrolHooks &hooks)
+void RunPatrolFromMenu(AppContext &ctx)
 {
     if (!CheckSessionDirectories(ctx))
         return;
-    if (hooks.openPatrolChoice)
-        hooks.openPatrolChoice(ctx);
-    ShowLatestResultsLoop(ctx, hooks);
+    ctx.dialog.StatusFlag = 0;
+    ctx.openForm(Form::junkaicmnt);
+    ShowLatestResults(ctx);
 }
 
 } // namespace nuv

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/session_result.h"
 #include "patrol/post_session.h"
 
 namespace nuv
@@ -46,12 +47,6 @@ QString SessionStateLabel(SessionState state);
 // Caption of the progress window junkaicont.
 inline const QString kProgressCaption = QStringLiteral("巡回経過表示");
 
-enum class WaitResult {
-    Finished,  // the marker came and went
-    TimedOut,  // the time limit passed first
-    Cancelled, // the cancel hook said so first
-    TerminalEnded, // the terminal started for it ended without ever connecting
-};
 
 struct WaitOptions {
     // Gives up after this many seconds; 0 or less waits without a limit.
@@ -75,7 +70,7 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options = {});
 // "ASCII netを切断しています", then the post-session processing (its progress to `label` too),
 // exactly once and only when the marker has gone. A wait that times out or is cancelled files
 // nothing and leaves StatusFlag 1. A call made while another session runs returns Cancelled at
-// once and does nothing.
+// once and does nothing. The result is also left in the session's SessionResult.
 WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options = {},
                             const ProgressLabel &label = {});
 // True while RunPatrolSession runs (a second start is refused meanwhile).
@@ -91,16 +86,6 @@ bool CheckSessionDirectories(AppContext &ctx);
 // The message shown when the terminal cannot be started.
 void ShowTerminalStartFailure(AppContext &ctx);
 
-// What the start paths open; each hook is optional (an empty one is skipped), except that an
-// empty runSession runs RunPatrolSession without labels.
-struct PatrolHooks {
-    std::function<void(AppContext &)> openForumRegistration; // forumtoroku
-    std::function<WaitResult(AppContext &)> runSession;      // progress window junkaicont
-    std::function<void(AppContext &)> openBaseNoteChoice;    // junkaiset
-    std::function<void(AppContext &)> openLatestResults;     // frmnewrept (one opening)
-    std::function<void(AppContext &)> openPatrolChoice;      // junkaicmnt
-};
-
 enum class PatrolOutcome {
     Done,               // the session ran and was processed
     NothingDue,         // no forum due: nothing written, nothing started
@@ -112,17 +97,19 @@ enum class PatrolOutcome {
     Cancelled,          // the wait was cancelled
 };
 
-// The session after a successful StartTerminal: the progress window (wait and post-session
-// processing), then the base-note choice when nuvinit.txt is left in the upload directory.
-PatrolOutcome RunStartedSession(AppContext &ctx, const PatrolHooks &hooks);
+// The session after a successful StartTerminal: the progress window junkaicont (wait and
+// post-session processing; without that form the same work without labels), then the base-note
+// choice junkaiset when nuvinit.txt is left in the upload directory.
+PatrolOutcome RunStartedSession(AppContext &ctx);
 
-// The latest access results, opened again and again until they leave StatusFlag at 1.
-void ShowLatestResultsLoop(AppContext &ctx, const PatrolHooks &hooks);
+// The latest access results frmnewrept, opened again and again until they leave StatusFlag at 1.
+void ShowLatestResultsLoop(AppContext &ctx);
 
-// The toolbar start (Image1): the patrol of the forums that the schedule makes due.
-PatrolOutcome RunScheduledPatrol(AppContext &ctx, const PatrolHooks &hooks);
+// The toolbar start (Image1): the patrol of the forums that the schedule makes due; forum
+// registration forumtoroku when there is no forum table yet, the latest results after it.
+PatrolOutcome RunScheduledPatrol(AppContext &ctx);
 
 // The menu entry "ASCII netに接続(&A)...": the directory check, junkaicmnt, the latest results.
-void RunPatrolFromMenu(AppContext &ctx, const PatrolHooks &hooks);
+void RunPatrolFromMenu(AppContext &ctx);
 
 } // namespace nuv

@@ -45,10 +45,10 @@ QString TerminalIniPath(const AppContext &ctx)
 
 QString TerminalSetting(AppContext &ctx, const QString &key)
 {
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     LineReader r;
     if (!r.open(TerminalIniPath(ctx))) {
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return {};
     }
     const QString lowerKey = key.toLower();
@@ -57,7 +57,7 @@ QString TerminalSetting(AppContext &ctx, const QString &key)
         if (line.toLower().contains(lowerKey))
             return line.right(std::max<qsizetype>(0, line.size() - key.size()));
     }
-    ctx.StatusFlag = 1;
+    ctx.dialog.StatusFlag = 1;
     return {};
 }
 
@@ -108,9 +108,8 @@ bool RegisterTerminalHost(AppContext &ctx)
                           Icon::Exclamation, QStringLiteral("NUVからの通告"));
         return false;
     }
-    ctx.DialogText = QStringLiteral("notcan");
-    if (ctx.showCommunicationDialog)
-        ctx.showCommunicationDialog(ctx);
+    ctx.dialog.DialogText = QStringLiteral("notcan");
+    ctx.openForm(Form::hidecntrolsetting);
     return true;
 }
 

@@ -34,7 +34,7 @@ inline const QString kNewDefaultDialNo2 = QStringLiteral("03-5555-0202");
 QStringList AddTerminalHostLines(const QStringList &lines);
 
 // Adds the host entry to hideterm.ini (keeping the previous file as hideterm.old), then opens
-// the communication settings dialog with DialogText "notcan" through ctx.showCommunicationDialog.
+// the communication settings dialog with DialogText "notcan" (hidecntrolsetting).
 // False, with a message shown, when the file could not be rewritten.
 bool RegisterTerminalHost(AppContext &ctx);
 

@@ -362,7 +362,7 @@ void DeleteForum(AppContext &ctx, const QString &code)
     if (kept.rows.size() == table.rows.size()) {
         ctx.prompter.message(QStringLiteral("削除先のフォーラム情報が存在しません。"),
                              Icon::Information, Buttons::Ok, QStringLiteral("NUVからの悲鳴"));
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return;
     }
 

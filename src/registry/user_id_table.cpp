@@ -103,7 +103,7 @@ void RemoveUserId(AppContext &ctx, const QString &id)
         if (QuotesToSpaces(r.id) != wanted)
             kept.append(r);
     }
-    ctx.StatusFlag = kept.size() < t.rows.size() ? 0 : 1;
+    ctx.dialog.StatusFlag = kept.size() < t.rows.size() ? 0 : 1;
     writeRows(ctx, kept, nullptr);
 }
 
@@ -279,10 +279,10 @@ bool ChooseUserIds(AppContext &ctx, const QStringList &selectedRows)
         ids += UserIdOfListRow(row) + QLatin1Char(' ');
         handle = HandleOfListRow(row);
     }
-    ctx.StatusFlag = 0;
-    ctx.DialogText.clear();
-    ctx.DialogArgs[1] = ids;
-    ctx.DialogArgs[2] = handle;
+    ctx.dialog.StatusFlag = 0;
+    ctx.dialog.DialogText.clear();
+    ctx.dialog.DialogArgs[1] = ids;
+    ctx.dialog.DialogArgs[2] = handle;
     return true;
 }
 

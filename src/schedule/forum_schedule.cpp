@@ -92,7 +92,7 @@ bool SetForumSchedule(AppContext &ctx, const QString &code, const QString &name,
     if (!matched) {
         ctx.prompter.tell(QStringLiteral("更新先のフォーラム情報が存在しません。"),
                           Icon::Information, kTitleScream);
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return false;
     }
     return writeRows(ctx, lines, error);
@@ -237,11 +237,11 @@ bool ShowForumItem(AppContext &ctx, const QString &item, ShownSchedule &out)
     const QString code = ForumCodeOf(item);
     if (code.isEmpty() || !FileExists(forumDatPath(ctx)))
         return false;
-    ctx.CurrentForumCode = code;
+    ctx.dialog.CurrentForumCode = code;
     const QString prefix = QLatin1Char('(') + code + QLatin1Char(')');
     const qsizetype at = item.indexOf(prefix);
-    ctx.CurrentForumName = at < 0 ? QString() : item.mid(at + prefix.size());
-    return LoadShownSchedule(ctx, code, ctx.CurrentForumName, out);
+    ctx.dialog.CurrentForumName = at < 0 ? QString() : item.mid(at + prefix.size());
+    return LoadShownSchedule(ctx, code, ctx.dialog.CurrentForumName, out);
 }
 
 int ShownScheduleCode(const ShownSchedule &s)
@@ -267,7 +267,7 @@ int ShownScheduleCode(const ShownSchedule &s)
 
 bool SaveShownSchedule(AppContext &ctx, const ShownSchedule &s, bool &savedOnce)
 {
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     if (s.nextDate.isEmpty() && s.method != AccessMethod::None) {
         if (savedOnce) {
             ctx.prompter.tell(
@@ -275,7 +275,7 @@ bool SaveShownSchedule(AppContext &ctx, const ShownSchedule &s, bool &savedOnce)
                     "次回巡回日が算出出来ないので、このデータで登録を行う事ができません。"),
                 Icon::Information, QStringLiteral("NUVからの泣き言"));
         }
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return false;
     }
     savedOnce = true;
@@ -285,20 +285,20 @@ bool SaveShownSchedule(AppContext &ctx, const ShownSchedule &s, bool &savedOnce)
         if (!RemoveMonthlyDays(ctx, s.code, &error) ||
             !AppendMonthlyDays(ctx, s.code, s.name, s.monthDays, &error)) {
             FatalErrorPrompt(ctx);
-            ctx.StatusFlag = 1;
+            ctx.dialog.StatusFlag = 1;
             return false;
         }
     }
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     QString error;
     if (!SetForumSchedule(ctx, s.code, s.name, code, s.lastDate, s.nextDate, &error)) {
         if (!error.isEmpty())
             FatalErrorPrompt(ctx);
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return false;
     }
     RemoveFile(LeftoverSchedulePath(ctx, s.code));
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     return true;
 }
 

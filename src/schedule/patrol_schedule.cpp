@@ -80,7 +80,7 @@ bool RemoveMonthlyDays(AppContext &ctx, const QString &code, QString *error)
         kept.append(MonthlyDaysLine(md.code, md.name, md.days));
     }
     if (!matched) {
-        ctx.StatusFlag = 1;
+        ctx.dialog.StatusFlag = 1;
         return true;
     }
     return WriteLines(path, kept, error);

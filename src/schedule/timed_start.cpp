@@ -90,8 +90,8 @@ bool AcceptStartTime(AppContext &ctx, const QString &date, const QString &time)
                           QStringLiteral("NUVからの説明"));
         return false;
     }
-    ctx.DialogArgs[1] = date;
-    ctx.DialogArgs[2] = time;
+    ctx.dialog.DialogArgs[1] = date;
+    ctx.dialog.DialogArgs[2] = time;
     return true;
 }
 
@@ -178,10 +178,10 @@ bool AcceptCalendarDate(AppContext &ctx, int year, int month, int day, int input
         ctx.prompter.tell(QStringLiteral("未来日付の指定はできません。"), Icon::Information, title);
         return false;
     }
-    ctx.DialogArgs[1] = SignedNumberText(year);
-    ctx.DialogArgs[2] = SignedNumberText(month);
-    ctx.DialogArgs[3] = SignedNumberText(day);
-    ctx.StatusFlag = 0;
+    ctx.dialog.DialogArgs[1] = SignedNumberText(year);
+    ctx.dialog.DialogArgs[2] = SignedNumberText(month);
+    ctx.dialog.DialogArgs[3] = SignedNumberText(day);
+    ctx.dialog.StatusFlag = 0;
     return true;
 }
 

@@ -63,20 +63,20 @@ TEST(Helpers, TerminalVariableAndLogFilters)
 {
     TestEnv env;
     auto &ctx = env.ctx;
-    ctx.StatusFlag = 0;
+    ctx.dialog.StatusFlag = 0;
     EXPECT_EQ(TerminalVariable(ctx, QStringLiteral("ASCIINETID=")), QString());
-    EXPECT_EQ(ctx.StatusFlag, 1);
+    EXPECT_EQ(ctx.dialog.StatusFlag, 1);
 
     nuv::test::WriteAll(env.ctx.settings.terminalDir + QStringLiteral("/variable.txt"),
                         "PASSWORD=x\r\nasciinetid=ABC12345\r\n");
     EXPECT_EQ(TerminalVariable(ctx, QStringLiteral("ASCIINETID=")), QStringLiteral("ABC12345"));
-    EXPECT_EQ(ctx.StatusFlag, 0);
+    EXPECT_EQ(ctx.dialog.StatusFlag, 0);
     EXPECT_EQ(TerminalVariable(ctx, QStringLiteral("NOSUCH=")), QString());
-    EXPECT_EQ(ctx.StatusFlag, 1);
+    EXPECT_EQ(ctx.dialog.StatusFlag, 1);
 
     SetLogFileFilters(ctx);
-    EXPECT_EQ(ctx.DialogArgs[1], QStringLiteral("*.log;*.txt"));
-    EXPECT_EQ(ctx.DialogArgs[2], QStringLiteral("*.*"));
-    EXPECT_EQ(ctx.DialogArgCount, 2);
-    EXPECT_EQ(ctx.DialogText, QStringLiteral("*.log;*.txt"));
+    EXPECT_EQ(ctx.dialog.DialogArgs[1], QStringLiteral("*.log;*.txt"));
+    EXPECT_EQ(ctx.dialog.DialogArgs[2], QStringLiteral("*.*"));
+    EXPECT_EQ(ctx.dialog.DialogArgCount, 2);
+    EXPECT_EQ(ctx.dialog.DialogText, QStringLiteral("*.log;*.txt"));
 }

@@ -5,9 +5,9 @@
 #include <QFile>
 
 #include "app/app_context.h"
-#include "app/install.h"
+#include "desktop/install.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "support/test_support.h"
@@ -65,9 +65,8 @@ TEST(FirstInstallTest, RestoresTheBackupWithoutAQuestion)
     const QString start = env.path(QStringLiteral("start"));
     WriteAll(JoinPath(start, QStringLiteral("nuvkirmo.old")),
              Ansi(QStringLiteral("nuvver=NUV Kirmo ver1.00\r\n")));
-    InstallHooks hooks;
-    hooks.startDir = start;
-    RunFirstInstall(env.ctx, hooks);
+    const QString startDir = start;
+    RunFirstInstall(env.ctx, startDir);
     EXPECT_TRUE(env.prompter.records.isEmpty());
     EXPECT_EQ(ReadAll(JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini"))),
               ReadAll(JoinPath(start, QStringLiteral("nuvkirmo.old"))));
@@ -89,11 +88,9 @@ TEST(FirstInstallTest, InstallsIntoANewDirectoryAndTakesTheTerminalValues)
     env.prompter.queueAnswer(Answer::Ok);  // go on with the installation
     env.prompter.queueInput(target);       // into this directory
     env.prompter.queueAnswer(Answer::Yes); // create it
-    InstallHooks hooks;
-    hooks.startDir = src;
-    const QString before = QDir::currentPath();
-    RunFirstInstall(env.ctx, hooks);
-    QDir::setCurrent(before);
+    const QString startDir = src;
+    RunFirstInstall(env.ctx, startDir);
+    EXPECT_EQ(env.ctx.chooser.StartDirectory, target); // later choosers open there
 
     const AppSettings &s = env.ctx.settings;
     EXPECT_EQ(s.programDir, target);
@@ -124,9 +121,8 @@ TEST(FirstInstallTest, CancelKeepsTheStartDirectoryAndCopiesNothing)
     MakeTerminal(env);
     ForgetSettings(env);
     env.prompter.queueAnswer(Answer::Cancel);
-    InstallHooks hooks;
-    hooks.startDir = src;
-    RunFirstInstall(env.ctx, hooks);
+    const QString startDir = src;
+    RunFirstInstall(env.ctx, startDir);
     EXPECT_EQ(env.ctx.settings.programDir, src);
     EXPECT_FALSE(FileExists(env.path(QStringLiteral("scripts/nuvkrmo.scr"))));
     EXPECT_TRUE(env.prompter.texts().contains(
@@ -136,15 +132,45 @@ TEST(FirstInstallTest, CancelKeepsTheStartDirectoryAndCopiesNothing)
     EXPECT_EQ(env.ctx.settings.userid, QStringLiteral("net"));
 }
 
+TEST(FirstInstallTest, TheTerminalDirectoryIsAskedForWithTheChooser)
+{
+    for (const bool chosen : {true, false}) {
+        TestEnv env;
+        const QString src = MakeSource(env);
+        MakeTerminal(env);
+        RemoveFile(JoinPath(env.ctx.settings.terminalDir, TerminalExecutableName()));
+        const QString elsewhere = env.path(QStringLiteral("hide"));
+        WriteAll(JoinPath(elsewhere, TerminalExecutableName()), "x");
+        ForgetSettings(env);
+        test::FormRecorder forms(env.ctx);
+        forms.on(Form::hidedirsel2, [&](AppContext &c) {
+            if (chosen)
+                c.settings.terminalDir = elsewhere;
+            else
+                c.dialog.StatusFlag = 1; // closed without a choice
+        });
+        env.prompter.queueAnswer(Answer::Cancel); // work in the start directory
+        if (chosen) {
+            RunFirstInstall(env.ctx, src);
+            EXPECT_EQ(env.ctx.settings.terminalDir, elsewhere);
+        } else {
+            EXPECT_THROW(RunFirstInstall(env.ctx, src), ProgramEnd);
+            EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("NUV Kirmoを終了します。"));
+        }
+        EXPECT_EQ(forms.opened, QStringList{QStringLiteral("hidedirsel2")}) << chosen;
+        EXPECT_TRUE(env.prompter.texts().contains(
+            QStringLiteral("秀termのディレクトリーを指定して下さい。")));
+    }
+}
+
 TEST(FirstInstallTest, MissingTerminalSettingsEndTheInstallation)
 {
     TestEnv env;
     const QString src = MakeSource(env);
     ForgetSettings(env);
     env.prompter.queueAnswer(Answer::Cancel);
-    InstallHooks hooks;
-    hooks.startDir = src;
-    EXPECT_THROW(RunFirstInstall(env.ctx, hooks), ProgramEnd);
+    const QString startDir = src;
+    EXPECT_THROW(RunFirstInstall(env.ctx, startDir), ProgramEnd);
     EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの通告"));
 }
 
@@ -264,11 +290,8 @@ TEST(FirstInstallTest, CancellingTheUserIdEndsTheInstallation)
     env.prompter.queueAnswer(Answer::Yes);                  // create it
     env.prompter.queueAnswer(Answer::Ok);                   // no variable.txt: told so
     env.prompter.queueInput(QString());                     // the user ID box: cancelled
-    InstallHooks hooks;
-    hooks.startDir = src;
-    const QString before = QDir::currentPath();
-    EXPECT_THROW(RunFirstInstall(env.ctx, hooks), ProgramEnd);
-    QDir::setCurrent(before);
+    const QString startDir = src;
+    EXPECT_THROW(RunFirstInstall(env.ctx, startDir), ProgramEnd);
     EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("NUV Kirmoを終了します。"));
     EXPECT_FALSE(FileExists(JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini"))));
 }

@@ -221,13 +221,18 @@ TEST(Settings, OlderVersionIsTakenOverAndRewritten)
 
     TestEnv::WindowsOnly other(env);
     QStringList calls;
-    other.ctx.showCommunicationDialog = [&](AppContext &c) { calls << QStringLiteral("dialog:") + c.DialogText; };
-    other.ctx.runUpgradeCopy = [&](AppContext &) { calls << QStringLiteral("copy"); };
-    other.ctx.runDataRepairs = [&](AppContext &, const QString &v) { calls << QStringLiteral("repair:") + v; };
-    LoadSettings(other.ctx);
+    test::FormRecorder forms(other.ctx);
+    forms.on(Form::hidecntrolsetting,
+             [&](AppContext &c) { calls << QStringLiteral("dialog:") + c.dialog.DialogText; });
+    SettingsUpgrade upgrade;
+    LoadSettings(other.ctx, &upgrade);
 
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("dialog:notcan"), QStringLiteral("copy"),
-                                  QStringLiteral("repair:NUV Kirmo ver0.97")}));
+    // The communication settings open during the load; the copy and the repairs are left to
+    // the start-up.
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("dialog:notcan")}));
+    EXPECT_TRUE(upgrade.versionChanged);
+    EXPECT_TRUE(upgrade.copyInstallationFiles);
+    EXPECT_EQ(upgrade.oldVersion, QStringLiteral("NUV Kirmo ver0.97"));
     const auto &rec = other.prompter.records;
     ASSERT_EQ(rec.size(), 2);
     EXPECT_EQ(rec[0].title, QStringLiteral("NUVからの警告"));
@@ -292,9 +297,9 @@ TEST(Settings, ScrambleRoundTrips)
             for (QChar c : s)
                 EXPECT_TRUE(c.unicode() > 32 && c.unicode() < 127) << s.toStdString();
             EXPECT_EQ(UnscrambleText(env.ctx, s), pw);
-            EXPECT_EQ(env.ctx.StatusFlag, 0);
+            EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
         }
     }
     EXPECT_EQ(UnscrambleText(env.ctx, QStringLiteral("abc")), QString());
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
 }

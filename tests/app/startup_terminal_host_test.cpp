@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "app/app_context.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
 #include "app/window_placement.h"
 #include "patrol/terminal_host.h"
 #include "platform/line_file.h"
@@ -36,13 +36,13 @@ TEST(TerminalSettingTest, FindsTheFirstLineThatHoldsTheKeyInAnyCase)
 {
     TestEnv env;
     EXPECT_EQ(TerminalSetting(env.ctx, QStringLiteral("LogPath=")), QString());
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     WriteAll(Ini(env), AnsiLines({QStringLiteral("[Env]"), QStringLiteral("logpath=C:\\LOG"),
                                   QStringLiteral("LogPath=C:\\OTHER")}));
     EXPECT_EQ(TerminalSetting(env.ctx, QStringLiteral("LogPath=")), QStringLiteral("C:\\LOG"));
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_EQ(TerminalSetting(env.ctx, QStringLiteral("ScriptPath=")), QString());
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     // A key in the middle of a line gives the line's rightmost part.
     WriteAll(Ini(env), AnsiLines({QStringLiteral("x[NUVASCII]")}));
     EXPECT_EQ(TerminalSetting(env.ctx, QStringLiteral("[NUVASCII")), QStringLiteral("I]"));
@@ -89,10 +89,11 @@ TEST(RegisterTerminalHostTest, AddsTheEntryAtTheEndOfTheHostListAndKeepsTheOldFi
         TestEnv env;
         WriteAll(Ini(env), AnsiLines(c.in));
         int dialogs = 0;
-        env.ctx.showCommunicationDialog = [&](AppContext &ctx) {
+        test::FormRecorder forms(env.ctx);
+        forms.on(Form::hidecntrolsetting, [&](AppContext &ctx) {
             ++dialogs;
-            EXPECT_EQ(ctx.DialogText, QStringLiteral("notcan"));
-        };
+            EXPECT_EQ(ctx.dialog.DialogText, QStringLiteral("notcan"));
+        });
         ASSERT_TRUE(RegisterTerminalHost(env.ctx));
         EXPECT_EQ(ReadAll(Ini(env)), AnsiLines(c.out)) << c.in.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(ReadAll(JoinPath(env.windowsDir(), QStringLiteral("hideterm.old"))),

@@ -185,7 +185,7 @@ void BM_SplitForumLog(benchmark::State &state)
         t.restart();
         floorPass(capture, root.filePath(QStringLiteral("floor.out")));
         floorSeconds = t.nsecsElapsed() / 1e9;
-        if (ctx.StatusFlag != 0)
+        if (ctx.dialog.StatusFlag != 0)
             state.SkipWithError("no header found in the capture");
         QDir(prog).removeRecursively();
     }

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "compose/print_qstring.h"
+#include "support/print_qstring.h"
 
 #include "app/app_context.h"
 #include "compose/composer.h"
@@ -238,13 +238,13 @@ TEST(Composer, ResponseDialogArgs)
     env.ctx.settings.hndl = QStringLiteral("me");
     SetMenuResponseArgs(env.ctx, ForumText(QStringLiteral("Forum"), QStringLiteral("FC")), 12,
                         QStringLiteral("Title"), QStringLiteral("CRE00001"));
-    EXPECT_EQ(env.ctx.DialogArgs[1], QStringLiteral("Forum(FC)"));
-    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("Notes 12 Title CRE00001"));
-    EXPECT_EQ(env.ctx.DialogArgs[3], QStringLiteral("MYID0001(me) 2026-12-13"));
-    EXPECT_EQ(env.ctx.DialogArgs[4], QStringLiteral("me"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], QStringLiteral("Forum(FC)"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("Notes 12 Title CRE00001"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[3], QStringLiteral("MYID0001(me) 2026-12-13"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[4], QStringLiteral("me"));
     SetAttachedResponseArgs(env.ctx, QStringLiteral("Forum(FC)"), QStringLiteral("New"));
-    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("New MYID0001(me)"));
-    EXPECT_EQ(env.ctx.DialogArgs[4], QString());
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("New MYID0001(me)"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[4], QString());
 }
 
 TEST(MailQueue, DeletingTakesTheMailOutOfTheTerminalCopy)

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "compose/print_qstring.h"
+#include "support/print_qstring.h"
 
 #include "app/app_context.h"
 #include "compose/composer.h"
@@ -39,7 +39,7 @@ struct PostEnv : TestEnv {
 TEST(PostQueue, BaseNoteWithAttachedResponse)
 {
     PostEnv env;
-    env.ctx.ComposeMode = -1; // the base-note menu sets it; the response is attached
+    env.ctx.dialog.ComposeMode = -1; // the base-note menu sets it; the response is attached
     const ComposeResult res = RegisterResponse(env.ctx, QStringLiteral("FCODE"), 0, QString(),
                                                QStringLiteral("返事です"));
     ASSERT_TRUE(res.ok);
@@ -68,7 +68,7 @@ TEST(PostQueue, UploadAndLogLines)
     ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("T1"),
                                  QStringLiteral("b"), true, QString())
                     .ok);
-    env.ctx.ComposeMode = 0;
+    env.ctx.dialog.ComposeMode = 0;
     ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 123, QStringLiteral("Base \"q\""),
                                  QStringLiteral("r"))
                     .ok);
@@ -224,13 +224,13 @@ TEST(PostQueue, DeletingPosts)
 {
     PostEnv env;
     env.ctx.settings.deleteflg = 1;
-    env.ctx.ComposeMode = -1;
+    env.ctx.dialog.ComposeMode = -1;
     ASSERT_TRUE(
         RegisterResponse(env.ctx, QStringLiteral("X"), 0, QString(), QStringLiteral("r")).ok);
     ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
                                  QStringLiteral("b"), false, QStringLiteral("res7.txt"))
                     .ok);
-    env.ctx.ComposeMode = 0;
+    env.ctx.dialog.ComposeMode = 0;
     ASSERT_TRUE(
         RegisterResponse(env.ctx, QStringLiteral("X"), 9, QStringLiteral("u"), QStringLiteral("r"))
             .ok);
@@ -279,13 +279,13 @@ TEST(PostQueue, MissingLogIsReported)
 TEST(PostQueue, DeletingTakesThePostOutOfTheTerminalCopy)
 {
     PostEnv env;
-    env.ctx.ComposeMode = -1;
+    env.ctx.dialog.ComposeMode = -1;
     ASSERT_TRUE(
         RegisterResponse(env.ctx, QStringLiteral("X"), 0, QString(), QStringLiteral("r")).ok);
     ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
                                  QStringLiteral("b"), false, QStringLiteral("res7.txt"))
                     .ok);
-    env.ctx.ComposeMode = 0;
+    env.ctx.dialog.ComposeMode = 0;
     ASSERT_TRUE(
         RegisterResponse(env.ctx, QStringLiteral("X"), 9, QStringLiteral("u"), QStringLiteral("r"))
             .ok);
@@ -333,7 +333,7 @@ TEST(PostQueue, FailedDeleteKeepsTheRecord)
     } blockers[] = {{"upload.txt", true}, {"upload.new", true}, {"upload.new", false}};
     for (const auto &b : blockers) {
         PostEnv env;
-        env.ctx.ComposeMode = 0;
+        env.ctx.dialog.ComposeMode = 0;
         ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 9, QStringLiteral("u"),
                                      QStringLiteral("r"))
                         .ok);
@@ -389,7 +389,7 @@ TEST(PostQueue, FailedRegistrationLeavesNothingQueued)
         if (!old.isEmpty())
             WriteAll(upload, old);
         ASSERT_TRUE(MakeDir(env.pd(QStringLiteral("comment.dat"))));
-        env.ctx.ComposeMode = 0;
+        env.ctx.dialog.ComposeMode = 0;
         EXPECT_FALSE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
                                       QStringLiteral("b"), false, QString())
                          .ok);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "compose/print_qstring.h"
+#include "support/print_qstring.h"
 
 #include "compose/text_formatter.h"
 

@@ -72,7 +72,7 @@ TEST(SplitForumLog, FilesABasicCaptureAndRefilesOnlyBaseNotes)
     const QString capture = copyCapture(env, QStringLiteral("basic.log"));
 
     SplitForumLog(env.ctx, capture);
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_EQ(
         ReadAll(prog(env, QStringLiteral("forum.dat"))),
         Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\",\"always\",\"none\",\"none\"\r\n")));
@@ -98,7 +98,7 @@ TEST(SplitForumLog, FilesABasicCaptureAndRefilesOnlyBaseNotes)
     SplitForumLog(env.ctx, capture);
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))), note12 + filed(L, 3, 9));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0072612.log"))), note7 + filed(L, 28, 33));
-    env.ctx.ResponseCheck = {};
+    env.ctx.session.ResponseCheck = {};
     SplitForumLog(env.ctx, capture);
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))),
               note12 + filed(L, 3, 9) + filed(L, 3, 9));
@@ -161,7 +161,7 @@ TEST(SplitForumLog, LineNoiseIsFiledByteForByte)
     TestEnv env;
     const auto L = rawLines(QStringLiteral("noise.log"));
     SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("noise.log")));
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     // The spoilt header ("Nnte") is no header: its lines stay with the message before it.
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))), filed(L, 1, 14));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("userid.dat"))),
@@ -175,7 +175,7 @@ TEST(SplitForumLog, ForumCodesNeverNamePathsOutsideTheProgramDirectory)
 {
     TestEnv env;
     SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("unsafe_code.log")));
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     const QString root = QDir(env.root.path()).canonicalPath();
     const QString nuv = QDir(env.programDir()).canonicalPath() + QLatin1Char('/');
     const QString log = QDir(env.ctx.settings.logDir).canonicalPath() + QLatin1Char('/');
@@ -226,10 +226,10 @@ TEST(SplitForumLog, ACaptureWithoutHeadersChangesNothing)
              Ansi(QStringLiteral(
                  "ASCII net へようこそ\r\n Note 1 x(CHAT)\r\n[ BASENOTE ]\r\nCHAT>\r\n")));
     SplitForumLog(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("empty.log")));
-    EXPECT_EQ(env.ctx.StatusFlag, -1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, -1);
     EXPECT_EQ(snapshot(env.programDir()), before);
     SplitForumLog(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("missing.log")));
-    EXPECT_EQ(env.ctx.StatusFlag, -1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, -1);
 }
 
 TEST(FileForumMessages, ALongMessageIsFiledWhole)
@@ -250,7 +250,7 @@ TEST(FileForumMessages, TheNinetyNinthPieceAsksWhetherToGoOn)
         env.ctx.settings.logmaxline = 100;
         env.prompter.queueAnswer(answer);
         const QString capture = copyCapture(env, QStringLiteral("long_message.log"));
-        env.ctx.StatusFlag = 0;
+        env.ctx.dialog.StatusFlag = 0;
         FileForumMessages(env.ctx, capture);
         ASSERT_EQ(env.prompter.records.size(), 1);
         const PromptRecord &q = env.prompter.records[0];
@@ -262,7 +262,7 @@ TEST(FileForumMessages, TheNinetyNinthPieceAsksWhetherToGoOn)
         EXPECT_EQ(q.title, QStringLiteral("NUVの警告"));
         const QString log = prog(env, QStringLiteral("CHAT/%0302612.log"));
         if (answer == Answer::No) {
-            EXPECT_EQ(env.ctx.StatusFlag, 1);
+            EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
             EXPECT_FALSE(FileExists(log));
             EXPECT_FALSE(FileExists(prog(env, QStringLiteral("CHAT/nnncheck.dat"))));
         } else {
@@ -455,7 +455,7 @@ TEST(SplitForumLog, AnOverlongLineWithoutLineEndIsFiled)
     const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("long.log"));
     WriteAll(capture, head + longLine + "\r\n" + longLine + "\xff");
     SplitForumLog(env.ctx, capture);
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0012612.log"))), head + longLine + "\r\n");
 }
 
@@ -465,7 +465,7 @@ TEST(SplitForumLog, AStoreThatCannotBeWrittenRecordsNothingAsFiled)
     // A directory where December's log of note 1234 would go.
     QDir().mkpath(prog(env, QStringLiteral("CHAT/%C342612.log")));
     SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log")));
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの悲鳴"));
     EXPECT_FALSE(QFile::exists(prog(env, QStringLiteral("CHAT/nnncheck.dat"))));
@@ -474,7 +474,7 @@ TEST(SplitForumLog, AStoreThatCannotBeWrittenRecordsNothingAsFiled)
     QDir(prog(env, QStringLiteral("CHAT/%C342612.log"))).removeRecursively();
     env.prompter.clear();
     SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log")));
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     const auto L = rawLines(QStringLiteral("two_months.log"));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%C342612.log"))), filed(L, 1, 6) + filed(L, 13, 18));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))),

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/ui/directory_dialogs.h"
-#include "app/ui/environment_init_dialog.h"
+#include "desktop/ui/directory_dialogs.h"
+#include "desktop/ui/environment_init_dialog.h"
 #include "gui_support.h"
 #include "patrol/ui/hidecntrolsetting.h"
 
@@ -28,11 +28,8 @@ protected:
     {
         App();
         MakeValidTree(env);
-        before = QDir::currentPath();
     }
-    void TearDown() override { QDir::setCurrent(before); }
     TestEnv env;
-    QString before;
 };
 
 TEST_F(DialogsGuiTest, DirsetWithEveryDirectoryValid)
@@ -76,7 +73,7 @@ TEST_F(DialogsGuiTest, ChooserRules)
     const QString dir = env.path(QStringLiteral("files"));
     for (const char *f : {"a.lzh", "B.LZH", "c.log", "d.txt"})
         WriteAll(JoinPath(dir, QLatin1String(f)), "x");
-    QDir::setCurrent(dir);
+    env.ctx.chooser.StartDirectory = dir;
 
     { // A typed pattern refreshes the list and the dialog stays.
         ChooserDialog c(env.ctx, ChooserKind::logdirsel);
@@ -106,10 +103,10 @@ TEST_F(DialogsGuiTest, ChooserRules)
         EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVから親切な忠告"));
     }
     { // The general file choice: none selected is refused; the selected ones in list order.
-        env.ctx.DialogArgs[1] = QStringLiteral("*.log;*.txt");
-        env.ctx.DialogArgs[2] = QStringLiteral("*.*");
-        env.ctx.DialogArgCount = 2;
-        env.ctx.DialogText = QStringLiteral("*.log;*.txt");
+        env.ctx.dialog.DialogArgs[1] = QStringLiteral("*.log;*.txt");
+        env.ctx.dialog.DialogArgs[2] = QStringLiteral("*.*");
+        env.ctx.dialog.DialogArgCount = 2;
+        env.ctx.dialog.DialogText = QStringLiteral("*.log;*.txt");
         ChooserDialog c(env.ctx, ChooserKind::filesellect);
         c.show();
         EXPECT_EQ(c.windowTitle(), QStringLiteral("ファイルの指定"));
@@ -121,21 +118,21 @@ TEST_F(DialogsGuiTest, ChooserRules)
         list->item(0)->setSelected(true);
         list->item(1)->setSelected(true);
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
-        EXPECT_EQ(env.ctx.ChosenCount, 2);
-        EXPECT_EQ(env.ctx.ChosenPaths, (QStringList{JoinPath(dir, QStringLiteral("c.log")),
+        EXPECT_EQ(env.ctx.chooser.ChosenCount, 2);
+        EXPECT_EQ(env.ctx.chooser.ChosenPaths, (QStringList{JoinPath(dir, QStringLiteral("c.log")),
                                                     JoinPath(dir, QStringLiteral("d.txt"))}));
-        EXPECT_EQ(env.ctx.ChosenPath, JoinPath(dir, QStringLiteral("c.log")));
-        EXPECT_EQ(env.ctx.StatusFlag, 0);
+        EXPECT_EQ(env.ctx.chooser.ChosenPath, JoinPath(dir, QStringLiteral("c.log")));
+        EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     }
     { // The directory choice at the root gives one trailing separator; cancel gives 1.
-        QDir::setCurrent(QDir::rootPath());
+        env.ctx.chooser.StartDirectory = QDir::rootPath();
         ChooserDialog c(env.ctx, ChooserKind::dirsellect);
         EXPECT_FALSE(Find<QWidget>(&c, QStringLiteral("Filesel")));
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
-        EXPECT_EQ(env.ctx.ChosenPath, QStringLiteral("/"));
+        EXPECT_EQ(env.ctx.chooser.ChosenPath, QStringLiteral("/"));
         ChooserDialog again(env.ctx, ChooserKind::dirsellect);
         Find<QPushButton>(&again, QStringLiteral("SWCAN"))->click();
-        EXPECT_EQ(env.ctx.StatusFlag, 1);
+        EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     }
 }
 
@@ -143,7 +140,7 @@ TEST_F(DialogsGuiTest, InstallationChoosersOfTheProgramAndTerminalDirectories)
 {
     const QString dir = env.path(QStringLiteral("elsewhere"));
     WriteAll(JoinPath(dir, TerminalExecutableName()), "x");
-    QDir::setCurrent(dir);
+    env.ctx.chooser.StartDirectory = dir;
     { // The program directory must hold the program.
         ChooserDialog c(env.ctx, ChooserKind::nuvdirsel);
         c.show();
@@ -167,7 +164,7 @@ TEST_F(DialogsGuiTest, InstallationChoosersOfTheProgramAndTerminalDirectories)
 
 TEST_F(DialogsGuiTest, CommunicationDialogMatchesNumbersAndRefusesMixedVariants)
 {
-    env.ctx.DialogText.clear();
+    env.ctx.dialog.DialogText.clear();
     HidecntrolsettingDialog d(env.ctx);
     d.show();
     EXPECT_TRUE(Find<QPushButton>(&d, QStringLiteral("swenvcan"))->isEnabled());

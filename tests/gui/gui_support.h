@@ -11,18 +11,12 @@
 
 #include "app/app_context.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
+#include "support/print_qstring.h"
 #include "support/test_support.h"
 
-// Readable QString values in assertion messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace nuv::test
 {

@@ -7,9 +7,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/ui/desktop.h"
-#include "app/ui/help_window.h"
-#include "app/ui/main_window.h"
+#include "desktop/ui/form_table.h"
+#include "desktop/ui/help_window.h"
+#include "desktop/ui/main_window.h"
 #include "app/ui/nuv_dialog.h"
 
 #include "gui_support.h"
@@ -29,13 +29,19 @@ protected:
     {
         App();
         MakeValidTree(env);
-        InstallDesktopHooks(env.ctx);
-        RunStartup(env.ctx, DesktopStartupHooks(env.ctx));
+        env.ctx.setForms(&forms);
+        RunStartup(env.ctx);
         window = std::make_unique<MainWindow>(env.ctx);
-        ConnectDesktopDialogs(env.ctx, *window);
         window->show();
     }
+    // Puts a stand-in dialog for a form into the table and updates the window's entries.
+    void stand(Form form, std::function<void()> act)
+    {
+        forms.setOpener(form, [act](AppContext &, QWidget *) { act(); });
+        window->updateEntries();
+    }
     TestEnv env;
+    DesktopForms forms;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -59,9 +65,9 @@ TEST_F(MainWindowGuiTest, ToolbarPressedLookAndStatusTexts)
     ToolImage *img = window->image(3);
     ASSERT_TRUE(img);
     int opened = 0;
-    window->setDialog(QStringLiteral("frmnewrept"), [&](QWidget *) {
+    stand(Form::frmnewrept, [&] {
         ++opened;
-        env.ctx.StatusFlag = 1;
+        env.ctx.dialog.StatusFlag = 1;
     });
     const QPoint rest = img->pos();
     auto *dark = Find<QWidget>(window.get(), QStringLiteral("Line15"));
@@ -125,13 +131,12 @@ TEST_F(MainWindowGuiTest, EntriesOfLaterDialogsAreDisabledUntilConnected)
     EXPECT_FALSE(mail->isEnabled());
     EXPECT_FALSE(window->image(6)->isAvailable());
     QStringList order;
-    window->setDialog(QStringLiteral("mailhistory"), [&](QWidget *) {
+    stand(Form::mailhistory, [&] {
         order << QStringLiteral("mailhistory");
-        env.ctx.StatusFlag = 0;
+        env.ctx.dialog.StatusFlag = 0;
     });
     EXPECT_FALSE(mail->isEnabled());
-    window->setDialog(QStringLiteral("mailsel"),
-                      [&](QWidget *) { order << QStringLiteral("mailsel"); });
+    stand(Form::mailsel, [&] { order << QStringLiteral("mailsel"); });
     EXPECT_TRUE(mail->isEnabled());
     EXPECT_TRUE(window->image(6)->isAvailable());
     mail->trigger();
@@ -141,8 +146,7 @@ TEST_F(MainWindowGuiTest, EntriesOfLaterDialogsAreDisabledUntilConnected)
 TEST_F(MainWindowGuiTest, UnreadNotesAndProductInformation)
 {
     int opened = 0;
-    window->setDialog(QStringLiteral("frmnewrept"),
-                      [&](QWidget *) { env.ctx.StatusFlag = ++opened == 2 ? 1 : 0; });
+    stand(Form::frmnewrept, [&] { env.ctx.dialog.StatusFlag = ++opened == 2 ? 1 : 0; });
     QAction *unread = window->entry(QStringLiteral("mnuUnread"));
     unread->trigger();
     EXPECT_EQ(env.prompter.texts().last(),
@@ -175,17 +179,17 @@ TEST_F(MainWindowGuiTest, StartingTheTerminalAloneWithoutTheTerminal)
 
 TEST_F(MainWindowGuiTest, HelpOpensAtTheContextOfTheDialog)
 {
-    HelpViewer viewer(env.ctx);
     WhenModal(QStringLiteral("frmenvironmentinit"), [&](QDialog *d) {
         Find<QPushButton>(d, QStringLiteral("swhelp"))->click();
         d->reject();
     });
     window->entry(QStringLiteral("mnuEnvInit"))->trigger();
-    EXPECT_EQ(viewer.window()->currentContext(), 3065);
-    EXPECT_TRUE(viewer.window()->currentHtml().contains(QStringLiteral("導入状況")));
+    ASSERT_TRUE(forms.helpWindow());
+    EXPECT_EQ(forms.helpWindow()->currentContext(), 3065);
+    EXPECT_TRUE(forms.helpWindow()->currentHtml().contains(QStringLiteral("導入状況")));
     window->entry(QStringLiteral("mnuHelpContents"))->trigger();
-    EXPECT_EQ(viewer.window()->currentContext(), 3000);
-    EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("NUV Kirmoのヘルプ"));
+    EXPECT_EQ(forms.helpWindow()->currentContext(), 3000);
+    EXPECT_EQ(forms.helpWindow()->windowTitle(), QStringLiteral("NUV Kirmoのヘルプ"));
 }
 
 TEST_F(MainWindowGuiTest, ShutdownStoresThePositionAndSaves)

@@ -49,6 +49,6 @@ TEST(ProgressWindow, ClosingItGivesUpAWaitThatNeverEnds)
     JunkaicontDialog progress(env.ctx, nullptr);
     QTimer::singleShot(80, [&] { progress.reject(); });
     EXPECT_EQ(progress.run(), WaitResult::Cancelled);
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_FALSE(QFile::exists(env.programDir() + QStringLiteral("/newrept.dat")));
 }

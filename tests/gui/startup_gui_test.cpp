@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/ui/desktop.h"
-#include "app/ui/directory_dialogs.h"
+#include "desktop/ui/form_table.h"
+#include "desktop/ui/directory_dialogs.h"
 #include "gui_support.h"
 
 namespace nuv
@@ -23,13 +23,14 @@ class StartupGuiTest : public ::testing::Test
 protected:
     void SetUp() override { App(); }
     TestEnv env;
+    DesktopForms forms;
 };
 
 TEST_F(StartupGuiTest, MissingDirectoriesOpenDirset)
 {
     MakeValidTree(env);
     RemoveFile(JoinPath(env.ctx.settings.terminalDir, TerminalExecutableName()));
-    InstallDesktopHooks(env.ctx);
+    env.ctx.setForms(&forms);
     int opened = 0;
     bool endEnabled = true, programGrey = false, terminalGrey = true, terminalButton = true;
     auto inspect = [&](QDialog *d) {
@@ -44,13 +45,14 @@ TEST_F(StartupGuiTest, MissingDirectoriesOpenDirset)
     WhenModal(QStringLiteral("dirset"), inspect, &opened);
     // Without the terminal the directories also disagree with the terminal's: a second opening.
     QTimer::singleShot(0, [&] { WhenModal(QStringLiteral("dirset"), inspect, &opened, 2000); });
-    RunStartup(env.ctx, DesktopStartupHooks(env.ctx));
+    RunStartup(env.ctx);
     EXPECT_EQ(opened, 2);
     EXPECT_FALSE(endEnabled);
     EXPECT_TRUE(programGrey);
     EXPECT_FALSE(terminalGrey);
-    // ExeDir= still names the directory: nothing to choose, the terminal has to be put there.
-    EXPECT_FALSE(terminalButton);
+    // ExeDir= still names the directory, but the row is invalid: its button stays usable so
+    // that the user can point to where the terminal really is.
+    EXPECT_TRUE(terminalButton);
     const QStringList texts = env.prompter.texts();
     ASSERT_GE(texts.size(), 2);
     EXPECT_EQ(texts[0],
@@ -67,8 +69,8 @@ TEST_F(StartupGuiTest, MissingDirectoriesOpenDirset)
 TEST_F(StartupGuiTest, AllValidDirectoriesStartQuietly)
 {
     MakeValidTree(env);
-    InstallDesktopHooks(env.ctx);
-    RunStartup(env.ctx, DesktopStartupHooks(env.ctx));
+    env.ctx.setForms(&forms);
+    RunStartup(env.ctx);
     EXPECT_TRUE(env.prompter.records.isEmpty());
     EXPECT_EQ(env.ctx.LhaAvailable, -1); // our archive writer answered the probe
     EXPECT_FALSE(FileExists(JoinPath(env.programDir(), QStringLiteral("dum.lzh"))));
@@ -79,8 +81,8 @@ TEST_F(StartupGuiTest, UserIdMismatchEndsTheProgram)
     MakeValidTree(env);
     WriteAll(JoinPath(env.ctx.settings.terminalDir, QStringLiteral("variable.txt")),
              AnsiLines({QStringLiteral("ASCIINETID=XYZ98765")}));
-    InstallDesktopHooks(env.ctx);
-    EXPECT_THROW(RunStartup(env.ctx, DesktopStartupHooks(env.ctx)), ProgramEnd);
+    env.ctx.setForms(&forms);
+    EXPECT_THROW(RunStartup(env.ctx), ProgramEnd);
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(
         env.prompter.records[0].text,
@@ -94,7 +96,7 @@ TEST_F(StartupGuiTest, UserIdMismatchEndsTheProgram)
 TEST_F(StartupGuiTest, MissingHostEntryIsRegisteredThroughTheCommunicationDialog)
 {
     MakeValidTree(env, /*withHost=*/false);
-    InstallDesktopHooks(env.ctx);
+    env.ctx.setForms(&forms);
     env.prompter.queueAnswer(Answer::Yes);
     bool cancelEnabled = true;
     QString area1;
@@ -106,7 +108,7 @@ TEST_F(StartupGuiTest, MissingHostEntryIsRegisteredThroughTheCommunicationDialog
         Find<QPushButton>(d, QStringLiteral("swenvok"))->click();
         EXPECT_FALSE(d->isVisible());
     });
-    RunStartup(env.ctx, DesktopStartupHooks(env.ctx));
+    RunStartup(env.ctx);
     ASSERT_GE(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].text,
               QStringLiteral("秀termのホスト一覧に「NUVASCII」が登録されていないようです。\r秀term"
@@ -133,10 +135,10 @@ TEST_F(StartupGuiTest, MissingHostEntryIsRegisteredThroughTheCommunicationDialog
 TEST_F(StartupGuiTest, DecliningTheHostEntryGivesTheInstruction)
 {
     MakeValidTree(env, false);
-    InstallDesktopHooks(env.ctx);
+    env.ctx.setForms(&forms);
     env.prompter.queueAnswer(Answer::No);
     const QByteArray before = ReadAll(JoinPath(env.windowsDir(), QStringLiteral("hideterm.ini")));
-    RunStartup(env.ctx, DesktopStartupHooks(env.ctx));
+    RunStartup(env.ctx);
     ASSERT_EQ(env.prompter.records.size(), 2);
     EXPECT_EQ(env.prompter.records[1].text,
               QStringLiteral("秀termに「NUVASCII」と言う名前のホストを登録し、スクリプトに「NUVKRMO"
@@ -153,12 +155,9 @@ TEST_F(StartupGuiTest, FirstRunRestoresTheBackupOfTheStartDirectory)
     const QString ini = JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini"));
     QFile::rename(ini, JoinPath(start, QStringLiteral("nuvkirmo.old")));
     ASSERT_FALSE(FileExists(ini));
-    InstallDesktopHooks(env.ctx);
+    env.ctx.setForms(&forms);
     env.ctx.settings = AppSettings{};
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(start);
-    LoadSettings(env.ctx);
-    QDir::setCurrent(before);
+    LoadProgramSettings(env.ctx, start);
     EXPECT_EQ(ReadAll(ini), ReadAll(JoinPath(start, QStringLiteral("nuvkirmo.old"))));
     EXPECT_EQ(env.ctx.settings.userid, QStringLiteral("ABC12345"));
     EXPECT_EQ(env.ctx.settings.programDir, env.path(QStringLiteral("nuv")));
@@ -184,7 +183,7 @@ TEST_F(StartupGuiTest, UpgradeFromVersion097)
              AnsiLines({QStringLiteral("\"Computers\",\"basemakeok\""),
                         QStringLiteral("12,\"a\",\"w\",\"ID1\""),
                         QStringLiteral("12,\"b\",\"w\",\"ID2\"")}));
-    InstallDesktopHooks(env.ctx);
+    env.ctx.setForms(&forms);
     env.prompter.queueAnswer(Answer::Ok); // the version message
     env.prompter.queueAnswer(Answer::No); // no copy of installation files
     int dialogs = 0;
@@ -197,7 +196,7 @@ TEST_F(StartupGuiTest, UpgradeFromVersion097)
         },
         &dialogs);
     env.ctx.settings = AppSettings{};
-    LoadSettings(env.ctx);
+    LoadProgramSettings(env.ctx);
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(cancelEnabled);
     const QStringList texts = env.prompter.texts();

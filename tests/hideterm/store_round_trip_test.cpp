@@ -33,7 +33,7 @@ TEST(HidetermRoundTrip, SplitterFilesEveryCapturedMessage)
     const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("cookjp.log"));
     ASSERT_TRUE(CopyFileBytes(t.logPath(QStringLiteral("cookjp.log")), capture));
     SplitForumLog(env.ctx, capture);
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
 
     const QString base = ForumFileBase(env.ctx, QStringLiteral("cook.jp"));
     QStringList numbers;

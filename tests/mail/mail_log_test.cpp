@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "compose/print_qstring.h"
+#include "support/print_qstring.h"
 
 #include "app/app_context.h"
 #include "app/century.h"
@@ -85,7 +85,7 @@ TEST(MailFiling, CaptureIsAppendedByteForByte)
     WriteAll(monthly, QByteArrayLiteral("earlier\r\n"));
 
     EXPECT_EQ(SplitMailLog(env.ctx), FileOutcome::Filed);
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     // The capture lacks a last line end; it gets one so that the next capture starts afresh.
     EXPECT_EQ(ReadAll(monthly),
               QByteArrayLiteral("earlier\r\n") + capture + QByteArrayLiteral("\r\n"));
@@ -96,7 +96,7 @@ TEST(MailFiling, CaptureIsAppendedByteForByte)
     // A capture without mail is stored too, and reported.
     WriteAll(env.capture(QStringLiteral("ascmail.log")), QByteArrayLiteral("no mail today\n"));
     EXPECT_EQ(SplitMailLog(env.ctx), FileOutcome::FiledEmpty);
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_TRUE(ReadAll(monthly).endsWith(QByteArrayLiteral("#\r\nno mail today\n")));
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].text, QStringLiteral("電子メールが０件です。"));
@@ -110,7 +110,7 @@ TEST(MailFiling, UnstorableCaptureIsReported)
     // A file where the mail directory should be: nothing can be stored.
     WriteAll(env.pd(QStringLiteral("mail")), QByteArrayLiteral("x"));
     EXPECT_EQ(SplitMailLog(env.ctx), FileOutcome::NotStored);
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(ReadAll(env.capture(QStringLiteral("ascmail.log"))),
               QByteArrayLiteral("From: A\nTo: B\n"));
     ASSERT_EQ(env.prompter.records.size(), 1);
@@ -120,9 +120,9 @@ TEST(MailFiling, UnstorableCaptureIsReported)
 TEST(MailReading, ListOfThreeMails)
 {
     MailEnv env;
-    env.ctx.ReaderLogPath = DataPath(QStringLiteral("mail/three_mails.log"));
+    env.ctx.reader.ReaderLogPath = DataPath(QStringLiteral("mail/three_mails.log"));
     BuildReceivedMailList(env.ctx);
-    const MailList &list = env.ctx.ReceivedMailList;
+    const MailList &list = env.ctx.reader.ReceivedMailList;
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(MailListItems(list),
               (QStringList{QStringLiteral("ABC12345(Taro)  hello"),
@@ -152,11 +152,11 @@ TEST(MailReading, OverLengthAndMissingFiles)
         MailEnv env;
         env.ctx.settings.logmaxline = 30;
         env.prompter.queueAnswer(answer);
-        env.ctx.ReaderLogPath = DataPath(QStringLiteral("mail/three_mails.log"));
+        env.ctx.reader.ReaderLogPath = DataPath(QStringLiteral("mail/three_mails.log"));
         BuildReceivedMailList(env.ctx);
         ASSERT_EQ(env.prompter.records.size(), 1) << "asked once per build";
         EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの警告"));
-        const MailList &list = env.ctx.ReceivedMailList;
+        const MailList &list = env.ctx.reader.ReceivedMailList;
         EXPECT_EQ(list.count(), answer == Answer::Yes ? 3 : 1);
         for (const MailEntry &e : list.entries)
             EXPECT_EQ(e.body.size(), kMailBodyLength);
@@ -173,22 +173,22 @@ TEST(MailReading, OverLengthAndMissingFiles)
         lines.append(QString(60, QLatin1Char('x')));
     lines.append(QStringLiteral("#"));
     WriteAll(env.pd(QStringLiteral("long.log")), AnsiLines(lines));
-    env.ctx.ReaderLogPath = env.pd(QStringLiteral("long.log"));
+    env.ctx.reader.ReaderLogPath = env.pd(QStringLiteral("long.log"));
     BuildReceivedMailList(env.ctx);
-    ASSERT_EQ(env.ctx.ReceivedMailList.count(), 1);
-    EXPECT_EQ(env.ctx.ReceivedMailList.at(1).body.size(), kMailBodyLength);
-    EXPECT_TRUE(env.ctx.ReceivedMailList.at(1).body.endsWith(QLatin1Char('x')));
+    ASSERT_EQ(env.ctx.reader.ReceivedMailList.count(), 1);
+    EXPECT_EQ(env.ctx.reader.ReceivedMailList.at(1).body.size(), kMailBodyLength);
+    EXPECT_TRUE(env.ctx.reader.ReceivedMailList.at(1).body.endsWith(QLatin1Char('x')));
 
-    env.ctx.ReaderLogPath = env.pd(QStringLiteral("missing.log"));
+    env.ctx.reader.ReaderLogPath = env.pd(QStringLiteral("missing.log"));
     BuildReceivedMailList(env.ctx);
     WriteAll(env.pd(QStringLiteral("plain.log")), QByteArrayLiteral("nothing\r\n"));
-    env.ctx.ReaderLogPath = env.pd(QStringLiteral("plain.log"));
+    env.ctx.reader.ReaderLogPath = env.pd(QStringLiteral("plain.log"));
     BuildReceivedMailList(env.ctx);
     EXPECT_EQ(env.prompter.texts(),
               (QStringList{QStringLiteral("電子メールが存在していません。"),
                            QStringLiteral(
                                "ログファイルにASCII netと思えるメール内容がありませんでした。")}));
-    EXPECT_EQ(env.ctx.ReceivedMailList.count(), 0);
+    EXPECT_EQ(env.ctx.reader.ReceivedMailList.count(), 0);
 }
 
 TEST(MonthList, TimeOrderWithCenturies)
@@ -215,7 +215,7 @@ TEST(MonthList, TimeOrderWithCenturies)
     EXPECT_EQ(MonthItemPath(dir, items.at(1), QStringLiteral("ascmail.log")),
               JoinPath(dir, QStringLiteral("%97-03.log")));
     ASSERT_TRUE(ChooseMonthItem(env.ctx, dir, items.last(), QStringLiteral("ascmail.log")));
-    EXPECT_EQ(env.ctx.ReaderLogPath, JoinPath(dir, QStringLiteral("ascmail.log")));
+    EXPECT_EQ(env.ctx.reader.ReaderLogPath, JoinPath(dir, QStringLiteral("ascmail.log")));
     EXPECT_FALSE(ChooseMonthItem(env.ctx, dir, QString(), QStringLiteral("ascmail.log")));
     EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("何か履歴を選択して下さい。")});
 }
@@ -227,13 +227,13 @@ TEST(Notices, FilingAndList)
     const QByteArray capture = ReadAll(DataPath(QStringLiteral("mail/notices.log")));
     WriteAll(env.capture(QStringLiteral("ascinfo.log")), capture);
     EXPECT_EQ(SplitInfoLog(env.ctx), FileOutcome::Filed);
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     const QString monthly = env.pd(QStringLiteral("sysinfo/%00-01.log"));
     EXPECT_EQ(ReadAll(monthly), capture);
 
-    env.ctx.ReaderLogPath = monthly;
+    env.ctx.reader.ReaderLogPath = monthly;
     BuildNoticeList(env.ctx);
-    const MailList &list = env.ctx.ReceivedMailList;
+    const MailList &list = env.ctx.reader.ReceivedMailList;
     ASSERT_EQ(list.count(), 1) << "a Title: line followed by Date: without Bytes: starts nothing";
     EXPECT_EQ(NoticeListItems(list), QStringList{QStringLiteral(" Maintenance")});
     EXPECT_EQ(list.at(1).senderId, QString());
@@ -248,9 +248,9 @@ TEST(Notices, FilingAndList)
     WriteAll(env.capture(QStringLiteral("ascinfo.log")),
              QByteArrayLiteral("Title: x\r\nDate: y\r\n"));
     EXPECT_EQ(SplitInfoLog(env.ctx), FileOutcome::FiledEmpty);
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(ReadAll(monthly), capture + QByteArrayLiteral("Title: x\r\nDate: y\r\n"));
-    env.ctx.ReaderLogPath = env.pd(QStringLiteral("sysinfo/none.log"));
+    env.ctx.reader.ReaderLogPath = env.pd(QStringLiteral("sysinfo/none.log"));
     BuildNoticeList(env.ctx);
     EXPECT_EQ(env.prompter.texts(),
               (QStringList{QStringLiteral("インフォメーションが０件です。"),
@@ -260,9 +260,9 @@ TEST(Notices, FilingAndList)
 TEST(MailReading, ChoosingAndReplying)
 {
     MailEnv env;
-    env.ctx.ReaderLogPath = DataPath(QStringLiteral("mail/three_mails.log"));
+    env.ctx.reader.ReaderLogPath = DataPath(QStringLiteral("mail/three_mails.log"));
     BuildReceivedMailList(env.ctx);
-    MailList &list = env.ctx.ReceivedMailList;
+    MailList &list = env.ctx.reader.ReceivedMailList;
     EXPECT_FALSE(ChooseMail(env.ctx, -1));
     EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("メールが選択されていません。")});
     ASSERT_TRUE(ChooseMail(env.ctx, 0));
@@ -274,7 +274,7 @@ TEST(MailReading, ChoosingAndReplying)
     EXPECT_FALSE(HasNextMail(list));
     list.current = 1;
     PrepareMailReply(env.ctx);
-    EXPECT_EQ(env.ctx.DialogText, QStringLiteral("Re: hello"));
-    EXPECT_EQ(env.ctx.DialogArgs[1], QStringLiteral("ABC12345"));
-    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("Taro"));
+    EXPECT_EQ(env.ctx.dialog.DialogText, QStringLiteral("Re: hello"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], QStringLiteral("ABC12345"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("Taro"));
 }

@@ -40,7 +40,7 @@ TEST(IndexCapture, RegistersTheForumAndUpdatesItsIndex)
                                          QStringLiteral("12/12   4 net00002  2 \"引用\"の話")},
                                         false)));
     ProcessIndexCapture(env.ctx, capture);
-    EXPECT_EQ(env.ctx.CurrentForumCode, QStringLiteral("ZATU"));
+    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("ZATU"));
     EXPECT_TRUE(IsForumRegistered(env.ctx, QStringLiteral("ZATU")));
     const QString bdat = BaseNoteIndex::pathFor(env.ctx, QStringLiteral("ZATU"));
     const QStringList rows = ReadLines(bdat);
@@ -68,9 +68,9 @@ TEST(IndexCapture, RegistersTheForumAndUpdatesItsIndex)
     EXPECT_EQ(ReadAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat")),
               QByteArray("\" 3\",\" 9\",\"12/09/26\"\r\n"));
     EXPECT_EQ(BaseNoteTitleOf(env.ctx, QStringLiteral("ZATU"), 4), QStringLiteral(" 引用 の話"));
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_EQ(BaseNoteTitleOf(env.ctx, QStringLiteral("ZATU"), 0), QString());
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
 }
 
 TEST(IndexCapture, ChoiceSurvivesAndBecomesTheSecondStep)

@@ -183,28 +183,28 @@ TEST(PatrolChoice, ButtonsKeepTheListsAndShowTheirMessages)
 {
     TestEnv env;
     auto &p = env.prompter;
-    PatrolChoiceDialogs dialogs;
+    FormRecorder dialogs(env.ctx);
     int registrations = 0;
-    dialogs.openForumRegistration = [&](AppContext &) { ++registrations; };
+    dialogs.on(Form::forumtoroku, [&](AppContext &) { ++registrations; });
     QString chosen = S("FB");
-    dialogs.openForumChoice = [&](AppContext &c) {
-        c.StatusFlag = 0;
-        c.CurrentForumCode = chosen;
-        c.CurrentForumName = S("Bee");
-    };
+    dialogs.on(Form::FRMSET, [&](AppContext &c) {
+        c.dialog.StatusFlag = 0;
+        c.dialog.CurrentForumCode = chosen;
+        c.dialog.CurrentForumName = S("Bee");
+    });
     int calendarStatus = 0;
-    dialogs.openCalendar = [&](AppContext &c) {
-        EXPECT_EQ(c.DialogArgs[1], S("2026"));
-        EXPECT_EQ(c.DialogArgs[2], S("12"));
-        EXPECT_EQ(c.DialogArgs[3], S("13"));
-        c.DialogArgs[1] = S("1997");
-        c.DialogArgs[2] = S("3");
-        c.DialogArgs[3] = S("5");
-        c.StatusFlag = calendarStatus;
-    };
+    dialogs.on(Form::scheduleshow, [&](AppContext &c) {
+        EXPECT_EQ(c.dialog.DialogArgs[1], S("2026"));
+        EXPECT_EQ(c.dialog.DialogArgs[2], S("12"));
+        EXPECT_EQ(c.dialog.DialogArgs[3], S("13"));
+        c.dialog.DialogArgs[1] = S("1997");
+        c.dialog.DialogArgs[2] = S("3");
+        c.dialog.DialogArgs[3] = S("5");
+        c.dialog.StatusFlag = calendarStatus;
+    });
     int timedStarts = 0;
-    dialogs.openTimedStart = [&](AppContext &) { ++timedStarts; };
-    PatrolChoice choice(env.ctx, dialogs);
+    dialogs.on(Form::starttime, [&](AppContext &) { ++timedStarts; });
+    PatrolChoice choice(env.ctx);
 
     // No forum table yet.
     EXPECT_FALSE(choice.load());
@@ -276,14 +276,14 @@ TEST(PatrolChoice, ButtonsKeepTheListsAndShowTheirMessages)
     EXPECT_EQ(p.records[0].title, S("NUVからの質問"));
 
     choice.cancel();
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
 }
 
 TEST(PatrolChoice, NothingDueIsReportedAtLoad)
 {
     TestEnv env;
     writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2027-01-01\"")});
-    PatrolChoice choice(env.ctx, {});
+    PatrolChoice choice(env.ctx);
     EXPECT_TRUE(choice.load());
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].text, S("巡回するフォーラムがありません。"));

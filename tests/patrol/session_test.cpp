@@ -161,7 +161,7 @@ TEST(Session, PostSessionRunsOnceAndOnlyAfterTheMarkerHasGone)
     EXPECT_EQ(RunPatrolSession(env.ctx, wait, [&](const QString &t) { labels << t; }),
               WaitResult::TimedOut);
     EXPECT_FALSE(QFile::exists(latest)); // nothing filed while the terminal may still write
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(labels, (QStringList{S("ASCII netに接続しています"),
                                    S("ASCII netからログを取得しています")}));
 
@@ -186,26 +186,27 @@ TEST(Session, PostSessionRunsOnceAndOnlyAfterTheMarkerHasGone)
 namespace
 {
 
+// The forms of the toolbar start, recorded: registration and base-note choice do nothing; the
+// latest results are closed by other means once, then cancelled; the progress window runs the
+// session without labels.
 struct PatrolRun {
-    explicit PatrolRun(TestEnv &env) : env(env)
+    explicit PatrolRun(TestEnv &env) : forms(env.ctx)
     {
-        hooks.openForumRegistration = [this](AppContext &) { ++registrations; };
-        hooks.openBaseNoteChoice = [this](AppContext &) { ++baseNoteChoices; };
-        hooks.openLatestResults = [this](AppContext &c) {
-            // Closed by other means once, then cancelled.
-            c.StatusFlag = ++latestResults >= 2 ? 1 : 0;
-        };
-        hooks.runSession = [this](AppContext &c) {
+        forms.on(Form::forumtoroku, {});
+        forms.on(Form::junkaiset, {});
+        forms.on(Form::frmnewrept, [this](AppContext &c) {
+            c.dialog.StatusFlag = forms.count(Form::frmnewrept) >= 2 ? 1 : 0;
+        });
+        forms.on(Form::junkaicont, [](AppContext &c) {
             WaitOptions wait;
             wait.timeoutSeconds = 20;
-            return RunPatrolSession(c, wait);
-        };
+            RunPatrolSession(c, wait);
+        });
     }
-    TestEnv &env;
-    PatrolHooks hooks;
-    int registrations = 0;
-    int baseNoteChoices = 0;
-    int latestResults = 0;
+    int registrations() const { return forms.count(Form::forumtoroku); }
+    int baseNoteChoices() const { return forms.count(Form::junkaiset); }
+    int latestResults() const { return forms.count(Form::frmnewrept); }
+    FormRecorder forms;
 };
 
 } // namespace
@@ -218,7 +219,7 @@ TEST(ScheduledPatrol, MessagesOfTheToolbarStart)
     auto &p = env.prompter;
 
     // The terminal is missing.
-    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::DirectoriesInvalid);
+    EXPECT_EQ(RunScheduledPatrol(env.ctx), PatrolOutcome::DirectoriesInvalid);
     ASSERT_EQ(p.records.size(), 1);
     EXPECT_EQ(p.records[0].text,
               S("秀term関係のディレクトリー指定が正しくありません。「設定-環境設定-ディレクトリーの"
@@ -232,23 +233,23 @@ TEST(ScheduledPatrol, MessagesOfTheToolbarStart)
     const QString log = env.ctx.settings.logDir;
     env.ctx.settings.logDir = env.path(S("nolog"));
     p.clear();
-    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::DirectoriesInvalid);
+    EXPECT_EQ(RunScheduledPatrol(env.ctx), PatrolOutcome::DirectoriesInvalid);
     EXPECT_EQ(p.records.size(), 1);
     env.ctx.settings.logDir = log;
 
     p.clear();
-    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::NoForumTable);
+    EXPECT_EQ(RunScheduledPatrol(env.ctx), PatrolOutcome::NoForumTable);
     ASSERT_EQ(p.records.size(), 1);
     EXPECT_EQ(p.records[0].text,
               S("フォーラム情報がまだ登録されていません。「設定－フォーラム登録」"
                 "でフォーラム登録を行ってください。"));
     EXPECT_EQ(p.records[0].icon, Icon::Exclamation);
     EXPECT_EQ(p.records[0].title, S("NUVからの親切"));
-    EXPECT_EQ(run.registrations, 1);
+    EXPECT_EQ(run.registrations(), 1);
 
     writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-14\"")});
     p.clear();
-    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::NothingDue);
+    EXPECT_EQ(RunScheduledPatrol(env.ctx), PatrolOutcome::NothingDue);
     ASSERT_EQ(p.records.size(), 1);
     EXPECT_EQ(p.records[0].text, S("巡回するフォーラムがありません。"));
     EXPECT_EQ(p.records[0].icon, Icon::Information);
@@ -257,7 +258,7 @@ TEST(ScheduledPatrol, MessagesOfTheToolbarStart)
 
     writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-13\"")});
     p.clear();
-    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::TerminalNotStarted);
+    EXPECT_EQ(RunScheduledPatrol(env.ctx), PatrolOutcome::TerminalNotStarted);
     ASSERT_EQ(p.records.size(), 1);
     EXPECT_EQ(p.records[0].text, S("既に秀termが起動しているか、秀termのホスト名がnuvasciiで"
                                    "登録されていません。"));
@@ -266,7 +267,7 @@ TEST(ScheduledPatrol, MessagesOfTheToolbarStart)
     // The plan stays for the next start.
     EXPECT_EQ(ReadAll(JoinPath(env.ctx.settings.uploadDir, S("nuvforum.txt"))),
               QByteArray("FA,FA.log\r\nbye\r\n"));
-    EXPECT_EQ(run.latestResults, 0);
+    EXPECT_EQ(run.latestResults(), 0);
 }
 
 TEST(ScheduledPatrol, RunsTheSessionThenTheBaseNoteChoiceAndTheLatestResults)
@@ -280,28 +281,27 @@ TEST(ScheduledPatrol, RunsTheSessionThenTheBaseNoteChoiceAndTheLatestResults)
     installTerminal(env, S("cp \"") + env.ctx.settings.uploadDir +
                              S("/nuvforum.txt\" seen.txt; : > \"$LOG/nuv.txt\"; sleep 0.2; "
                                "rm \"$LOG/nuv.txt\""));
-    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::Done);
+    EXPECT_EQ(RunScheduledPatrol(env.ctx), PatrolOutcome::Done);
     EXPECT_TRUE(env.prompter.records.isEmpty());
     EXPECT_EQ(ReadAll(JoinPath(env.ctx.settings.terminalDir, S("seen.txt"))),
               QByteArray("FA,FA.log\r\nbye\r\n"));
     EXPECT_EQ(ReadAll(JoinPath(env.ctx.settings.uploadDir, S("nuvinit.txt"))),
               QByteArray("FB,FB.ini\r\n"));
     EXPECT_TRUE(QFile::exists(programFile(env, "newrept.dat")));
-    EXPECT_EQ(run.baseNoteChoices, 1);
-    EXPECT_EQ(run.latestResults, 2);
+    EXPECT_EQ(run.forms.opened, (QStringList{S("junkaicont"), S("junkaiset"), S("frmnewrept"),
+                                             S("frmnewrept")}));
 
     // Without a 2-step forum no base-note choice follows; a session that leaves StatusFlag 1
     // shows no latest results.
     writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-13\"")});
-    run.hooks.runSession = [](AppContext &c) {
+    run.forms.on(Form::junkaicont, [](AppContext &c) {
         WaitOptions wait;
         wait.timeoutSeconds = 20;
-        const WaitResult r = RunPatrolSession(c, wait);
-        c.StatusFlag = 1;
-        return r;
-    };
-    run.baseNoteChoices = run.latestResults = 0;
-    EXPECT_EQ(RunScheduledPatrol(env.ctx, run.hooks), PatrolOutcome::Done);
-    EXPECT_EQ(run.baseNoteChoices, 0);
-    EXPECT_EQ(run.latestResults, 0);
+        RunPatrolSession(c, wait);
+        c.dialog.StatusFlag = 1;
+    });
+    run.forms.opened.clear();
+    EXPECT_EQ(RunScheduledPatrol(env.ctx), PatrolOutcome::Done);
+    EXPECT_EQ(run.baseNoteChoices(), 0);
+    EXPECT_EQ(run.latestResults(), 0);
 }

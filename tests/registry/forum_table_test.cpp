@@ -158,9 +158,9 @@ TEST(DeleteForum, UnknownCodeChangesNothing)
     TestEnv env;
     RegisterForum(env.ctx, QStringLiteral("CHAT"), QStringLiteral("談話室"));
     const QByteArray before = ReadAll(prog(env, QStringLiteral("forum.dat")));
-    env.ctx.StatusFlag = 0;
+    env.ctx.dialog.StatusFlag = 0;
     DeleteForum(env.ctx, QStringLiteral("chat"));
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.dat"))), before);
     EXPECT_TRUE(FileExists(prog(env, QStringLiteral("CHAT.dat"))));
     ASSERT_EQ(env.prompter.records.size(), 1);

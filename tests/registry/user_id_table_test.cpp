@@ -31,11 +31,11 @@ TEST(UserIdTable, AddReplacesTheIdsRowAtTheEnd)
     EXPECT_EQ(ReadAll(useridPath(env)), Ansi(QStringLiteral("\"net00002\",\"たろう\",\"send\"\r\n"
                                                             "\"net00001\",\"桜\",\"none\"\r\n")));
 
-    env.ctx.StatusFlag = 0;
+    env.ctx.dialog.StatusFlag = 0;
     RemoveUserId(env.ctx, QStringLiteral("net00009"));
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     RemoveUserId(env.ctx, QStringLiteral("net00002"));
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_EQ(ReadAll(useridPath(env)), Ansi(QStringLiteral("\"net00001\",\"桜\",\"none\"\r\n")));
 }
 
@@ -140,10 +140,10 @@ TEST(UserIdDialogs, ChooseDeleteAndAdd)
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからのお願い"));
 
     ASSERT_TRUE(ChooseUserIds(env.ctx, rows.mid(0, 16)));
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
-    EXPECT_EQ(env.ctx.DialogArgs[1].size(), 144);
-    EXPECT_TRUE(env.ctx.DialogArgs[1].startsWith(QStringLiteral("net00001 net00002 ")));
-    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("h16"));
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[1].size(), 144);
+    EXPECT_TRUE(env.ctx.dialog.DialogArgs[1].startsWith(QStringLiteral("net00001 net00002 ")));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("h16"));
 
     env.prompter.clear();
     EXPECT_EQ(DeleteUserIdRows(env.ctx, {rows[1], rows[3]}), 2);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "compose/print_qstring.h"
+#include "support/print_qstring.h"
 
 #include "app/app_context.h"
 #include "platform/paths.h"
@@ -157,8 +157,8 @@ TEST(ForumSchedule, DialogSaves)
     ShownSchedule s;
     EXPECT_EQ(ForumComboItems(env.ctx).at(1), QStringLiteral("(B)Forum B"));
     ASSERT_TRUE(ShowForumItem(env.ctx, QStringLiteral("(A)Forum A"), s));
-    EXPECT_EQ(env.ctx.CurrentForumCode, QStringLiteral("A"));
-    EXPECT_EQ(env.ctx.CurrentForumName, QStringLiteral("Forum A"));
+    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("A"));
+    EXPECT_EQ(env.ctx.dialog.CurrentForumName, QStringLiteral("Forum A"));
     EXPECT_EQ(s.method, AccessMethod::None);
     s.method = AccessMethod::TwoStep;
     s.kind = DayKind::Weekly;
@@ -176,7 +176,7 @@ TEST(ForumSchedule, DialogSaves)
     s.weekdays = {};
     s.nextDate = DialogNextDate(s, env.ctx.clock.today());
     EXPECT_FALSE(SaveShownSchedule(env.ctx, s, savedOnce));
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(env.prompter.texts(),
               QStringList{QStringLiteral(
                   "次回巡回日が算出出来ないので、このデータで登録を行う事ができません。")});
@@ -213,7 +213,7 @@ TEST(ForumSchedule, DialogSaves)
     EXPECT_FALSE(SaveShownSchedule(env.ctx, s, savedOnce));
     EXPECT_EQ(env.prompter.texts(),
               QStringList{QStringLiteral("更新先のフォーラム情報が存在しません。")});
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
 }
 
 TEST(ForumSchedule, FirstRefusalIsSilentAndListsAreFixed)
@@ -259,16 +259,16 @@ TEST(PatrolSchedule, LinesAndRemoval)
     EXPECT_FALSE(ParseMonthlyDaysLine(QStringLiteral("X,name,1,0"), md));
 
     // No file: nothing happens, nothing is shown.
-    env.ctx.StatusFlag = 0;
+    env.ctx.dialog.StatusFlag = 0;
     EXPECT_TRUE(RemoveMonthlyDays(env.ctx, QStringLiteral("X")));
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_FALSE(FileExists(env.pd(QStringLiteral("forum.sch"))));
     // No line for the code: StatusFlag 1, the file unchanged.
     const QByteArray one =
         AnsiLines({MonthlyDaysLine(QStringLiteral("Y"), QStringLiteral("y"), days({1}))});
     WriteAll(env.pd(QStringLiteral("forum.sch")), one);
     EXPECT_TRUE(RemoveMonthlyDays(env.ctx, QStringLiteral("X")));
-    EXPECT_EQ(env.ctx.StatusFlag, 1);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("forum.sch"))), one);
     EXPECT_TRUE(env.prompter.records.isEmpty());
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "compose/print_qstring.h"
+#include "support/print_qstring.h"
 
 #include "app/app_context.h"
 #include "schedule/timed_start.h"
@@ -57,8 +57,8 @@ TEST(TimedStart, StartChoice)
         AcceptStartTime(env.ctx, QStringLiteral("2026-12-12"), QStringLiteral("23:55:00")));
     EXPECT_EQ(env.prompter.texts(), QStringList(2, QStringLiteral("未来日付しか許されません。")));
     ASSERT_TRUE(AcceptStartTime(env.ctx, QStringLiteral("2026-12-13"), QStringLiteral("10:05:00")));
-    EXPECT_EQ(env.ctx.DialogArgs[1], QStringLiteral("2026-12-13"));
-    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral("10:05:00"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], QStringLiteral("2026-12-13"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("10:05:00"));
 }
 
 TEST(Calendar, MonthGridAndChoice)
@@ -89,8 +89,8 @@ TEST(Calendar, MonthGridAndChoice)
     EXPECT_EQ(env.prompter.texts(), (QStringList{QStringLiteral("未来日付の指定はできません。"),
                                                  QStringLiteral("日付が指定されていません")}));
     ASSERT_TRUE(AcceptCalendarDate(env.ctx, 1997, 3, 30, 1997, 3, 30));
-    EXPECT_EQ(env.ctx.DialogArgs[1], QStringLiteral(" 1997"));
-    EXPECT_EQ(env.ctx.DialogArgs[2], QStringLiteral(" 3"));
-    EXPECT_EQ(env.ctx.DialogArgs[3], QStringLiteral(" 30"));
-    EXPECT_EQ(env.ctx.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], QStringLiteral(" 1997"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral(" 3"));
+    EXPECT_EQ(env.ctx.dialog.DialogArgs[3], QStringLiteral(" 30"));
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
 }

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 #include "app/app_context.h"
@@ -38,6 +42,35 @@ struct TestEnv
         FixedClock clock;
         AppContext ctx;
     };
+};
+
+// The forms of a test: notes each opening in order and plays the scripted result of the form
+// (setting StatusFlag, DialogArgs, ... as the dialog would). Only scripted forms count as there;
+// open() of another form is noted and does nothing.
+class FormRecorder : public Forms
+{
+public:
+    using Play = std::function<void(AppContext &)>;
+
+    // Installs itself as ctx's forms.
+    explicit FormRecorder(AppContext &ctx) { ctx.setForms(this); }
+
+    // What each opening of `form` does.
+    void on(Form form, Play play) { m_plays.insert(form, std::move(play)); }
+    // The forms opened so far, by name, in order.
+    QStringList opened;
+    int count(Form form) const { return static_cast<int>(opened.count(FormName(form))); }
+
+    void open(AppContext &ctx, Form form) override
+    {
+        opened << FormName(form);
+        if (const auto it = m_plays.constFind(form); it != m_plays.constEnd() && *it)
+            (*it)(ctx);
+    }
+    bool has(Form form) const override { return m_plays.contains(form); }
+
+private:
+    QHash<Form, Play> m_plays;
 };
 
 // File helpers for assertions: the exact bytes of a file, and writing a file from bytes.

@@ -8,7 +8,6 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
-#include "app/ui/help_window.h"
 #include "app/window_placement.h"
 
 namespace nuv
@@ -101,8 +100,7 @@ void RunGuarded(AppContext &ctx, const std::function<void()> &action)
     try {
         action();
     } catch (const ProgramEnd &end) {
-        if (ctx.closeHelp)
-            ctx.closeHelp();
+        ctx.forms().closeHelp();
         HandleProgramEnd(end.status);
     }
 }
@@ -134,7 +132,7 @@ QPushButton *NuvDialog::makeHelpButton(const QString &objectName)
 
 void NuvDialog::showHelp()
 {
-    ShowHelp(m_ctx, m_helpContext);
+    m_ctx.forms().showHelp(m_ctx, m_helpContext);
 }
 
 void NuvDialog::showEvent(QShowEvent *event)

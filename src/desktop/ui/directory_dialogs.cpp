@@ -1,4 +1,4 @@
-#include "app/ui/directory_dialogs.h"
+#include "desktop/ui/directory_dialogs.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -123,7 +123,8 @@ ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
         m_types->setEditText(m_spec.shownPattern);
         m_pattern = m_spec.shownPattern;
     }
-    setDirectory(QDir::currentPath());
+    const QString start = ctx.chooser.StartDirectory;
+    setDirectory(DirExists(start) ? start : QDir::currentPath());
     resize(sizeHint().width() + 40, 360);
 }
 
@@ -227,12 +228,6 @@ void ChooserDialog::accept(bool doubleClick)
     });
 }
 
-void OpenChooser(AppContext &ctx, ChooserKind kind, QWidget *parent)
-{
-    ChooserDialog dlg(ctx, kind, parent);
-    dlg.exec();
-}
-
 DirsetDialog::DirsetDialog(AppContext &ctx, QWidget *parent)
     : NuvDialog(ctx, parent, QStringLiteral("dirset"), QStringLiteral("ディレクトリの指定"), 3021)
 {
@@ -287,11 +282,10 @@ void DirsetDialog::refresh()
         m_label[i]->setEnabled(!st.valid[i]);
         m_text[i]->setEnabled(!st.valid[i]);
     }
-    m_end->setEnabled(m_ctx.StatusFlag == 0);
+    m_end->setEnabled(m_ctx.dialog.StatusFlag == 0);
     // Rows 1..4 are terminal, upload, log, download; agreement order is the same.
-    for (int i = 1; i < 5; ++i)
-        m_button[i]->setEnabled(!st.agrees[i - 1]);
-    m_button[0]->setEnabled(true);
+    for (int i = 0; i < 5; ++i)
+        m_button[i]->setEnabled(st.choosable(i));
 }
 
 void DirsetDialog::choose(int row)
@@ -302,11 +296,12 @@ void DirsetDialog::choose(int row)
                                   ChooserKind::maildirsel, ChooserKind::logdirsel,
                                   ChooserKind::downloaddirsel};
     if (DirExists(dirs[row]))
-        QDir::setCurrent(dirs[row]);
-    OpenChooser(m_ctx, kinds[row], this);
+        m_ctx.chooser.StartDirectory = dirs[row];
+    ChooserDialog chooser(m_ctx, kinds[row], this);
+    chooser.exec();
     refresh();
     if (row != 0 && DirExists(m_ctx.settings.programDir))
-        QDir::setCurrent(m_ctx.settings.programDir);
+        m_ctx.chooser.StartDirectory = m_ctx.settings.programDir;
 }
 
 } // namespace nuv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/directory_choice.h"
+#include "desktop/directory_choice.h"
 #include "app/ui/nuv_dialog.h"
 
 class QComboBox;
@@ -49,8 +49,6 @@ private:
     QComboBox *m_types = nullptr;
 };
 
-// Opens a chooser modally.
-void OpenChooser(AppContext &ctx, ChooserKind kind, QWidget *parent);
 
 // dirset "ディレクトリの指定": the five working directories, their validity and their agreement
 // with the terminal's settings, a chooser for each.

@@ -1,4 +1,4 @@
-#include "app/ui/environment_init_dialog.h"
+#include "desktop/ui/environment_init_dialog.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/install.h"
+#include "desktop/install.h"
 #include "app/ui/nuv_dialog.h"
 
 class QLabel;

@@ -1,75 +1,100 @@
-#include "app/ui/desktop.h"
+#include "desktop/ui/form_table.h"
+
+#include <QApplication>
 
 #include "app/app_context.h"
-#include "app/install.h"
-#include "app/startup.h"
-#include "app/ui/directory_dialogs.h"
-#include "app/ui/environment_init_dialog.h"
-#include "app/ui/main_window.h"
-#include "patrol/session.h"
+#include "desktop/ui/directory_dialogs.h"
+#include "desktop/ui/environment_init_dialog.h"
+#include "desktop/ui/help_window.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicont.h"
 
 namespace nuv
 {
 
-void InstallDesktopHooks(AppContext &ctx)
+namespace
 {
-    InstallCoreHooks(ctx);
-    ctx.runFirstInstall = [](AppContext &c) {
-        InstallHooks hooks;
-        hooks.chooseTerminalDir = [](AppContext &cc) {
-            OpenChooser(cc, ChooserKind::hidedirsel2, nullptr);
-        };
-        RunFirstInstall(c, hooks);
-    };
-    ctx.showCommunicationDialog = [](AppContext &c) { OpenCommunicationDialog(c, nullptr); };
-}
 
-StartupHooks DesktopStartupHooks(AppContext &)
+template <typename Dialog> DesktopForms::Opener Modal()
 {
-    StartupHooks hooks;
-    hooks.openDirectorySettings = [](AppContext &c) {
-        DirsetDialog dlg(c, nullptr);
+    return [](AppContext &ctx, QWidget *parent) {
+        Dialog dlg(ctx, parent);
         dlg.exec();
     };
-    return hooks;
 }
 
-void ConnectDesktopDialogs(AppContext &ctx, MainWindow &window)
+DesktopForms::Opener Chooser(ChooserKind kind)
 {
-    AppContext *c = &ctx;
-    window.setDialog(QStringLiteral("dirset"), [c](QWidget *parent) {
-        DirsetDialog dlg(*c, parent);
+    return [kind](AppContext &ctx, QWidget *parent) {
+        ChooserDialog dlg(ctx, kind, parent);
         dlg.exec();
-    });
-    window.setDialog(QStringLiteral("hidecntrolsetting"),
-                     [c](QWidget *parent) { OpenCommunicationDialog(*c, parent); });
-    // The toolbar's start button: the scheduled patrol, opening whatever dialogs of the session
-    // are connected at the time it runs.
-    MainWindow *w = &window;
-    window.setDialog(QStringLiteral("patrol"), [c, w](QWidget *) {
-        auto bind = [w](const QString &name) -> std::function<void(AppContext &)> {
-            MainWindow::Opener o = w->opener(name);
-            if (!o)
-                return {};
-            return [o, w](AppContext &) { o(w); };
-        };
-        PatrolHooks hooks;
-        hooks.openForumRegistration = bind(QStringLiteral("forumtoroku"));
-        hooks.openBaseNoteChoice = bind(QStringLiteral("junkaiset"));
-        hooks.openLatestResults = bind(QStringLiteral("frmnewrept"));
-        hooks.openPatrolChoice = bind(QStringLiteral("junkaicmnt"));
-        hooks.runSession = [w](AppContext &cc) {
-            JunkaicontDialog progress(cc, w);
-            return progress.run();
-        };
-        RunScheduledPatrol(*c, hooks);
-    });
-    window.setDialog(QStringLiteral("frmenvironmentinit"), [c](QWidget *parent) {
-        EnvironmentInitDialog dlg(*c, parent);
-        dlg.exec();
-    });
+    };
+}
+
+} // namespace
+
+DesktopForms::DesktopForms()
+{
+    m_table = {
+        {Form::dirset, Modal<DirsetDialog>()},
+        {Form::hidedirsel, Chooser(ChooserKind::hidedirsel)},
+        {Form::logdirsel, Chooser(ChooserKind::logdirsel)},
+        {Form::maildirsel, Chooser(ChooserKind::maildirsel)},
+        {Form::downloaddirsel, Chooser(ChooserKind::downloaddirsel)},
+        {Form::filesellect, Chooser(ChooserKind::filesellect)},
+        {Form::dirsellect, Chooser(ChooserKind::dirsellect)},
+        {Form::nuvdirsel, Chooser(ChooserKind::nuvdirsel)},
+        {Form::hidedirsel2, Chooser(ChooserKind::hidedirsel2)},
+        {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
+        {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
+        {Form::junkaicont,
+         [](AppContext &ctx, QWidget *parent) {
+             JunkaicontDialog progress(ctx, parent);
+             progress.run();
+         }},
+    };
+}
+
+DesktopForms::~DesktopForms() = default;
+
+void DesktopForms::open(AppContext &ctx, Form form)
+{
+    const auto it = m_table.constFind(form);
+    if (it == m_table.constEnd())
+        return;
+    // Over the dialog that opened it, else over the program's window.
+    QWidget *parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    if (parent == m_help.get())
+        parent = nullptr;
+    (*it)(ctx, parent);
+}
+
+bool DesktopForms::has(Form form) const
+{
+    return m_table.contains(form);
+}
+
+void DesktopForms::showHelp(AppContext &ctx, int context)
+{
+    if (!m_help)
+        m_help = std::make_unique<HelpWindow>(ctx);
+    m_help->showContext(context);
+}
+
+void DesktopForms::closeHelp()
+{
+    if (m_help)
+        m_help->close();
+}
+
+void DesktopForms::setOpener(Form form, Opener opener)
+{
+    if (opener)
+        m_table.insert(form, std::move(opener));
+    else
+        m_table.remove(form);
 }
 
 } // namespace nuv

@@ -1,24 +1,43 @@
 #pragma once
 
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+#include "app/forms.h"
+
 class QWidget;
 
 namespace nuv
 {
 
-struct AppContext;
-struct StartupHooks;
-class MainWindow;
+class HelpWindow;
 
-// The desktop program's hand-over functions in the context: the first-run installation with its
-// terminal-directory chooser, the communication settings dialog, the upgrade copy and the data
-// repairs.
-void InstallDesktopHooks(AppContext &ctx);
+// The desktop program's forms: the one table from form to dialog class, and the help window.
+// A form without a row here is not opened (and the menu entries that need it stay disabled).
+class DesktopForms : public Forms
+{
+public:
+    // Opens the form's dialog modally over `parent` and returns when it has closed.
+    using Opener = std::function<void(AppContext &ctx, QWidget *parent)>;
 
-// Start-up's hooks for the desktop: the directory settings dialog.
-StartupHooks DesktopStartupHooks(AppContext &ctx);
+    DesktopForms();
+    ~DesktopForms() override;
 
-// Connects every dialog the main window can open. A dialog of another part of the program is
-// connected here once it exists.
-void ConnectDesktopDialogs(AppContext &ctx, MainWindow &window);
+    void open(AppContext &ctx, Form form) override;
+    bool has(Form form) const override;
+    void showHelp(AppContext &ctx, int context) override;
+    void closeHelp() override;
+
+    // Replaces (or with an empty opener removes) one row; tests put stand-ins in.
+    void setOpener(Form form, Opener opener);
+    // The help window once help was shown; nullptr before.
+    HelpWindow *helpWindow() const { return m_help.get(); }
+
+private:
+    QHash<Form, Opener> m_table;
+    std::unique_ptr<HelpWindow> m_help;
+};
 
 } // namespace nuv

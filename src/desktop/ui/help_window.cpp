@@ -1,4 +1,4 @@
-#include "app/ui/help_window.h"
+#include "desktop/ui/help_window.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -7,17 +7,11 @@
 #include <QUrl>
 
 #include "app/app_context.h"
-#include "app/startup.h"
+#include "desktop/startup.h"
 #include "app/ui/nuv_dialog.h"
 
 namespace nuv
 {
-
-void ShowHelp(AppContext &ctx, int context)
-{
-    if (ctx.showHelp)
-        ctx.showHelp(context);
-}
 
 HelpWindow::HelpWindow(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
 {
@@ -97,20 +91,6 @@ void HelpWindow::showTopic(int context)
     }
     QSignalBlocker block(m_list);
     m_list->setCurrentRow(row);
-}
-
-HelpViewer::HelpViewer(AppContext &ctx) : m_ctx(ctx)
-{
-    m_window = new HelpWindow(ctx);
-    ctx.showHelp = [this](int context) { m_window->showContext(context); };
-    ctx.closeHelp = [this] { m_window->close(); };
-}
-
-HelpViewer::~HelpViewer()
-{
-    m_ctx.showHelp = nullptr;
-    m_ctx.closeHelp = nullptr;
-    delete m_window;
 }
 
 } // namespace nuv

@@ -1,4 +1,4 @@
-#include "app/ui/main_window.h"
+#include "desktop/ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,12 +12,13 @@
 #include <QScreen>
 
 #include "app/app_context.h"
-#include "app/startup.h"
-#include "app/ui/help_window.h"
 #include "app/ui/nuv_dialog.h"
-#include "app/ui/toolbar_pictures.h"
-#include "platform/line_file.h"
-#include "platform/paths.h"
+#include "compose/compose_flows.h"
+#include "desktop/startup.h"
+#include "desktop/ui/toolbar_pictures.h"
+#include "mail/mail_flows.h"
+#include "patrol/latest_results.h"
+#include "patrol/session.h"
 
 namespace nuv
 {
@@ -73,13 +74,6 @@ void SetLineColor(QFrame *line, QColor color)
     QPalette pal = line->palette();
     pal.setColor(QPalette::Window, color);
     line->setPalette(pal);
-}
-
-// Deletes the reader's temporary files of a pattern from the program directory.
-void RemoveMatching(const QString &dir, const QString &pattern)
-{
-    for (const QString &name : FindFiles(dir, pattern))
-        RemoveFile(JoinPath(dir, name));
 }
 
 } // namespace
@@ -227,7 +221,7 @@ void MainWindow::buildToolbar(QWidget *central)
         img->setStatusText(QString::fromUtf16(kStatusTexts[i]));
         connect(img, &ToolImage::hovered, this,
                 [this](const QString &t) { m_lblstatus->setText(t); });
-        connect(img, &ToolImage::clicked, this, [this, i] { runImage(i); });
+        connect(img, &ToolImage::clicked, this, [this, i] { run(m_imageCommands[i]); });
         m_images.insert(i, img);
     }
 }
@@ -239,198 +233,166 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *e)
     return QMainWindow::eventFilter(watched, e);
 }
 
+MainWindow::Command MainWindow::formCommand(Form form)
+{
+    return {{form}, [form](AppContext &ctx) { ctx.openForm(form); }};
+}
+
+bool MainWindow::available(const Command &c) const
+{
+    if (!c.run)
+        return false;
+    for (Form f : c.needs)
+        if (!m_ctx.hasForm(f))
+            return false;
+    return true;
+}
+
+void MainWindow::run(const Command &c)
+{
+    if (!available(c))
+        return;
+    RunGuarded(m_ctx, [&] { c.run(m_ctx); });
+    // A dialog may have queued or sent items; the window may not be re-activated (no window
+    // manager, or a dialog that never took the focus).
+    refreshCount();
+}
+
 QAction *MainWindow::addEntry(QMenu *menu, const QString &objectName, const QString &caption,
-                              const QKeySequence &shortcut, const QStringList &needs,
-                              std::function<void()> run)
+                              const QKeySequence &shortcut, Command command)
 {
     auto *a = menu->addAction(caption);
     a->setObjectName(objectName);
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
-    if (run) {
-        connect(a, &QAction::triggered, this, [this, run] { RunGuarded(m_ctx, run); });
-    }
-    m_entries.append({a, needs});
-    if (!run)
-        a->setEnabled(false);
+    const int index = static_cast<int>(m_entries.size());
+    connect(a, &QAction::triggered, this, [this, index] { run(m_entries.at(index).command); });
+    m_entries.append({a, std::move(command)});
     return a;
 }
 
 void MainWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    auto opener = [this](const QString &name) { return [this, name] { open(name); }; };
     const QKeySequence none;
+    auto key = [](int k) { return QKeySequence(Qt::CTRL | k); };
+    // Flows of the reading and composing dialogs that are still to come: the entry is there,
+    // greyed, and needs only its command when the dialogs land.
+    auto later = [](QList<Form> needs) { return Command{std::move(needs), nullptr}; };
 
     QMenu *setting = bar->addMenu(QStringLiteral("設定(&C)"));
     setting->setObjectName(QStringLiteral("mnuSetting"));
     QMenu *env = setting->addMenu(QStringLiteral("環境設定(&E)"));
     env->setObjectName(QStringLiteral("mnuEnv"));
     addEntry(env, QStringLiteral("mnuSysEnv"), QStringLiteral("システム設定(&S)"), none,
-             {QStringLiteral("systemenvironment")}, opener(QStringLiteral("systemenvironment")));
+             formCommand(Form::systemenvironment));
     addEntry(env, QStringLiteral("mnuViewEnv"), QStringLiteral("参照設定(&V)"), none,
-             {QStringLiteral("envirnmentfrm")}, opener(QStringLiteral("envirnmentfrm")));
+             formCommand(Form::envirnmentfrm));
     addEntry(env, QStringLiteral("mnuEditEnv"), QStringLiteral("編集設定(&E)"), none,
-             {QStringLiteral("editenvironment")}, opener(QStringLiteral("editenvironment")));
-    addEntry(env, QStringLiteral("mnuJunkaiEnv"), QStringLiteral("巡回設定(&C)"),
-             QKeySequence(Qt::CTRL | Qt::Key_C), {QStringLiteral("envjunkaisetting")},
-             opener(QStringLiteral("envjunkaisetting")));
+             formCommand(Form::editenvironment));
+    addEntry(env, QStringLiteral("mnuJunkaiEnv"), QStringLiteral("巡回設定(&C)"), key(Qt::Key_C),
+             formCommand(Form::envjunkaisetting));
     addEntry(env, QStringLiteral("mnuDirSet"), QStringLiteral("ディレクトリ指定(&D)"), none,
-             {QStringLiteral("dirset")}, opener(QStringLiteral("dirset")));
+             formCommand(Form::dirset));
     addEntry(setting, QStringLiteral("mnuLibEnv"), QStringLiteral("ライブラリ登録(&B)..."), none,
-             {QStringLiteral("frmlibenv")}, opener(QStringLiteral("frmlibenv")));
+             formCommand(Form::frmlibenv));
     addEntry(setting, QStringLiteral("mnuLogReg"), QStringLiteral("ログ登録(&L)..."), none,
-             {QStringLiteral("forumsetting")}, opener(QStringLiteral("forumsetting")));
+             formCommand(Form::forumsetting));
     addEntry(setting, QStringLiteral("mnuForumReg"), QStringLiteral("フォーラム登録(&F)..."), none,
-             {QStringLiteral("forumtoroku")}, opener(QStringLiteral("forumtoroku")));
+             formCommand(Form::forumtoroku));
     QMenu *table = setting->addMenu(QStringLiteral("テーブル(&T)"));
     table->setObjectName(QStringLiteral("mnuTable"));
     addEntry(table, QStringLiteral("mnuUserIdTable"), QStringLiteral("ユーザーIDテーブル(&I)"),
-             none, {QStringLiteral("useridupdt")}, opener(QStringLiteral("useridupdt")));
+             none, formCommand(Form::useridupdt));
     addEntry(table, QStringLiteral("mnuForumInfo"), QStringLiteral("フォーラム情報(&F)"), none,
-             {QStringLiteral("frmjunkai")}, opener(QStringLiteral("frmjunkai")));
+             formCommand(Form::frmjunkai));
     addEntry(setting, QStringLiteral("mnuSchedule"), QStringLiteral("巡回スケジュール設定(&S)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_S), {QStringLiteral("junkaisetting")},
-             opener(QStringLiteral("junkaisetting")));
+             key(Qt::Key_S), formCommand(Form::junkaisetting));
     addEntry(setting, QStringLiteral("mnuNetwork"), QStringLiteral("ネットワーク設定(&N)..."), none,
-             {QStringLiteral("envcomprof")}, opener(QStringLiteral("envcomprof")));
+             formCommand(Form::envcomprof));
     addEntry(setting, QStringLiteral("mnuComm"), QStringLiteral("通信環境設定(&C)..."), none,
-             {QStringLiteral("hidecntrolsetting")}, [this] {
-                 m_ctx.DialogText.clear();
-                 open(QStringLiteral("hidecntrolsetting"));
-             });
+             {{Form::hidecntrolsetting}, [](AppContext &ctx) {
+                  ctx.dialog.DialogText.clear();
+                  ctx.openForm(Form::hidecntrolsetting);
+              }});
     addEntry(setting, QStringLiteral("mnuOldVersion"),
-             QStringLiteral("旧バージョンのログを移行(&O)..."), none,
-             {QStringLiteral("oldversion")}, opener(QStringLiteral("oldversion")));
+             QStringLiteral("旧バージョンのログを移行(&O)..."), none, formCommand(Form::oldversion));
     setting->addSeparator();
-    addEntry(setting, QStringLiteral("mnuQuit"), QStringLiteral("終了(&Q)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_Q), {}, [this] { close(); });
+    addEntry(setting, QStringLiteral("mnuQuit"), QStringLiteral("終了(&Q)..."), key(Qt::Key_Q),
+             {{}, [this](AppContext &) { close(); }});
 
     QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     addEntry(edit, QStringLiteral("mnuBaseMake"), QStringLiteral("ベースノートの作成(&B)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_B),
-             {QStringLiteral("FRMSET"), QStringLiteral("basemake")}, [this] { baseNoteLoop(); });
+             key(Qt::Key_B), {{Form::FRMSET, Form::basemake}, ComposeBaseNotes});
     addEntry(edit, QStringLiteral("mnuResMake"), QStringLiteral("レスポンスの作成(&R)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_R), {QStringLiteral("ResponseFlow")},
-             opener(QStringLiteral("ResponseFlow")));
+             key(Qt::Key_R), later({Form::FRMSET, Form::baseselmk, Form::resmake}));
     addEntry(edit, QStringLiteral("mnuEditComment"), QStringLiteral("コメントの修正(&E)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_E), {QStringLiteral("editfilesellect")}, [this] {
-                 m_ctx.ComposeMode = 0;
-                 open(QStringLiteral("editfilesellect"));
-             });
+             key(Qt::Key_E), {{Form::editfilesellect}, EditUnsentPosts});
     addEntry(edit, QStringLiteral("mnuMailMake"), QStringLiteral("電子メールの作成(&M)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_M),
-             {QStringLiteral("useridsel"), QStringLiteral("mailmake")}, [this] { mailCompose(); });
+             key(Qt::Key_M), {{Form::useridsel, Form::mailmake}, ComposeMail});
     addEntry(edit, QStringLiteral("mnuMailEdit"), QStringLiteral("電子メールの修正(&N)..."), none,
-             {QStringLiteral("maileditfrm")}, opener(QStringLiteral("maileditfrm")));
+             formCommand(Form::maileditfrm));
 
     QMenu *view = bar->addMenu(QStringLiteral("参照(&V)"));
     view->setObjectName(QStringLiteral("mnuView"));
     addEntry(view, QStringLiteral("mnuUnread"), QStringLiteral("未読発言を参照(&N)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_V), {QStringLiteral("frmnewrept")},
-             [this] { unreadNotes(); });
+             key(Qt::Key_V), {{Form::frmnewrept}, ShowUnreadResults});
     addEntry(view, QStringLiteral("mnuLatestLog"), QStringLiteral("最新のログを参照(&L)..."), none,
-             {QStringLiteral("ShowLatestLog")},
-             [this] { readingChain(QStringLiteral("ShowLatestLog"), true); });
+             later({Form::FRMSET, Form::hypernotes}));
     addEntry(view, QStringLiteral("mnuPastLog"), QStringLiteral("過去のログを参照(&V)..."), none,
-             {QStringLiteral("ShowPastLog")},
-             [this] { readingChain(QStringLiteral("ShowPastLog"), true); });
+             later({Form::FRMSET, Form::loghistory}));
     addEntry(view, QStringLiteral("mnuMailView"), QStringLiteral("受信メールの参照(&M)..."), none,
-             {QStringLiteral("mailhistory"), QStringLiteral("mailsel")}, [this] { mailChain(); });
+             {{Form::mailhistory, Form::mailsel}, ReadReceivedMail});
     addEntry(view, QStringLiteral("mnuSentMail"), QStringLiteral("送信メールの参照(&S)..."), none,
-             {QStringLiteral("sendmailsel")}, opener(QStringLiteral("sendmailsel")));
-    QAction *own = addEntry(view, QStringLiteral("mnuOwnPosts"),
-                            QStringLiteral("自分の発言を参照(&C)..."), none, {}, nullptr);
-    own->setEnabled(false); // a planned reader that never came; the entry stays greyed
+             formCommand(Form::sendmailsel));
+    // A planned reader that never came; the entry stays greyed.
+    addEntry(view, QStringLiteral("mnuOwnPosts"), QStringLiteral("自分の発言を参照(&C)..."), none,
+             later({}));
     addEntry(view, QStringLiteral("mnuInfo"), QStringLiteral("インフォメーションの参照(&I)..."),
-             none, {QStringLiteral("syshistory"), QStringLiteral("syssel")},
-             [this] { infoChain(); });
+             none, {{Form::syshistory, Form::syssel}, ReadNotices});
     addEntry(view, QStringLiteral("mnuLogFile"),
-             QStringLiteral("ファイル指定してログを参照(&F)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_F), {QStringLiteral("ShowLogFile")},
-             [this] { logFileChain(); });
+             QStringLiteral("ファイル指定してログを参照(&F)..."), key(Qt::Key_F),
+             later({Form::FILESELG, Form::FRMSET2}));
     addEntry(view, QStringLiteral("mnuOldLog"), QStringLiteral("ver0.8Xのログを参照(&L)..."), none,
-             {QStringLiteral("ShowOldVersionLog")},
-             [this] { readingChain(QStringLiteral("ShowOldVersionLog"), false); });
+             later({Form::FRMSET, Form::hypernotes}));
 
     QMenu *access = bar->addMenu(QStringLiteral("アクセス(&A)"));
     access->setObjectName(QStringLiteral("mnuAccess"));
     addEntry(access, QStringLiteral("mnuConnect"), QStringLiteral("ASCII netに接続(&A)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_A),
-             {QStringLiteral("junkaicmnt"), QStringLiteral("frmnewrept")},
-             [this] { connectChain(); });
+             key(Qt::Key_A), {{Form::junkaicmnt}, RunPatrolFromMenu});
     addEntry(access, QStringLiteral("mnuBaseSel"), QStringLiteral("取得ベースノートを指定(&B)..."),
-             none, {QStringLiteral("junkaiset")}, opener(QStringLiteral("junkaiset")));
+             none, formCommand(Form::junkaiset));
     addEntry(access, QStringLiteral("mnuHideterm"), QStringLiteral("秀termを起動(&H)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_T), {}, [this] { StartTerminalAlone(m_ctx); });
+             key(Qt::Key_T), {{}, StartTerminalAlone});
     addEntry(access, QStringLiteral("mnuLibList"), QStringLiteral("ﾗｲﾌﾞﾗﾘの一覧取得の指定(&L)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_L), {QStringLiteral("frmlibsel")},
-             opener(QStringLiteral("frmlibsel")));
+             key(Qt::Key_L), formCommand(Form::frmlibsel));
     addEntry(access, QStringLiteral("mnuLibDown"),
-             QStringLiteral("ﾗｲﾌﾞﾗﾘからのﾀﾞｳﾝﾛｰﾄﾞを指定(&D).."), QKeySequence(Qt::CTRL | Qt::Key_D),
-             {QStringLiteral("libdownlist")}, opener(QStringLiteral("libdownlist")));
+             QStringLiteral("ﾗｲﾌﾞﾗﾘからのﾀﾞｳﾝﾛｰﾄﾞを指定(&D).."), key(Qt::Key_D),
+             formCommand(Form::libdownlist));
 
     QMenu *help = bar->addMenu(QStringLiteral("説明(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    addEntry(help, QStringLiteral("mnuHelpIndex"), QStringLiteral("索引(&H)..."),
-             QKeySequence(Qt::CTRL | Qt::Key_H), {}, [this] { ShowHelp(m_ctx, 0); });
-    addEntry(help, QStringLiteral("mnuHelpContents"), QStringLiteral("説明(&G)..."), none, {},
-             [this] { ShowHelp(m_ctx, 3000); });
+    addEntry(help, QStringLiteral("mnuHelpIndex"), QStringLiteral("索引(&H)..."), key(Qt::Key_H),
+             {{}, [](AppContext &ctx) { ctx.forms().showHelp(ctx, 0); }});
+    addEntry(help, QStringLiteral("mnuHelpContents"), QStringLiteral("説明(&G)..."), none,
+             {{}, [](AppContext &ctx) { ctx.forms().showHelp(ctx, 3000); }});
     addEntry(help, QStringLiteral("mnuEnvInit"), QStringLiteral("導入状況(&I)..."), none,
-             {QStringLiteral("frmenvironmentinit")}, opener(QStringLiteral("frmenvironmentinit")));
-    addEntry(help, QStringLiteral("mnuProductInfo"), QStringLiteral("製品情報(&P)..."), none, {},
-             [this] { productInfo(); });
-}
+             formCommand(Form::frmenvironmentinit));
+    addEntry(help, QStringLiteral("mnuProductInfo"), QStringLiteral("製品情報(&P)..."), none,
+             {{}, [](AppContext &ctx) {
+                  ctx.prompter.tell(ProductInfoText(ctx), Icon::Information,
+                                    QStringLiteral("NUVからの報告"));
+              }});
 
-QStringList MainWindow::dialogNames()
-{
-    return {QStringLiteral("patrol"),
-            QStringLiteral("frmlibsel"),
-            QStringLiteral("frmnewrept"),
-            QStringLiteral("ShowLatestLog"),
-            QStringLiteral("ShowPastLog"),
-            QStringLiteral("ShowOldVersionLog"),
-            QStringLiteral("ShowLogFile"),
-            QStringLiteral("mailhistory"),
-            QStringLiteral("mailsel"),
-            QStringLiteral("systemenvironment"),
-            QStringLiteral("envirnmentfrm"),
-            QStringLiteral("editenvironment"),
-            QStringLiteral("envjunkaisetting"),
-            QStringLiteral("dirset"),
-            QStringLiteral("frmlibenv"),
-            QStringLiteral("forumsetting"),
-            QStringLiteral("forumtoroku"),
-            QStringLiteral("useridupdt"),
-            QStringLiteral("frmjunkai"),
-            QStringLiteral("junkaisetting"),
-            QStringLiteral("envcomprof"),
-            QStringLiteral("hidecntrolsetting"),
-            QStringLiteral("oldversion"),
-            QStringLiteral("FRMSET"),
-            QStringLiteral("basemake"),
-            QStringLiteral("ResponseFlow"),
-            QStringLiteral("editfilesellect"),
-            QStringLiteral("useridsel"),
-            QStringLiteral("mailmake"),
-            QStringLiteral("maileditfrm"),
-            QStringLiteral("sendmailsel"),
-            QStringLiteral("syshistory"),
-            QStringLiteral("syssel"),
-            QStringLiteral("junkaicmnt"),
-            QStringLiteral("junkaiset"),
-            QStringLiteral("libdownlist"),
-            QStringLiteral("frmenvironmentinit")};
-}
-
-void MainWindow::setDialog(const QString &name, Opener opener)
-{
-    if (opener)
-        m_dialogs.insert(name, std::move(opener));
-    else
-        m_dialogs.remove(name);
-    updateEntries();
+    // The toolbar's pictures.
+    m_imageCommands[1] = {{Form::junkaicont}, [](AppContext &ctx) { RunScheduledPatrol(ctx); }};
+    m_imageCommands[2] = formCommand(Form::frmlibsel);
+    m_imageCommands[3] = {{Form::frmnewrept}, ShowLatestResults};
+    m_imageCommands[4] = later({Form::FRMSET, Form::hypernotes});
+    m_imageCommands[5] = later({Form::FRMSET, Form::loghistory});
+    m_imageCommands[6] = {{Form::mailhistory, Form::mailsel}, ReadReceivedMail};
+    m_imageCommands[7] = later({Form::FILESELG, Form::FRMSET2});
 }
 
 QAction *MainWindow::entry(const QString &objectName) const
@@ -444,164 +406,15 @@ QAction *MainWindow::entry(const QString &objectName) const
 
 void MainWindow::updateEntries()
 {
-    for (const EntryDef &e : m_entries) {
-        if (e.action->objectName() == QLatin1String("mnuOwnPosts"))
-            continue;
-        bool ok = true;
-        for (const QString &n : e.needs)
-            ok = ok && has(n);
-        e.action->setEnabled(ok);
-    }
-    const QStringList imageNeeds[8] = {
-        {},
-        {QStringLiteral("patrol")},
-        {QStringLiteral("frmlibsel")},
-        {QStringLiteral("frmnewrept")},
-        {QStringLiteral("ShowLatestLog")},
-        {QStringLiteral("ShowPastLog")},
-        {QStringLiteral("mailhistory"), QStringLiteral("mailsel")},
-        {QStringLiteral("ShowLogFile")},
-    };
-    for (int i = 1; i <= 7; ++i) {
-        bool ok = true;
-        for (const QString &n : imageNeeds[i])
-            ok = ok && has(n);
-        m_images[i]->setAvailable(ok);
-    }
+    for (const EntryDef &e : m_entries)
+        e.action->setEnabled(available(e.command));
+    for (int i = 1; i <= 7; ++i)
+        m_images[i]->setAvailable(available(m_imageCommands[i]));
 }
 
-void MainWindow::open(const QString &name)
+void MainWindow::openForm(Form form)
 {
-    const auto it = m_dialogs.constFind(name);
-    if (it != m_dialogs.constEnd()) {
-        (*it)(this);
-        // A dialog may have queued or sent items; the window may not be re-activated (no
-        // window manager, or a dialog that never took the focus).
-        refreshCount();
-    }
-}
-
-void MainWindow::runImage(int index)
-{
-    RunGuarded(m_ctx, [this, index] {
-        switch (index) {
-        case 1:
-            open(QStringLiteral("patrol"));
-            break;
-        case 2:
-            open(QStringLiteral("frmlibsel"));
-            break;
-        case 3:
-            latestResultsLoop();
-            break;
-        case 4:
-            readingChain(QStringLiteral("ShowLatestLog"), false);
-            break;
-        case 5:
-            readingChain(QStringLiteral("ShowPastLog"), false);
-            break;
-        case 6:
-            mailChain();
-            break;
-        default:
-            logFileChain();
-            break;
-        }
-    });
-}
-
-void MainWindow::latestResultsLoop()
-{
-    m_ctx.StatusFlag = 0;
-    while (m_ctx.StatusFlag != 1 && has(QStringLiteral("frmnewrept")))
-        open(QStringLiteral("frmnewrept"));
-}
-
-void MainWindow::unreadNotes()
-{
-    const QString path = JoinPath(m_ctx.settings.programDir, QStringLiteral("newrept.dat"));
-    const QString title = QStringLiteral("NUVからの問題提議");
-    if (!FileExists(path)) {
-        m_ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"),
-                            Icon::Exclamation, title);
-        return;
-    }
-    if (ReadLines(path).isEmpty()) {
-        m_ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ結果が存在しませんでした。"),
-                            Icon::Exclamation, title);
-        return;
-    }
-    latestResultsLoop();
-}
-
-void MainWindow::mailChain()
-{
-    m_ctx.StatusFlag = 0;
-    open(QStringLiteral("mailhistory"));
-    if (m_ctx.StatusFlag != 1)
-        open(QStringLiteral("mailsel"));
-}
-
-void MainWindow::infoChain()
-{
-    m_ctx.StatusFlag = 0;
-    open(QStringLiteral("syshistory"));
-    if (m_ctx.StatusFlag != 1)
-        open(QStringLiteral("syssel"));
-}
-
-void MainWindow::mailCompose()
-{
-    m_ctx.StatusFlag = 0;
-    open(QStringLiteral("useridsel"));
-    if (m_ctx.StatusFlag != 1)
-        open(QStringLiteral("mailmake"));
-}
-
-void MainWindow::baseNoteLoop()
-{
-    for (;;) {
-        m_ctx.ComposeMode = -1;
-        m_ctx.StatusFlag = 0;
-        open(QStringLiteral("FRMSET"));
-        if (m_ctx.StatusFlag == 1)
-            break;
-        open(QStringLiteral("basemake"));
-    }
-    m_ctx.ComposeMode = 0;
-}
-
-void MainWindow::readingChain(const QString &flow, bool menuVariant)
-{
-    m_ctx.StatusFlag = 0;
-    m_ctx.ComposeMode = 0;
-    open(flow);
-    // The reader's temporary files of the last log read; the flow removes them after every
-    // log it shows, this catches the last one.
-    if (m_ctx.settings.logmemorycheck == 0)
-        RemoveMatching(m_ctx.settings.programDir, QStringLiteral("$*.c$#"));
-    if (menuVariant)
-        RemoveMatching(m_ctx.settings.programDir, QStringLiteral("$*.$$$"));
-}
-
-void MainWindow::logFileChain()
-{
-    QDir::setCurrent(m_ctx.settings.logDir);
-    m_ctx.StatusFlag = 0;
-    m_ctx.ComposeMode = 0;
-    open(QStringLiteral("ShowLogFile"));
-}
-
-void MainWindow::connectChain()
-{
-    m_ctx.StatusFlag = 0;
-    open(QStringLiteral("junkaicmnt"));
-    latestResultsLoop();
-}
-
-void MainWindow::productInfo()
-{
-    m_ctx.prompter.tell(ProductInfoText(m_ctx), Icon::Information, QStringLiteral("NUVからの報告"));
+    run(formCommand(form));
 }
 
 void MainWindow::refreshCount()

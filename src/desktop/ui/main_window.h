@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "app/forms.h"
+
 class QAction;
 class QFrame;
 
@@ -55,24 +57,18 @@ private:
 };
 
 // The main window NUV_KIRMO: the toolbar, the unsent-items counter, the status line and the
-// menus. Entries whose dialogs come from other parts of the program are connected with
-// setDialog(); until all the dialogs an entry needs are connected it stays disabled.
+// menus. Each menu entry and toolbar picture runs a flow of the core or opens a form; an entry
+// stays disabled while a form it needs is missing from the program's forms.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    using Opener = std::function<void(QWidget *parent)>;
-
     explicit MainWindow(AppContext &ctx, QWidget *parent = nullptr);
 
-    // Connects a dialog or reading flow by its name ("frmlibsel", "ShowLatestLog", "patrol",
-    // ...); see dialogNames() for every name the window asks for.
-    void setDialog(const QString &name, Opener opener);
-    static QStringList dialogNames();
-    // The opener connected under a name; empty when none is.
-    Opener opener(const QString &name) const { return m_dialogs.value(name); }
-    // Opens a connected dialog or flow by its name, then refreshes the unsent counter.
-    void open(const QString &name);
+    // Opens a form, then refreshes the unsent counter.
+    void openForm(Form form);
+    // Enables the entries and pictures whose forms are all there (again after the forms changed).
+    void updateEntries();
 
     // A menu entry by its objectName ("mnuDirSet"); nullptr when there is none.
     QAction *entry(const QString &objectName) const;
@@ -87,35 +83,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // What a menu entry or picture runs, and the forms it needs; no run: not built yet.
+    struct Command {
+        QList<Form> needs;
+        std::function<void(AppContext &)> run;
+    };
     struct EntryDef {
         QAction *action;
-        QStringList needs; // dialogs that must be connected
+        Command command;
     };
 
     QAction *addEntry(QMenu *menu, const QString &objectName, const QString &caption,
-                      const QKeySequence &shortcut, const QStringList &needs,
-                      std::function<void()> run);
+                      const QKeySequence &shortcut, Command command);
+    static Command formCommand(Form form);
+    bool available(const Command &c) const;
+    void run(const Command &c);
     void buildToolbar(QWidget *central);
     void buildMenus();
-    void updateEntries();
-    bool has(const QString &name) const { return m_dialogs.contains(name); }
-    void runImage(int index);
-
-    // Flows of this window.
-    void latestResultsLoop();
-    void unreadNotes();
-    void mailChain();
-    void infoChain();
-    void mailCompose();
-    void baseNoteLoop();
-    void readingChain(const QString &flow, bool menuVariant);
-    void logFileChain();
-    void connectChain();
-    void productInfo();
 
     AppContext &m_ctx;
-    QHash<QString, Opener> m_dialogs;
     QList<EntryDef> m_entries;
+    Command m_imageCommands[8];
     QHash<int, ToolImage *> m_images;
     QWidget *m_toolpict = nullptr;
     QLabel *m_lblcount = nullptr;

@@ -1,4 +1,4 @@
-#include "app/ui/toolbar_pictures.h"
+#include "desktop/ui/toolbar_pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -130,7 +130,7 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
         QSignalBlocker block(m_rates[rateIndex]);
         m_rates[rateIndex]->setChecked(true);
     }
-    cancel->setEnabled(ctx.DialogText != QLatin1String("notcan"));
+    cancel->setEnabled(ctx.dialog.DialogText != QLatin1String("notcan"));
     ApplySettingsFont(ctx.settings, {m_tel1, m_tel2});
 
     connect(m_tel1, &QComboBox::editTextChanged, this, [this](const QString &t) {
@@ -170,12 +170,6 @@ void HidecntrolsettingDialog::registerSettings()
         if (m_model.registerSettings())
             accept();
     });
-}
-
-void OpenCommunicationDialog(AppContext &ctx, QWidget *parent)
-{
-    HidecntrolsettingDialog dlg(ctx, parent);
-    dlg.exec();
 }
 
 } // namespace nuv

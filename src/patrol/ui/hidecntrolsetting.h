@@ -36,6 +36,5 @@ private:
     QList<QRadioButton *> m_rates;
 };
 
-void OpenCommunicationDialog(AppContext &ctx, QWidget *parent);
 
 } // namespace nuv

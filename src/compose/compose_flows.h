@@ -1,0 +1,19 @@
+#pragma once
+
+namespace nuv
+{
+
+struct AppContext;
+
+// "ベースノートの作成(&B)...": the forum choice FRMSET and the composer basemake, again and
+// again until the forum choice is cancelled.
+void ComposeBaseNotes(AppContext &ctx);
+
+// "コメントの修正(&E)...": the list of unsent posts editfilesellect.
+void EditUnsentPosts(AppContext &ctx);
+
+// "電子メールの作成(&M)...": the recipient choice useridsel, then (unless it was cancelled) the
+// composer mailmake.
+void ComposeMail(AppContext &ctx);
+
+} // namespace nuv

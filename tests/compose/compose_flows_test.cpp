@@ -1,0 +1,43 @@
+// The composing menu flows through the form recorder.
+#include <gtest/gtest.h>
+
+#include "compose/compose_flows.h"
+#include "support/print_qstring.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+TEST(ComposeFlows, BaseNotesUntilTheForumChoiceIsCancelled)
+{
+    TestEnv env;
+    FormRecorder forms(env.ctx);
+    QList<int> modes;
+    forms.on(Form::FRMSET, [&](AppContext &c) {
+        modes << c.dialog.ComposeMode;
+        c.dialog.StatusFlag = forms.count(Form::FRMSET) == 3 ? 1 : 0;
+    });
+    forms.on(Form::basemake, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    ComposeBaseNotes(env.ctx);
+    EXPECT_EQ(forms.opened, (QStringList{QStringLiteral("FRMSET"), QStringLiteral("basemake"),
+                                         QStringLiteral("FRMSET"), QStringLiteral("basemake"),
+                                         QStringLiteral("FRMSET")}));
+    EXPECT_EQ(modes, (QList<int>{-1, -1, -1})); // composing a base note each time
+    EXPECT_EQ(env.ctx.dialog.ComposeMode, 0);
+
+    // Without a forum choice the loop ends at once instead of running for ever.
+    TestEnv bare;
+    ComposeBaseNotes(bare.ctx);
+    EXPECT_EQ(bare.ctx.dialog.ComposeMode, 0);
+}
+
+TEST(ComposeFlows, MailAfterTheRecipientChoice)
+{
+    for (const int status : {0, 1}) {
+        TestEnv env;
+        FormRecorder forms(env.ctx);
+        forms.on(Form::useridsel, [status](AppContext &c) { c.dialog.StatusFlag = status; });
+        ComposeMail(env.ctx);
+        EXPECT_EQ(forms.count(Form::mailmake), status == 0 ? 1 : 0);
+    }
+}

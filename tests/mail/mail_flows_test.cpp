@@ -1,0 +1,32 @@
+// The mail and information menu flows: the month choice, then the list unless it was cancelled.
+#include <gtest/gtest.h>
+
+#include "mail/mail_flows.h"
+#include "support/print_qstring.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+TEST(MailFlows, MonthChoiceThenList)
+{
+    struct Case {
+        void (*flow)(AppContext &);
+        Form month;
+        QStringList whenChosen;
+    };
+    const Case cases[] = {
+        {ReadReceivedMail, Form::mailhistory, {QStringLiteral("mailhistory"), QStringLiteral("mailsel")}},
+        {ReadNotices, Form::syshistory, {QStringLiteral("syshistory"), QStringLiteral("syssel")}},
+    };
+    for (const Case &c : cases) {
+        for (const int status : {0, 1}) {
+            TestEnv env;
+            FormRecorder forms(env.ctx);
+            forms.on(c.month, [status](AppContext &ctx) { ctx.dialog.StatusFlag = status; });
+            env.ctx.dialog.StatusFlag = 1; // a stale value does not stop the flow
+            c.flow(env.ctx);
+            EXPECT_EQ(forms.opened, status == 0 ? c.whenChosen : c.whenChosen.mid(0, 1));
+        }
+    }
+}

@@ -21,12 +21,8 @@ namespace
 {
 
 using nuv::test::AnsiLines;
+using nuv::test::S;
 using nuv::test::ReadAll;
-
-QString Q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 int PostsTitled(const Demo &demo, const QString &forum, const QString &title)
 {
@@ -37,7 +33,7 @@ int PostsTitled(const Demo &demo, const QString &forum, const QString &title)
 int GuideMail(const Demo &demo)
 {
     return ServiceFilesWithLine(demo.service(QStringLiteral("mail/nuvbot01")), {},
-                                Q("Subject: はじめまして"));
+                                S("Subject: はじめまして"));
 }
 
 // Every response of the forum is filed exactly once.
@@ -65,10 +61,10 @@ QString ForumRow(const QString &code, const char *name, const char *rule, const 
                  const QString &next)
 {
     return QStringLiteral("\"%1\",\"%2\",\"%3\",\"%4\",\"%5\"")
-        .arg(code, Q(name), QLatin1String(rule), last, next);
+        .arg(code, S(name), QLatin1String(rule), last, next);
 }
 
-const QByteArray kUploadQueueLine = nuv::test::Ansi(Q("ryori,B,N,\"はじめまして\",base1.txt,\r\n"));
+const QByteArray kUploadQueueLine = nuv::test::Ansi(S("ryori,B,N,\"はじめまして\",base1.txt,\r\n"));
 
 TEST(PatrolFaults, ATerminalThatNeverConnectsEndsThePatrolAndFilesNothing)
 {
@@ -83,7 +79,7 @@ TEST(PatrolFaults, ATerminalThatNeverConnectsEndsThePatrolAndFilesNothing)
     const PatrolRun run = demo.patrol({QStringLiteral("HIDETERM_FAULT=noconnect")}, 60);
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err.value(run.err.size() - 1),
-              Q("[NUVからの指摘] 既に秀termが起動しているか、秀termのホスト名がnuvasciiで登録されていません。"));
+              S("[NUVからの指摘] 既に秀termが起動しているか、秀termのホスト名がnuvasciiで登録されていません。"));
     EXPECT_TRUE(run.out.isEmpty());
 
     // Nothing filed, nothing advanced, nothing marked.
@@ -103,7 +99,7 @@ TEST(PatrolFaults, ATerminalThatNeverConnectsEndsThePatrolAndFilesNothing)
                            QStringLiteral("nuvforum.txt"), QStringLiteral("nuvinit.txt"),
                            QStringLiteral("sendmail.txt"), QStringLiteral("upload.txt")}));
     EXPECT_EQ(ReadAll(demo.upload(QStringLiteral("upload.txt"))), kUploadQueueLine);
-    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), Q("はじめまして")), 0);
+    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), S("はじめまして")), 0);
     EXPECT_EQ(GuideMail(demo), 0);
 }
 
@@ -114,7 +110,7 @@ TEST(PatrolFaults, AfterAnUnprocessedSessionTheNextPatrolSendsEachQueuedItemOnce
     ASSERT_EQ(demo.patrol({QStringLiteral("HIDETERM_FAULT=noconnect")}, 60).exitCode, 3);
 
     ASSERT_EQ(demo.patrol().exitCode, 0);
-    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), Q("はじめまして")), 1);
+    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), S("はじめまして")), 1);
     EXPECT_EQ(GuideMail(demo), 1);
     EXPECT_EQ(Records(demo.program(QStringLiteral("comment.dat"))).value(0).value(4),
               QStringLiteral("updt"));
@@ -162,7 +158,7 @@ TEST(PatrolFaults, DroppedLineFilesWhatCameAndTheNextPatrolCompletesOnce)
     EXPECT_EQ(ReadAll(demo.program(QStringLiteral("email.dat"))), mail);
     EXPECT_EQ(ReadAll(demo.upload(QStringLiteral("upload.txt"))), kUploadQueueLine);
     EXPECT_TRUE(QFile::exists(demo.upload(QStringLiteral("sendmail.txt"))));
-    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), Q("はじめまして")), 0);
+    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), S("はじめまして")), 0);
     EXPECT_EQ(GuideMail(demo), 0);
 
     // The next patrol brings ryori whole again (it was never marked read): no response twice,
@@ -173,7 +169,7 @@ TEST(PatrolFaults, DroppedLineFilesWhatCameAndTheNextPatrolCompletesOnce)
     EXPECT_EQ(FiledResponses(demo.program(QStringLiteral("ryori"))).size(), 9);
     ExpectEachResponseOnce(demo, QStringLiteral("ryori"));
     ExpectEachResponseOnce(demo, QStringLiteral("tabi"));
-    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), Q("はじめまして")), 1);
+    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), S("はじめまして")), 1);
     EXPECT_EQ(GuideMail(demo), 1);
     EXPECT_EQ(Records(demo.program(QStringLiteral("comment.dat"))).value(0).value(4),
               QStringLiteral("updt"));
@@ -201,7 +197,7 @@ TEST(PatrolFaults, UnsentPostStaysQueuedAndGoesOutOnceNextTime)
     EXPECT_EQ(ReadAll(demo.upload(QStringLiteral("upload.txt"))), kUploadQueueLine);
     EXPECT_TRUE(QFile::exists(demo.upload(QStringLiteral("base1.txt"))));
     EXPECT_FALSE(QFile::exists(demo.program(QStringLiteral("upload.txt"))));
-    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), Q("はじめまして")), 0);
+    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), S("はじめまして")), 0);
 
     // A new post queued meanwhile joins the leftover one.
     {
@@ -210,15 +206,15 @@ TEST(PatrolFaults, UnsentPostStaysQueuedAndGoesOutOnceNextTime)
         AppContext ctx(prompter, clock);
         ctx.WindowsDir = demo.windows();
         ASSERT_TRUE(LoadSettings(ctx));
-        const ComposeResult r = RegisterBaseNote(ctx, QStringLiteral("tabi"), Q("冬の温泉"),
-                                                 Q("おすすめの温泉を教えてください。"), false, {});
+        const ComposeResult r = RegisterBaseNote(ctx, QStringLiteral("tabi"), S("冬の温泉"),
+                                                 S("おすすめの温泉を教えてください。"), false, {});
         ASSERT_TRUE(r.ok) << prompter.texts().join(QLatin1Char('|')).toStdString();
     }
 
     const PatrolRun next = demo.patrol();
     ASSERT_EQ(next.exitCode, 0) << next.err.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), Q("はじめまして")), 1);
-    EXPECT_EQ(PostsTitled(demo, QStringLiteral("tabi"), Q("冬の温泉")), 1);
+    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), S("はじめまして")), 1);
+    EXPECT_EQ(PostsTitled(demo, QStringLiteral("tabi"), S("冬の温泉")), 1);
     const QList<QStringList> marked = Records(demo.program(QStringLiteral("comment.dat")));
     ASSERT_EQ(marked.size(), 2);
     for (const QStringList &r : marked)
@@ -227,8 +223,8 @@ TEST(PatrolFaults, UnsentPostStaysQueuedAndGoesOutOnceNextTime)
 
     // And a third patrol sends nothing again.
     ASSERT_EQ(demo.patrol().exitCode, 0);
-    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), Q("はじめまして")), 1);
-    EXPECT_EQ(PostsTitled(demo, QStringLiteral("tabi"), Q("冬の温泉")), 1);
+    EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), S("はじめまして")), 1);
+    EXPECT_EQ(PostsTitled(demo, QStringLiteral("tabi"), S("冬の温泉")), 1);
 }
 
 TEST(PatrolFaults, LineNoiseIsFiledByteForByte)

@@ -21,12 +21,8 @@ namespace
 {
 
 using nuv::test::AnsiLines;
+using nuv::test::S;
 using nuv::test::ReadAll;
-
-QString Q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QStringList LatestRows(const Demo &demo)
 {
@@ -45,7 +41,7 @@ QStringList LatestRows(const Demo &demo)
 int PostedGreetings(const Demo &demo)
 {
     return ServiceFilesWithLine(demo.service(QStringLiteral("forums/ryori")),
-                                QStringLiteral("000.txt"), Q("Title: はじめまして"));
+                                QStringLiteral("000.txt"), S("Title: はじめまして"));
 }
 
 TEST(WholePatrol, FilesCapturesSendsQueuesAndProcessesTheIndex)
@@ -60,16 +56,16 @@ TEST(WholePatrol, FilesCapturesSendsQueuesAndProcessesTheIndex)
 
     // The progress as the console shows it; no closing report, because the index choice follows.
     ASSERT_FALSE(run.err.isEmpty());
-    EXPECT_EQ(run.err.first(), Q("[巡回経過表示] ASCII netに接続しています"));
-    const qsizetype cut = run.err.indexOf(Q("[巡回経過表示] ASCII netを切断しています"));
+    EXPECT_EQ(run.err.first(), S("[巡回経過表示] ASCII netに接続しています"));
+    const qsizetype cut = run.err.indexOf(S("[巡回経過表示] ASCII netを切断しています"));
     ASSERT_GE(cut, 0);
     EXPECT_EQ(run.err.mid(cut + 1),
-              QStringList({Q("[巡回経過表示] 取得したﾛｸﾞを整理しています(ryori)"),
-                           Q("[巡回経過表示] 取得したﾛｸﾞを整理しています(tabi)"),
-                           Q("[巡回経過表示] 取得した電子メールを登録しています"),
-                           Q("[巡回経過表示] インフォメーションを登録しています"),
-                           Q("[巡回経過表示] 状況コードを設定します"),
-                           Q("[巡回経過表示] フォーラム情報を登録しています(pcsodan)")}));
+              QStringList({S("[巡回経過表示] 取得したﾛｸﾞを整理しています(ryori)"),
+                           S("[巡回経過表示] 取得したﾛｸﾞを整理しています(tabi)"),
+                           S("[巡回経過表示] 取得した電子メールを登録しています"),
+                           S("[巡回経過表示] インフォメーションを登録しています"),
+                           S("[巡回経過表示] 状況コードを設定します"),
+                           S("[巡回経過表示] フォーラム情報を登録しています(pcsodan)")}));
 
     // Latest results: one line per source, on standard output and in newrept.dat.
     EXPECT_EQ(run.out, LatestRows(demo));
@@ -85,9 +81,9 @@ TEST(WholePatrol, FilesCapturesSendsQueuesAndProcessesTheIndex)
     // Schedules: the patrolled 1-step forums were read today and are due again today (daily);
     // the 2-step forum only had its index fetched.
     EXPECT_EQ(ReadAll(demo.program(QStringLiteral("forum.dat"))),
-              AnsiLines({Q("\"ryori\",\"料理と台所\",\"1\",\"%1\",\"%1\"").arg(today),
-                         Q("\"tabi\",\"旅と写真\",\"1\",\"%1\",\"%1\"").arg(today),
-                         Q("\"pcsodan\",\"パソコン相談室\",\"-1\",\"none\",\"2026-12-01\"")}));
+              AnsiLines({S("\"ryori\",\"料理と台所\",\"1\",\"%1\",\"%1\"").arg(today),
+                         S("\"tabi\",\"旅と写真\",\"1\",\"%1\",\"%1\"").arg(today),
+                         S("\"pcsodan\",\"パソコン相談室\",\"-1\",\"none\",\"2026-12-01\"")}));
 
     // The store: base notes filed under this month, responses under their own months.
     QStringList expectedLogs = {QStringLiteral("%0012609.log"), QStringLiteral("%0012610.log"),
@@ -100,23 +96,23 @@ TEST(WholePatrol, FilesCapturesSendsQueuesAndProcessesTheIndex)
     EXPECT_EQ(MonthlyLogs(demo.program(QStringLiteral("ryori"))), expectedLogs);
     EXPECT_EQ(
         ReadAll(demo.program(QStringLiteral("ryori/%0012609.log"))),
-        AnsiLines({QString(), Q(" Note 1 料理と台所 (ryori)"),
-                   QStringLiteral("[ RESPONSE: 1 of 1 ]"), Q("Title: 秋の味覚で何を作りますか"),
-                   Q("Bytes: 62 Author:hnk20417 (はなこ)  Date : Sun     09/06/26 08:30"),
-                   Q("きのこの炊き込みご飯です。"), Q("しめじと舞茸をたっぷり入れます。"),
-                   QString(), QString(), Q(" Note 1 料理と台所 (ryori)"),
-                   QStringLiteral("[ RESPONSE: 2 of 1 ]"), Q("Title: 秋の味覚で何を作りますか"),
-                   Q("Bytes: 48 Author:sak40400 (さくら)  Date : Mon     09/07/26 19:02"),
-                   Q("栗ご飯！皮むきが大変だけど、それも秋の楽しみ。"), QString()}));
+        AnsiLines({QString(), S(" Note 1 料理と台所 (ryori)"),
+                   QStringLiteral("[ RESPONSE: 1 of 1 ]"), S("Title: 秋の味覚で何を作りますか"),
+                   S("Bytes: 62 Author:hnk20417 (はなこ)  Date : Sun     09/06/26 08:30"),
+                   S("きのこの炊き込みご飯です。"), S("しめじと舞茸をたっぷり入れます。"),
+                   QString(), QString(), S(" Note 1 料理と台所 (ryori)"),
+                   QStringLiteral("[ RESPONSE: 2 of 1 ]"), S("Title: 秋の味覚で何を作りますか"),
+                   S("Bytes: 48 Author:sak40400 (さくら)  Date : Mon     09/07/26 19:02"),
+                   S("栗ご飯！皮むきが大変だけど、それも秋の楽しみ。"), QString()}));
     EXPECT_EQ(ReadAll(demo.program(QStringLiteral("ryori/nnncheck.dat"))),
               AnsiLines({QStringLiteral("\" 1\",\" 4\",\"10/03/26\""),
                          QStringLiteral("\" 2\",\" 2\",\"11/02/26\""),
                          QStringLiteral("\" 3\",\" 3\",\"12/01/26\"")}));
     EXPECT_EQ(ReadAll(demo.program(QStringLiteral("ryori.dat"))),
-              AnsiLines({Q("\"料理と台所\",\"basemakeok\""),
-                         Q("1,\" 秋の味覚で何を作りますか\",\"none\",\"tkm12345\""),
-                         Q("2,\" お弁当のおかずの工夫\",\"none\",\"hnk20417\""),
-                         Q("3,\" 鍋の季節になりました\",\"none\",\"yam30021\"")}));
+              AnsiLines({S("\"料理と台所\",\"basemakeok\""),
+                         S("1,\" 秋の味覚で何を作りますか\",\"none\",\"tkm12345\""),
+                         S("2,\" お弁当のおかずの工夫\",\"none\",\"hnk20417\""),
+                         S("3,\" 鍋の季節になりました\",\"none\",\"yam30021\"")}));
     EXPECT_FALSE(MonthlyLogs(demo.program(QStringLiteral("tabi"))).isEmpty());
     for (const auto &[header, count] :
          FiledResponses(demo.program(QStringLiteral("ryori"))).asKeyValueRange())
@@ -129,31 +125,31 @@ TEST(WholePatrol, FilesCapturesSendsQueuesAndProcessesTheIndex)
 
     // Mail and notices filed by month.
     const QStringList mail = Lines(demo.program(QStringLiteral("mail/%26-12.log")));
-    EXPECT_TRUE(mail.contains(Q("Subject: オフ会のお知らせ")));
-    EXPECT_TRUE(mail.contains(Q("Subject: 写真ありがとう")));
+    EXPECT_TRUE(mail.contains(S("Subject: オフ会のお知らせ")));
+    EXPECT_TRUE(mail.contains(S("Subject: 写真ありがとう")));
     EXPECT_TRUE(QFile::exists(demo.program(QStringLiteral("sysinfo/%26-12.log"))));
 
     // The queues went out and are marked; their copies are gone.
     EXPECT_EQ(
         ReadAll(demo.program(QStringLiteral("comment.dat"))),
-        AnsiLines({Q("\"ryori\",\"BASE\",\"はじめまして\",\"0\",\"updt\",\"%1\",\"base1.txt\",\"\"")
+        AnsiLines({S("\"ryori\",\"BASE\",\"はじめまして\",\"0\",\"updt\",\"%1\",\"base1.txt\",\"\"")
                        .arg(today)}));
     EXPECT_EQ(ReadAll(demo.program(QStringLiteral("email.dat"))),
-              AnsiLines({Q("\"nuvbot01\",\"mail1.txt\",\"はじめまして\",\"send\",\"%1\"")
+              AnsiLines({S("\"nuvbot01\",\"mail1.txt\",\"はじめまして\",\"send\",\"%1\"")
                              .arg(QString(today).replace(QLatin1Char('-'), QLatin1Char('/')))}));
     EXPECT_FALSE(QFile::exists(demo.program(QStringLiteral("upload.txt"))));
     EXPECT_FALSE(QFile::exists(demo.program(QStringLiteral("sendmail.txt"))));
     EXPECT_EQ(PostedGreetings(demo), 1);
     EXPECT_EQ(ServiceFilesWithLine(demo.service(QStringLiteral("mail/nuvbot01")), {},
-                                   Q("Subject: はじめまして")),
+                                   S("Subject: はじめまして")),
               1);
 
     // The index capture of the 2-step forum registered its base notes.
     EXPECT_EQ(ReadAll(demo.program(QStringLiteral("pcsodan.dat"))),
-              AnsiLines({Q("\"パソコン相談室\",\"basemakeok\""),
-                         Q("1,\"モデムの速度が出ません\",\"none\",\"sak40400\""),
-                         Q("2,\"自動巡回ソフトを使い始めました\",\"none\",\"yam30021\""),
-                         Q("3,\"フロッピーの整理術\",\"none\",\"tkm12345\"")}));
+              AnsiLines({S("\"パソコン相談室\",\"basemakeok\""),
+                         S("1,\"モデムの速度が出ません\",\"none\",\"sak40400\""),
+                         S("2,\"自動巡回ソフトを使い始めました\",\"none\",\"yam30021\""),
+                         S("3,\"フロッピーの整理術\",\"none\",\"tkm12345\"")}));
     EXPECT_EQ(Records(demo.program(QStringLiteral("forum.dat"))).value(2).value(0),
               QStringLiteral("pcsodan"));
 }
@@ -192,22 +188,22 @@ TEST(WholePatrol, NextPatrolBringsThePostBackAndNeverFilesAResponseTwice)
     const QStringList appended =
         Lines(store + QStringLiteral("/ryori.log")).mid(firstCapture.count('\n'));
     EXPECT_EQ(appended.value(0), QStringLiteral("FORUM(ryori)>> read ryori"));
-    EXPECT_TRUE(appended.contains(Q(" Note 4 料理と台所 (ryori)")));
+    EXPECT_TRUE(appended.contains(S(" Note 4 料理と台所 (ryori)")));
 
     // The posted base note came back and is filed with the guide's answer.
     const QStringList note4 =
         Lines(store + QStringLiteral("/%004") + yymm + QStringLiteral(".log"));
     EXPECT_EQ(note4.mid(0, 9),
-              QStringList({QString(), Q(" Note 4 料理と台所 (ryori)"),
-                           QStringLiteral("[ BASENOTE ]"), Q("Title: はじめまして"),
-                           Q("Bytes: 118 Author:nuv00001 (ゆうき)  Date : Sun     12/13/26 10:00"),
-                           Q("はじめまして、ゆうきです。"),
-                           Q("料理は初心者ですが、よろしくお願いします。"),
-                           Q("おすすめの簡単な料理があれば教えてください。"), QString()}));
+              QStringList({QString(), S(" Note 4 料理と台所 (ryori)"),
+                           QStringLiteral("[ BASENOTE ]"), S("Title: はじめまして"),
+                           S("Bytes: 118 Author:nuv00001 (ゆうき)  Date : Sun     12/13/26 10:00"),
+                           S("はじめまして、ゆうきです。"),
+                           S("料理は初心者ですが、よろしくお願いします。"),
+                           S("おすすめの簡単な料理があれば教えてください。"), QString()}));
     EXPECT_TRUE(note4.contains(QStringLiteral("[ RESPONSE: 1 of 4 ]")));
     EXPECT_EQ(
         Records(demo.program(QStringLiteral("ryori.dat"))).value(4),
-        QStringList({QStringLiteral("4"), Q(" はじめまして"), QStringLiteral("none"), kUser}));
+        QStringList({QStringLiteral("4"), S(" はじめまして"), QStringLiteral("none"), kUser}));
 
     // Re-filing: each response once; the logs of past months did not change at all.
     const QMap<QString, int> responses = FiledResponses(store);
@@ -242,8 +238,8 @@ TEST(WholePatrol, MailToOneselfArrivesAndReadCheckMarksReadMail)
         for (const char *to : {"nuv00001", "tkm12345", "hnk20417"}) {
             try {
                 const ComposeResult r =
-                    RegisterMail(ctx, QLatin1String(to), Q("自分あての覚え書き"),
-                                 Q("牛乳と卵を買うこと。\r\n週末は鍋にする。"));
+                    RegisterMail(ctx, QLatin1String(to), S("自分あての覚え書き"),
+                                 S("牛乳と卵を買うこと。\r\n週末は鍋にする。"));
                 ASSERT_TRUE(r.ok) << to;
             } catch (const ProgramEnd &) {
                 FAIL() << "the composer ended the program: "
@@ -269,20 +265,20 @@ TEST(WholePatrol, MailToOneselfArrivesAndReadCheckMarksReadMail)
         EXPECT_EQ(r.value(4), today);
 
     nuv::test::WriteAll(demo.upload(QStringLiteral("rcvchk.txt")),
-                        AnsiLines({Q("メール開封確認")}));
+                        AnsiLines({S("メール開封確認")}));
     const PatrolRun run = demo.patrol();
     ASSERT_EQ(run.exitCode, 0) << run.err.join(QLatin1Char('\n')).toStdString();
 
     // The mail to oneself, sent by the last patrol, came back in this one's mail capture and is
     // filed by its month.
     const QStringList mail = Lines(demo.program(QStringLiteral("mail/%26-12.log")));
-    const qsizetype from = mail.indexOf(Q("From: nuv00001 (ゆうき)"));
+    const qsizetype from = mail.indexOf(S("From: nuv00001 (ゆうき)"));
     ASSERT_GE(from, 0);
     EXPECT_EQ(mail.mid(from, 7),
-              QStringList({Q("From: nuv00001 (ゆうき)"), QStringLiteral("To: nuv00001"),
-                           Q("Subject: 自分あての覚え書き"), QStringLiteral("Date: 12/13/26 10:00"),
-                           QString(), Q("牛乳と卵を買うこと。"), Q("週末は鍋にする。")}));
-    EXPECT_EQ(mail.count(Q("Subject: 自分あての覚え書き")), 1);
+              QStringList({S("From: nuv00001 (ゆうき)"), QStringLiteral("To: nuv00001"),
+                           S("Subject: 自分あての覚え書き"), QStringLiteral("Date: 12/13/26 10:00"),
+                           QString(), S("牛乳と卵を買うこと。"), S("週末は鍋にする。")}));
+    EXPECT_EQ(mail.count(S("Subject: 自分あての覚え書き")), 1);
     EXPECT_FALSE(QFile::exists(demo.log(QStringLiteral("ascmail.log"))));
 
     // Read: the guide and tkm12345 read at once, the user read the own mail by fetching it;

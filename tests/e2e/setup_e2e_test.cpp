@@ -16,12 +16,8 @@ namespace
 {
 
 using nuv::test::AnsiLines;
+using nuv::test::S;
 using nuv::test::ReadAll;
-
-QString Q(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 TEST(PatrolOldLogs, CopiesOldMonthlyLogsOncePerMonth)
 {
@@ -36,10 +32,10 @@ TEST(PatrolOldLogs, CopiesOldMonthlyLogsOncePerMonth)
     // A note log from May 1999 in the store; everything the patrol files is from this year.
     const QString old = demo.program(QStringLiteral("ryori/%0019905.log"));
     const QByteArray oldBytes =
-        AnsiLines({QString(), Q(" Note 1 料理と台所 (ryori)"),
-                   QStringLiteral("[ RESPONSE: 7 of 1 ]"), Q("Title: 秋の味覚で何を作りますか"),
-                   Q("Bytes: 20 Author:tkm12345 (たけちゃん)  Date : Sat     05/01/99 10:00"),
-                   Q("昔の書き込みです。")});
+        AnsiLines({QString(), S(" Note 1 料理と台所 (ryori)"),
+                   QStringLiteral("[ RESPONSE: 7 of 1 ]"), S("Title: 秋の味覚で何を作りますか"),
+                   S("Bytes: 20 Author:tkm12345 (たけちゃん)  Date : Sat     05/01/99 10:00"),
+                   S("昔の書き込みです。")});
     nuv::test::WriteAll(old, oldBytes);
 
     const PatrolRun run = demo.patrol();
@@ -55,7 +51,7 @@ TEST(PatrolOldLogs, CopiesOldMonthlyLogsOncePerMonth)
         EXPECT_TRUE(FileNames(target + QLatin1Char('/') + QLatin1String(forum)).isEmpty()) << forum;
     }
     EXPECT_TRUE(
-        run.err.contains(Q("[巡回経過表示] 過去のログを複写しています(ryori/%0019905.log)")));
+        run.err.contains(S("[巡回経過表示] 過去のログを複写しています(ryori/%0019905.log)")));
     // The month of the run is saved at once by the headless patrol.
     EXPECT_EQ(demo.setting(QStringLiteral("pastlogmove")), Today());
 
@@ -83,12 +79,12 @@ TEST(PatrolExitStatus, UnusableSetupAndNothingDue)
          [](const Demo &d) {
              ASSERT_TRUE(QFile::remove(d.windows() + QStringLiteral("/nuvkirmo.ini")));
          },
-         2, Q("[NUVの悲鳴] %1/nuvkirmo.ini がありません。")},
+         2, S("[NUVの悲鳴] %1/nuvkirmo.ini がありません。")},
         // The directory check finds the terminal missing before anything is written.
         {"terminal missing",
          [](const Demo &d) { ASSERT_TRUE(QFile::remove(d.terminal(QStringLiteral("hideterm")))); },
          2,
-         Q("[NUVからの問題提示] 秀term関係のディレクトリー指定が正しくありません。"
+         S("[NUVからの問題提示] 秀term関係のディレクトリー指定が正しくありません。"
            "「設定-環境設定-ディレクトリーの指定」を確認してください。")},
         // There, but it cannot be started.
         {"terminal not executable",
@@ -97,7 +93,7 @@ TEST(PatrolExitStatus, UnusableSetupAndNothingDue)
                                                QFile::ReadOwner | QFile::WriteOwner));
          },
          3,
-         Q("[NUVからの指摘] 既に秀termが起動しているか、秀termのホスト名がnuvasciiで"
+         S("[NUVからの指摘] 既に秀termが起動しているか、秀termのホスト名がnuvasciiで"
            "登録されていません。")},
         {"nothing due",
          [](const Demo &d) {
@@ -107,7 +103,7 @@ TEST(PatrolExitStatus, UnusableSetupAndNothingDue)
                  line.replace(kDemoDueDate, QStringLiteral("none"));
              ASSERT_TRUE(WriteLines(path, lines));
          },
-         0, Q("[NUVからの報告] 巡回するフォーラムがありません。")},
+         0, S("[NUVからの報告] 巡回するフォーラムがありません。")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

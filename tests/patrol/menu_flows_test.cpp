@@ -14,11 +14,6 @@ using namespace nuv::test;
 namespace
 {
 
-QString S(const char16_t *text)
-{
-    return QString::fromUtf16(text);
-}
-
 // frmnewrept closed by other means `times - 1` times, then cancelled.
 void LatestResultsClosedAfter(FormRecorder &forms, int times)
 {
@@ -40,12 +35,12 @@ TEST(MenuFlows, PatrolFromTheMenuChecksTheDirectoriesThenShowsTheLatestResults)
     RunPatrolFromMenu(env.ctx); // no terminal in the terminal directory
     EXPECT_TRUE(forms.opened.isEmpty());
     EXPECT_EQ(env.prompter.records.size(), 1);
-    EXPECT_EQ(env.prompter.records[0].title, S(u"NUVからの問題提示"));
+    EXPECT_EQ(env.prompter.records[0].title, S("NUVからの問題提示"));
 
     WriteAll(TerminalProgramPath(env.ctx.settings), "x");
     RunPatrolFromMenu(env.ctx);
     EXPECT_EQ(forms.opened,
-              (QStringList{S(u"junkaicmnt"), S(u"frmnewrept"), S(u"frmnewrept")}));
+              (QStringList{S("junkaicmnt"), S("frmnewrept"), S("frmnewrept")}));
 }
 
 TEST(MenuFlows, UnreadResultsAreCheckedBeforeTheLoop)
@@ -56,12 +51,12 @@ TEST(MenuFlows, UnreadResultsAreCheckedBeforeTheLoop)
     const QString list = LatestResultList::filePath(env.ctx);
     struct Case {
         const char *content; // nullptr: no file
-        const char16_t *message;
+        const char *message;
         int openings;
     };
     const Case cases[] = {
-        {nullptr, u"最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。", 0},
-        {"", u"最新のｱｸｾｽ結果が存在しませんでした。", 0},
+        {nullptr, "最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。", 0},
+        {"", "最新のｱｸｾｽ結果が存在しませんでした。", 0},
         {"\"FCOMP\",\"x\"\r\n", nullptr, 3},
     };
     for (const Case &c : cases) {
@@ -76,7 +71,7 @@ TEST(MenuFlows, UnreadResultsAreCheckedBeforeTheLoop)
         if (c.message) {
             ASSERT_EQ(env.prompter.records.size(), 1);
             EXPECT_EQ(env.prompter.records[0].text, S(c.message));
-            EXPECT_EQ(env.prompter.records[0].title, S(u"NUVからの問題提議"));
+            EXPECT_EQ(env.prompter.records[0].title, S("NUVからの問題提議"));
             EXPECT_EQ(env.prompter.records[0].icon, Icon::Exclamation);
         } else {
             EXPECT_TRUE(env.prompter.records.isEmpty());

@@ -13,11 +13,6 @@
 namespace nuv::test
 {
 
-inline QString S(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 inline QString programFile(const TestEnv &env, const char *name)
 {
     return JoinPath(env.programDir(), QString::fromLatin1(name));

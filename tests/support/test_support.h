@@ -73,6 +73,12 @@ private:
     QHash<Form, Play> m_plays;
 };
 
+// A text written in the test's (UTF-8) source.
+inline QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
 // File helpers for assertions: the exact bytes of a file, and writing a file from bytes.
 QByteArray ReadAll(const QString &path);
 void WriteAll(const QString &path, const QByteArray &bytes);

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "app/app_context.h"
+#include "app/program_files.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 
-namespace nuv {
+namespace nuv
+{
 
 QString NumText(qint64 value)
 {
@@ -72,7 +74,7 @@ QString TrimAtNul(const QString &text)
 QString TerminalVariable(AppContext &ctx, const QString &name)
 {
     ctx.dialog.StatusFlag = 0;
-    const QString path = JoinPath(ctx.settings.terminalDir, QStringLiteral("variable.txt"));
+    const QString path = JoinPath(ctx.settings.terminalDir, kTerminalVariablesFile);
     LineReader r;
     if (ctx.settings.terminalDir.isEmpty() || !FileExists(path) || !r.open(path)) {
         ctx.dialog.StatusFlag = 1;
@@ -102,13 +104,15 @@ double LeadingNumber(QStringView text)
     QString s;
     s.reserve(text.size());
     for (QChar c : text) {
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')
-            && c != QLatin1Char('\r'))
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('\r'))
             s.append(c);
     }
     qsizetype i = 0;
     const qsizetype n = s.size();
-    auto digit = [&](qsizetype k) { return k < n && s[k] >= QLatin1Char('0') && s[k] <= QLatin1Char('9'); };
+    auto digit = [&](qsizetype k) {
+        return k < n && s[k] >= QLatin1Char('0') && s[k] <= QLatin1Char('9');
+    };
 
     if (n >= 2 && s[0] == QLatin1Char('&')) {
         // &H1F and &O17: hexadecimal and octal numbers.
@@ -139,8 +143,8 @@ double LeadingNumber(QStringView text)
     if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == QLatin1Char('.')))
         return 0.0;
     qsizetype end = i;
-    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E') || s[i] == QLatin1Char('d')
-                  || s[i] == QLatin1Char('D'))) {
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E') ||
+                  s[i] == QLatin1Char('d') || s[i] == QLatin1Char('D'))) {
         qsizetype k = i + 1;
         if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
             ++k;

@@ -8,18 +8,19 @@
 #include <variant>
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/helpers.h"
+#include "app/program_files.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
 #include "platform/text_codec.h"
 
-namespace nuv {
-namespace {
-
-const QString kWarnTitle = QStringLiteral("NUVからの警告");
-const QString kScreamTitle = QStringLiteral("NUVの悲鳴");
+namespace nuv
+{
+namespace
+{
 
 // Scramble parameters: offsets 0..14 above a base code just below '0', so that both characters
 // of a pair are printable ASCII for every half-width letter and digit.
@@ -28,8 +29,7 @@ constexpr int kScrambleRange = 15;
 
 enum class Kind { Text, Int16, Int32, Password, Footer };
 
-struct Key
-{
+struct Key {
     const char *key; // with its '='
     Kind kind;
     std::variant<QString AppSettings::*, int AppSettings::*> field;
@@ -161,8 +161,7 @@ QString valueAfter(const QString &path, const QString &marker, int n)
     return {};
 }
 
-struct LoadState
-{
+struct LoadState {
     int passwordFailures = 0;
     bool versionChanged = false;
     QString oldVersion;
@@ -208,10 +207,12 @@ bool readFile(AppContext &ctx, LoadState &state)
             // A file of an older program version.
             r.close();
             ctx.prompter.tell(
-                QStringLiteral("環境設定ファイルのバージョンが異なります。プログラムのバージョンが正しいものと看過します。"
-                               "次回環境設定時は、最新のバージョンで環境設定がなされます。"
-                               "なお、NUV Kirmo ver0.8xのログはメニューの設定で変換する事ができます。"),
-                Icon::Exclamation, kWarnTitle);
+                QStringLiteral(
+                    "環境設定ファイルのバージョンが異なります。プログラムのバージョンが正しいものと"
+                    "看過します。"
+                    "次回環境設定時は、最新のバージョンで環境設定がなされます。"
+                    "なお、NUV Kirmo ver0.8xのログはメニューの設定で変換する事ができます。"),
+                Icon::Exclamation, kTitleWarning);
             state.versionChanged = true;
             state.oldVersion = value;
             const QString current = ctx.ProgramVersion;
@@ -258,8 +259,11 @@ void loadSettings(AppContext &ctx, LoadState &state)
     if (state.passwordFailures > 0) {
         ctx.prompter.tell(
             QStringLiteral("ﾌｧｲﾙの複合化で失敗しました。\r\n"
-                           "設定ﾌｧｲﾙに何らかの操作をしたときは、NUV KirmoのﾃﾞｨﾚｸﾄﾘｰのすべてのﾌｧｲﾙとWindowsのﾃﾞｨﾚｸﾄﾘｰにあるnuvkirmo.iniを削除した上で、再導入をしてください。\r\n"
-                           "このメッセージが思いがけず表示されたときは、お手数ですがnuvkirmo-support@example.jpまでメールでお知らせください。"),
+                           "設定ﾌｧｲﾙに何らかの操作をしたときは、NUV "
+                           "KirmoのﾃﾞｨﾚｸﾄﾘｰのすべてのﾌｧｲﾙとWindowsのﾃﾞｨﾚｸﾄﾘｰにあるnuvkirmo."
+                           "iniを削除した上で、再導入をしてください。\r\n"
+                           "このメッセージが思いがけず表示されたときは、お手数ですがnuvkirmo-"
+                           "support@example.jpまでメールでお知らせください。"),
             Icon::Exclamation, QStringLiteral("NUVの大混乱"));
         ctx.endProgram(1);
     }
@@ -288,16 +292,16 @@ void loadSettings(AppContext &ctx, LoadState &state)
             if (qstrcmp(sub, "nuvlib") == 0)
                 ok = made;
         }
-        const QString chg = JoinPath(s.programDir, QStringLiteral("forum.chg"));
+        const QString chg = JoinPath(s.programDir, kForumChangeFile);
         if (ok && !FileExists(chg))
             AppendBytes(chg, {});
         if (!ok)
             ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾃﾞｨﾚｸﾄﾘｰが正しくありません。"),
-                              Icon::Exclamation, kScreamTitle);
+                              Icon::Exclamation, kTitleScream);
     }
 
     if (s.downloadDir.isEmpty() || !DirExists(s.downloadDir)) {
-        FieldReader r(JoinPath(ctx.WindowsDir, QStringLiteral("hideterm.ini")));
+        FieldReader r(JoinPath(ctx.WindowsDir, kTerminalIniName));
         if (r.isOpen()) {
             const QString marker = QStringLiteral("DownloadPath=");
             while (!r.atEnd()) {
@@ -313,18 +317,14 @@ void loadSettings(AppContext &ctx, LoadState &state)
 // A save step failed: the user chooses between stopping the program and going on.
 void reportSaveError(AppContext &ctx)
 {
-    const QString title = QStringLiteral("NUVからの推奨");
     const QString advice = QStringLiteral(
-        "現在のバージョンでは、対した環境設定情報をもっていないので、NUV Kirmoのディレクトリ上のNUV_KRMO.INIというファイルの削除をした方がいいでしょう。");
-    const Answer a = ctx.prompter.message(
-        QStringLiteral("致命的なエラーが発生し、現状では状況を分析できません。処理を中断してもいいですか?"),
-        Icon::Critical, Buttons::YesNo, QStringLiteral("NUVからの緊急通告"));
-    if (a == Answer::Yes) {
-        ctx.prompter.tell(advice, Icon::Exclamation, title);
+        "現在のバージョンでは、対した環境設定情報をもっていないので、NUV "
+        "Kirmoのディレクトリ上のNUV_KRMO.INIというファイルの削除をした方がいいでしょう。");
+    if (Ask(ctx, kFatalErrorQuestion) == Answer::Yes) {
+        Tell(ctx, {advice, kStopAdvice.icon, kStopAdvice.title});
         ctx.endProgram(1);
     }
-    ctx.prompter.tell(QStringLiteral("極めて厳しい状況です。一度処理を中断することをお勧めします。") + advice,
-                      Icon::Exclamation, title);
+    Tell(ctx, {kStopAdvice.text + advice, kStopAdvice.icon, kStopAdvice.title});
 }
 
 QStringList footerLines(const QString &key, const QString &text)
@@ -343,7 +343,7 @@ QStringList footerLines(const QString &key, const QString &text)
 
 QString SettingsFilePath(const AppContext &ctx)
 {
-    return JoinPath(ctx.WindowsDir, QStringLiteral("nuvkirmo.ini"));
+    return JoinPath(ctx.WindowsDir, kSettingsFileName);
 }
 
 bool LoadSettings(AppContext &ctx, SettingsUpgrade *upgrade)
@@ -369,20 +369,21 @@ void SaveSettings(AppContext &ctx)
         const QString backupVersion = valueAfter(old, QStringLiteral("nuvver="), 7);
         const QString backupWindows = valueAfter(old, QStringLiteral("pastwindows="), 12);
         const QString fileVersion = valueAfter(ini, QStringLiteral("nuvver="), 7);
-        if (ctx.ProgramVersion < backupVersion
-            || (fileVersion < backupVersion && backupWindows == ctx.WindowsDir)) {
-            ctx.prompter.tell(
-                QStringLiteral("NUV Kirmoのﾊﾞｰｼﾞｮﾝが正しくありません。NUV Kirmoのすべてのﾌｧｲﾙと、Windowsﾃﾞｨﾚｸﾄﾘｰのnuvkirmo.iniを削除した上で、再導入してください。"),
-                Icon::Exclamation, kScreamTitle);
+        if (ctx.ProgramVersion < backupVersion ||
+            (fileVersion < backupVersion && backupWindows == ctx.WindowsDir)) {
+            ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾊﾞｰｼﾞｮﾝが正しくありません。NUV "
+                                             "Kirmoのすべてのﾌｧｲﾙと、Windowsﾃﾞｨﾚｸﾄﾘｰのnuvkirmo."
+                                             "iniを削除した上で、再導入してください。"),
+                              Icon::Exclamation, kTitleScream);
             ctx.endProgram(1);
         }
     }
 
     if (haveProgramDir) {
         if (!FileExists(ini)) {
-            ctx.prompter.tell(
-                QStringLiteral("環境設定用のファイルが見つかりません。新規に環境設定用ファイルを再作成して処理を継続します。"),
-                Icon::Exclamation, QStringLiteral("NUVの当惑"));
+            ctx.prompter.tell(QStringLiteral("環境設定用のファイルが見つかりません。新規に環境設定"
+                                             "用ファイルを再作成して処理を継続します。"),
+                              Icon::Exclamation, QStringLiteral("NUVの当惑"));
         } else {
             // The backup keeps the previous generation; it may hold the password, so it is
             // owner-only like the settings file.

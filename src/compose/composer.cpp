@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/settings.h"
+#include "compose/compose_messages.h"
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
 #include "compose/text_formatter.h"
@@ -23,13 +24,13 @@ namespace
 {
 
 const QString kCrLfText = QStringLiteral("\r\n");
-const QString kMeddling = QStringLiteral("NUVからのおせっかい");
 const QString kNoContent = QStringLiteral("内容がないよう");
 const QString kNoContentResponse = QStringLiteral("内容がないようです。");
+const QString kNoMailTitle = QStringLiteral("電子メールにタイトルがないのは不適切です。");
 
 bool refuse(AppContext &ctx, const QString &text)
 {
-    ctx.prompter.tell(text, Icon::Exclamation, kMeddling);
+    ctx.prompter.tell(text, Icon::Exclamation, QStringLiteral("NUVからのおせっかい"));
     return false;
 }
 
@@ -61,14 +62,14 @@ bool writeText(AppContext &ctx, const QString &fileName, const QStringList &piec
         error = dir;
     }
     ctx.prompter.tell(QStringLiteral("ファイルを書き込めませんでした。\r") + error, Icon::Critical,
-                      QStringLiteral("NUVの悲鳴"));
+                      kTitleScream);
     return false;
 }
 
 void queueFailed(AppContext &ctx, const QString &error)
 {
     ctx.prompter.tell(QStringLiteral("送信待ちファイルに登録できませんでした。\r") + error,
-                      Icon::Critical, QStringLiteral("NUVの悲鳴"));
+                      Icon::Critical, kTitleScream);
 }
 
 void wrapMessage(AppContext &ctx, const QString &what, const QString &limit, const QString &past)
@@ -77,7 +78,7 @@ void wrapMessage(AppContext &ctx, const QString &what, const QString &limit, con
         what + QStringLiteral("の作成ファイル数が累計で") + limit +
             QStringLiteral("を越えました。\rこれからは過去の") + past +
             QStringLiteral("を書替えていくことになります。\r必要ならバックアップをしてください。"),
-        Icon::Exclamation, QStringLiteral("NUVからの通告"));
+        Icon::Exclamation, kTitleNotice);
 }
 
 int advanced(AppContext &ctx, int count, int limit, const QString &what, const QString &past)
@@ -243,7 +244,7 @@ ComposeResult RegisterMail(AppContext &ctx, const QString &recipients, const QSt
     ComposeResult r;
     r.body = body;
     if (StripBlanks(title).isEmpty()) {
-        refuse(ctx, QStringLiteral("電子メールにタイトルがないのは不適切です。"));
+        refuse(ctx, kNoMailTitle);
         return r;
     }
     if (StripBlanks(body).isEmpty()) {
@@ -269,7 +270,7 @@ ComposeResult RegisterMail(AppContext &ctx, const QString &recipients, const QSt
     for (const QString &id : RecipientIds(recipients)) {
         if (SetUserIdStatus(ctx, id, QStringLiteral("nosend"))) {
             ctx.prompter.tell(id + QStringLiteral("に対する複数のメールが存在しています。"),
-                              Icon::Question, QStringLiteral("NUVからの報告"));
+                              Icon::Question, kTitleReport);
         }
     }
     r.ok = true;
@@ -292,7 +293,7 @@ ComposeResult SaveEditedText(AppContext &ctx, EditorKind kind, const QString &fi
     r.body = body;
     r.fileName = fileName;
     if (kind == EditorKind::Mail && StripBlanks(title).isEmpty()) {
-        refuse(ctx, QStringLiteral("電子メールにタイトルがないのは不適切です。"));
+        refuse(ctx, kNoMailTitle);
         return r;
     }
     if (StripBlanks(body).isEmpty()) {
@@ -315,8 +316,8 @@ void SetMenuResponseArgs(AppContext &ctx, const QString &forumText, qint64 baseN
                          const QString &title, const QString &creatorId)
 {
     ctx.dialog.DialogArgs[1] = forumText;
-    ctx.dialog.DialogArgs[2] = QStringLiteral("Notes") + SignedNumberText(baseNumber) + QLatin1Char(' ') +
-                        title + QLatin1Char(' ') + creatorId;
+    ctx.dialog.DialogArgs[2] = QStringLiteral("Notes") + SignedNumberText(baseNumber) +
+                               QLatin1Char(' ') + title + QLatin1Char(' ') + creatorId;
     ctx.dialog.DialogArgs[3] = authorLine(ctx);
     ctx.dialog.DialogArgs[4] = ctx.settings.hndl;
 }
@@ -324,8 +325,8 @@ void SetMenuResponseArgs(AppContext &ctx, const QString &forumText, qint64 baseN
 void SetAttachedResponseArgs(AppContext &ctx, const QString &forumText, const QString &typedTitle)
 {
     ctx.dialog.DialogArgs[1] = forumText;
-    ctx.dialog.DialogArgs[2] = typedTitle + QLatin1Char(' ') + ctx.settings.userid + QLatin1Char('(') +
-                        ctx.settings.hndl + QLatin1Char(')');
+    ctx.dialog.DialogArgs[2] = typedTitle + QLatin1Char(' ') + ctx.settings.userid +
+                               QLatin1Char('(') + ctx.settings.hndl + QLatin1Char(')');
     ctx.dialog.DialogArgs[3] = authorLine(ctx);
     ctx.dialog.DialogArgs[4].clear();
 }
@@ -334,8 +335,7 @@ bool PostEditorFor(AppContext &ctx, const PostRecord *selected, PostEditorSetup 
 {
     out = PostEditorSetup{};
     if (!selected) {
-        ctx.prompter.tell(QStringLiteral("何も発言が選択されていません。"), Icon::Exclamation,
-                          QStringLiteral("NUVから事実の宣告"));
+        Tell(ctx, kNoPostSelected);
         return false;
     }
     out.file = selected->postFile;
@@ -374,7 +374,7 @@ QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumC
     ReadLines(path, lines);
     if (lines.isEmpty() || SplitFields(lines.first()).value(1) != QLatin1String("basemakeok")) {
         ctx.prompter.tell(QStringLiteral("このフォーラムはベースノート作成ができません。"),
-                          Icon::Exclamation, QStringLiteral("NUVの指摘"));
+                          Icon::Exclamation, kTitleRemark);
         ctx.dialog.StatusFlag = 1;
         return choices;
     }

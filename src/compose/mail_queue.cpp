@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "compose/compose_messages.h"
 #include "compose/post_queue.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -57,18 +58,17 @@ MailQueue::MailQueue(QString programDir, QString uploadDir)
 
 QString MailQueue::sendPath() const
 {
-    return JoinPath(m_dir, QStringLiteral("sendmail.txt"));
+    return JoinPath(m_dir, kMailQueueFile);
 }
 
 QString MailQueue::terminalSendPath() const
 {
-    return m_uploadDir.isEmpty() ? QString()
-                                 : JoinPath(m_uploadDir, QStringLiteral("sendmail.txt"));
+    return m_uploadDir.isEmpty() ? QString() : JoinPath(m_uploadDir, kMailQueueFile);
 }
 
 QString MailQueue::logPath() const
 {
-    return JoinPath(m_dir, QStringLiteral("email.dat"));
+    return JoinPath(m_dir, kMailLogFile);
 }
 
 QString MailQueue::commentDir() const
@@ -184,8 +184,7 @@ bool MailQueue::markAllSent(const QString &date, QString *error) const
         error);
 }
 
-bool MailQueue::updateRecords(const std::function<void(MailRecord &)> &change,
-                              QString *error) const
+bool MailQueue::updateRecords(const std::function<void(MailRecord &)> &change, QString *error) const
 {
     if (!FileExists(logPath()))
         return true;
@@ -231,10 +230,10 @@ QList<MailRecord> ListUnsentMail(AppContext &ctx, QStringList *items)
     }
     if (!readable) {
         ctx.prompter.tell(QStringLiteral("電子メールの履歴ファイルが存在していません。"),
-                          Icon::Information, QStringLiteral("NUVからの補足説明"));
+                          Icon::Information, kTitleFurtherExplanation);
     } else if (unsent.isEmpty()) {
         ctx.prompter.tell(QStringLiteral("現在、未送信の電子メールは存在していません。"),
-                          Icon::Information, QStringLiteral("NUVからの報告"));
+                          Icon::Information, kTitleReport);
     }
     return unsent;
 }
@@ -243,7 +242,7 @@ bool DeleteUnsentMail(AppContext &ctx, const MailRecord *selected)
 {
     if (!selected) {
         ctx.prompter.tell(QStringLiteral("何も電子メールが選択されていません。"), Icon::Exclamation,
-                          QStringLiteral("NUVから事実の宣告"));
+                          kTitleFact);
         return false;
     }
     QString error;
@@ -255,15 +254,13 @@ bool DeleteUnsentMail(AppContext &ctx, const MailRecord *selected)
             SetUserIdStatus(ctx, id, QStringLiteral("none"));
         return true;
     case MailQueue::DeleteResult::NotFound:
-        ctx.prompter.tell(
-            QStringLiteral("削除対象のデータが発見できませんでした。処理を中止します。"),
-            Icon::Exclamation, QStringLiteral("NUVからの疑惑の目"));
+        Tell(ctx, kNothingToDelete);
         return false;
     case MailQueue::DeleteResult::Failed:
         break;
     }
     ctx.prompter.tell(QStringLiteral("電子メールの削除に失敗しました。\r") + error, Icon::Critical,
-                      QStringLiteral("NUVの悲鳴"));
+                      kTitleScream);
     return false;
 }
 

@@ -27,6 +27,9 @@ struct MailRecord {
     bool isUnsent() const; // "nosend" or "NOSEND"
 };
 
+inline const QString kMailQueueFile = QStringLiteral("sendmail.txt");
+inline const QString kMailLogFile = QStringLiteral("email.dat");
+
 // MailQueue: sendmail.txt (three lines per mail for the terminal script) and email.dat (the
 // mail log) in the program directory, and the mail texts in the comment directory. Writing a
 // patrol plan moves the queued groups into the terminal's copy of sendmail.txt in the upload

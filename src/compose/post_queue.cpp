@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "compose/compose_messages.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -165,17 +166,17 @@ PostQueue::PostQueue(QString programDir, QString uploadDir)
 
 QString PostQueue::uploadPath() const
 {
-    return JoinPath(m_dir, QStringLiteral("upload.txt"));
+    return JoinPath(m_dir, kPostQueueFile);
 }
 
 QString PostQueue::terminalUploadPath() const
 {
-    return m_uploadDir.isEmpty() ? QString() : JoinPath(m_uploadDir, QStringLiteral("upload.txt"));
+    return m_uploadDir.isEmpty() ? QString() : JoinPath(m_uploadDir, kPostQueueFile);
 }
 
 QString PostQueue::logPath() const
 {
-    return JoinPath(m_dir, QStringLiteral("comment.dat"));
+    return JoinPath(m_dir, kPostLogFile);
 }
 
 QString PostQueue::commentDir() const
@@ -352,10 +353,10 @@ QList<PostRecord> ListUnsentPosts(AppContext &ctx, QStringList *items)
     }
     if (!readable) {
         ctx.prompter.tell(QStringLiteral("発言の履歴ファイルが存在していません。"),
-                          Icon::Information, QStringLiteral("NUVからの補足説明"));
+                          Icon::Information, kTitleFurtherExplanation);
     } else if (unsent.isEmpty()) {
         ctx.prompter.tell(QStringLiteral("現在、未送信の発言は存在していません。"),
-                          Icon::Information, QStringLiteral("NUVからの報告"));
+                          Icon::Information, kTitleReport);
     }
     return unsent;
 }
@@ -363,8 +364,7 @@ QList<PostRecord> ListUnsentPosts(AppContext &ctx, QStringList *items)
 bool DeleteUnsentPost(AppContext &ctx, const PostRecord *selected)
 {
     if (!selected) {
-        ctx.prompter.tell(QStringLiteral("何も発言が選択されていません。"), Icon::Exclamation,
-                          QStringLiteral("NUVから事実の宣告"));
+        Tell(ctx, kNoPostSelected);
         return false;
     }
     QString error;
@@ -372,15 +372,13 @@ bool DeleteUnsentPost(AppContext &ctx, const PostRecord *selected)
     case PostQueue::DeleteResult::Deleted:
         return true;
     case PostQueue::DeleteResult::NotFound:
-        ctx.prompter.tell(
-            QStringLiteral("削除対象のデータが発見できませんでした。処理を中止します。"),
-            Icon::Exclamation, QStringLiteral("NUVからの疑惑の目"));
+        Tell(ctx, kNothingToDelete);
         return false;
     case PostQueue::DeleteResult::Failed:
         break;
     }
     ctx.prompter.tell(QStringLiteral("発言の削除に失敗しました。\r") + error, Icon::Critical,
-                      QStringLiteral("NUVの悲鳴"));
+                      kTitleScream);
     return false;
 }
 

@@ -63,6 +63,9 @@ QString UploadBaseLine(const QString &forumCode, bool refuseComments, const QStr
 QString UploadResponseLine(const QString &forumCode, qint64 baseNumber,
                            const QString &responseFile);
 
+inline const QString kPostQueueFile = QStringLiteral("upload.txt");
+inline const QString kPostLogFile = QStringLiteral("comment.dat");
+
 // PostQueue: upload.txt (instructions for the terminal script) and comment.dat (the post log)
 // in the program directory, and the texts in the comment directory. Writing a patrol plan
 // moves the queued lines into the terminal's copy of upload.txt in the upload directory (with

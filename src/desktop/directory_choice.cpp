@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/settings.h"
+#include "app/titles.h"
 #include "desktop/startup.h"
 #include "patrol/terminal_host.h"
 #include "platform/paths.h"
@@ -14,8 +15,6 @@ namespace nuv
 
 namespace
 {
-
-const QString kFriendly = QStringLiteral("NUVから親切な忠告");
 
 QStringList ExePatterns()
 {
@@ -111,7 +110,7 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
     AppSettings &s = ctx.settings;
     auto fileNameError = [&]() {
         ctx.prompter.tell(QStringLiteral("ファイルネームが正しくありません。"), Icon::None,
-                          QStringLiteral("NUVからの通告"));
+                          kTitleNotice);
         return ChooserResult::Stay;
     };
     if (!DirExists(dir))
@@ -123,7 +122,7 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
         } else {
             if (!FileExists(JoinPath(dir, TerminalExecutableName()))) {
                 ctx.prompter.tell(QStringLiteral("このﾃﾞｨﾚｸﾄﾘｰには秀termの実行ﾌｧｲﾙがありません。"),
-                                  Icon::Exclamation, kFriendly);
+                                  Icon::Exclamation, kTitleFriendlyAdvice);
                 return ChooserResult::Stay;
             }
             s.terminalDir = StripTrailingBackslash(dir);
@@ -145,7 +144,7 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
     case ChooserKind::filesellect: {
         if (selected.isEmpty()) {
             ctx.prompter.tell(QStringLiteral("ファイルが１つも選択されていません。"),
-                              Icon::Exclamation, QStringLiteral("NUVからの通告"));
+                              Icon::Exclamation, kTitleNotice);
             return ChooserResult::Stay;
         }
         ctx.chooser.ChosenPaths.clear();
@@ -169,7 +168,7 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
             if (fileName != ProgramExecutableName() &&
                 ctx.prompter.message(
                     QStringLiteral("NUV Kirmoが指定されていませんが、よろしいですか?"),
-                    Icon::Exclamation, Buttons::OkCancel, kFriendly) != Answer::Ok)
+                    Icon::Exclamation, Buttons::OkCancel, kTitleFriendlyAdvice) != Answer::Ok)
                 return ChooserResult::Stay;
             ctx.chooser.StartDirectory = dir;
             s.programDir = dir;
@@ -178,7 +177,7 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
             if (!FileExists(JoinPath(dir, ProgramExecutableName()))) {
                 ctx.prompter.tell(
                     QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"),
-                    Icon::Exclamation, kFriendly);
+                    Icon::Exclamation, kTitleFriendlyAdvice);
                 return ChooserResult::Stay;
             }
             s.programDir = StripTrailingBackslash(dir);
@@ -193,7 +192,8 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
         }
         if (fileName != TerminalExecutableName() &&
             ctx.prompter.message(QStringLiteral("秀termが指定されていませんが、よろしいですか?"),
-                                 Icon::Exclamation, Buttons::OkCancel, kFriendly) != Answer::Ok)
+                                 Icon::Exclamation, Buttons::OkCancel,
+                                 kTitleFriendlyAdvice) != Answer::Ok)
             return ChooserResult::Stay;
         s.terminalDir = dir;
         return ChooserResult::Close;

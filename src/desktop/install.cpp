@@ -7,7 +7,9 @@
 #include "app/app_context.h"
 #include "app/fatal_error.h"
 #include "app/helpers.h"
+#include "app/program_files.h"
 #include "app/settings.h"
+#include "desktop/desktop_messages.h"
 #include "desktop/startup.h"
 #include "patrol/terminal_host.h"
 #include "platform/atomic_file.h"
@@ -22,8 +24,6 @@ namespace nuv
 
 namespace
 {
-
-const QString kNotice = QStringLiteral("NUVからの通告");
 
 QString CurrentDirectory(const QString &startDir)
 {
@@ -53,27 +53,26 @@ bool CopyInstallationFiles(const QString &src, const QString &dir)
 
 void Restore(AppContext &ctx, const QString &backup)
 {
-    if (!CopyFileBytes(backup, JoinPath(ctx.WindowsDir, QStringLiteral("nuvkirmo.ini"))))
+    if (!CopyFileBytes(backup, SettingsFilePath(ctx)))
         FatalErrorPrompt(ctx);
 }
 
 void ReportCopyFailure(AppContext &ctx)
 {
     ctx.prompter.tell(QStringLiteral("ディレクトリ名が正しくないようです。"), Icon::Exclamation,
-                      kNotice);
+                      kTitleNotice);
 }
 
 } // namespace
 
 QStringList RequiredInstallationFiles()
 {
-    QStringList files{QStringLiteral("readme.txt"), ProgramExecutableName(),
-                      QStringLiteral("nuvkirmo.hlp"), QStringLiteral("frmlist.txt"),
-                      QStringLiteral("tellist.txt")};
+    QStringList files{QStringLiteral("readme.txt"), ProgramExecutableName(), kHelpFileName,
+                      kForumListFile, kAccessPointList};
 #ifdef Q_OS_WIN
     files << QStringLiteral("grid32.ocx");
 #endif
-    files << QStringLiteral("nuvkrmo1.scr") << QStringLiteral("nuvkrmo2.scr");
+    files << kFirstScriptName << QStringLiteral("nuvkrmo2.scr");
     return files;
 }
 
@@ -145,16 +144,15 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
     while (!HasInstallationFiles(src)) {
         ctx.prompter.tell(
             QStringLiteral("NUV Kirmoのファイルがカレントディレクトリに見つけられません。"),
-            Icon::Question, QStringLiteral("NUVからの疑問"));
+            Icon::Question, kTitleDoubt);
         bool ok = false;
         const QString answer = ctx.prompter.input(
             QStringLiteral("NUV Kirmoのファイルのあるディレクトリ名をフルパスで指定して下さい。") +
                 example,
-            QStringLiteral("インストール先の指定"), src, &ok);
+            kTitleInstallPlace, src, &ok);
         if (!ok) {
             // Without an answer there is nothing left to look in: stop rather than ask forever.
-            ctx.prompter.tell(QStringLiteral("NUV Kirmoを終了します。"), Icon::Critical,
-                              QStringLiteral("NUVからの報告"));
+            Tell(ctx, kProgramEnds);
             ctx.endProgram(1);
         }
         src = DirExists(answer) ? StripTrailingBackslash(answer) : cur;
@@ -168,7 +166,7 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
         QStringLiteral(
             "このままインストール作業を続行していいですか?"
             "\r\nここでキャンセルを選択するとファイルの移動等を自分で行うことになります。"),
-        Icon::Exclamation, Buttons::OkCancel, kNotice);
+        Icon::Exclamation, Buttons::OkCancel, kTitleNotice);
     if (go == Answer::Ok) {
         QString dir;
         for (;;) {
@@ -176,12 +174,12 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
             dir = ctx.prompter.input(
                 QStringLiteral("NUV Kirmoを導入するディレクトリ名をフルパスで指定して下さい。") +
                     example,
-                QStringLiteral("インストール先の指定"), src, &ok);
+                kTitleInstallPlace, src, &ok);
             if (!dir.isEmpty())
                 break;
             const Answer stop = ctx.prompter.message(
                 QStringLiteral("NUV Kirmoをインストールするのを中止して処理を継続していいですか?"),
-                Icon::Exclamation, Buttons::OkCancel, QStringLiteral("NUVからの疑問"));
+                Icon::Exclamation, Buttons::OkCancel, kTitleDoubt);
             if (stop == Answer::Ok) {
                 dir = src;
                 copy = false;
@@ -190,15 +188,14 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
         }
         dir = StripTrailingBackslash(dir);
         if (!DirExists(dir)) {
-            const Answer create = ctx.prompter.message(
-                QStringLiteral("ディレクトリが存在しません。\r\n") + dir +
-                    QStringLiteral("を作成していいですか?"),
-                Icon::Question, Buttons::YesNo, QStringLiteral("NUVからの警告"));
+            const Answer create =
+                ctx.prompter.message(QStringLiteral("ディレクトリが存在しません。\r\n") + dir +
+                                         QStringLiteral("を作成していいですか?"),
+                                     Icon::Question, Buttons::YesNo, kTitleWarning);
             if (create != Answer::Yes || !MakeDir(dir)) {
                 if (create == Answer::Yes)
                     ReportCopyFailure(ctx);
-                ctx.prompter.tell(QStringLiteral("NUV Kirmoを終了します。"), Icon::Critical,
-                                  QStringLiteral("NUVからの報告"));
+                Tell(ctx, kProgramEnds);
                 ctx.endProgram(1);
             }
         }
@@ -231,7 +228,7 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
                            "秀termのディレクトリにあるhideterm."
                            "iniというファイルをwindowsのディレクトリに移動して下さい。"
                            "とりあえず、処理を中断します。"),
-            Icon::Question, kNotice);
+            Icon::Question, kTitleNotice);
         ctx.endProgram(1);
     }
     const TerminalIniValues v = ReadTerminalIniValues(ctx);
@@ -241,7 +238,7 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
                            "ルされているなら、"
                            "秀termのディレクトリにあるhideterm."
                            "iniというファイルをwindowsのディレクトリに移動して下さい。"),
-            Icon::Exclamation, kNotice);
+            Icon::Exclamation, kTitleNotice);
         ctx.endProgram(1);
     }
     s.terminalDir = v.exeDir;
@@ -260,8 +257,7 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
             // question again.
             if (FileExists(JoinPath(s.terminalDir, TerminalExecutableName())))
                 break;
-            ctx.prompter.tell(QStringLiteral("NUV Kirmoを終了します。"), Icon::Critical,
-                              QStringLiteral("NUVからの報告"));
+            Tell(ctx, kProgramEnds);
             ctx.endProgram(1);
         }
     }
@@ -272,27 +268,26 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
     if (copy) {
         const QString scriptDir = ReadTerminalIniValues(ctx).scriptPath;
         if (!DirExists(scriptDir) ||
-            !CopyInto(JoinPath(src, QStringLiteral("nuvkrmo1.scr")),
-                      JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr")))) {
+            !CopyInto(JoinPath(src, kFirstScriptName), JoinPath(scriptDir, kTerminalScriptName))) {
             ctx.prompter.tell(
                 QStringLiteral("秀termの環境ﾌｧｲﾙが正しいﾄﾞﾗｲﾌﾞを指定していません。恐らくhideterm."
                                "iniを直接編集したか、"
                                "別の端末のhideterm."
                                "iniをｺﾋﾟｰしてきたと思われます。秀termを起動して正しいﾃﾞｨﾚｸﾄﾘｰを"
                                "設定してから、NUV Kirmoを再起動してください。"),
-                Icon::Exclamation, QStringLiteral("NUVからのお願い"));
+                Icon::Exclamation, kTitleRequest);
         }
     }
 
     s.userid.clear();
-    const QString variables = JoinPath(s.terminalDir, QStringLiteral("variable.txt"));
+    const QString variables = JoinPath(s.terminalDir, kTerminalVariablesFile);
     if (FileExists(variables)) {
         FieldReader r;
         if (!r.open(variables)) {
             const Answer goOn = ctx.prompter.message(
                 QStringLiteral("秀termの永久関数の設定ファイルの取得に失敗しました。\r\nこのまま処"
                                "理を継続しますか?"),
-                Icon::Question, Buttons::YesNo, QStringLiteral("NUVからの報告"));
+                Icon::Question, Buttons::YesNo, kTitleReport);
             if (goOn != Answer::Yes)
                 ctx.endProgram(1);
         }
@@ -305,7 +300,7 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
         ctx.prompter.tell(
             QStringLiteral("あなたは秀termをインストールした直後のように見えます。\r\nこの場合、最"
                            "初のアクセス時にユーザーIDとパスワードを秀termから聞いてきます。"),
-            Icon::Exclamation, QStringLiteral("NUVからの報告"));
+            Icon::Exclamation, kTitleReport);
     }
     while (s.userid.isEmpty()) {
         bool ok = false;
@@ -313,8 +308,7 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
                                       QStringLiteral("ユーザー登録"), QStringLiteral("net"), &ok);
         if (!ok) {
             // Without a user ID nothing can be installed; cancelling must not ask forever.
-            ctx.prompter.tell(QStringLiteral("NUV Kirmoを終了します。"), Icon::Critical,
-                              QStringLiteral("NUVからの報告"));
+            Tell(ctx, kProgramEnds);
             ctx.endProgram(1);
         }
     }
@@ -347,7 +341,7 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
     SetFreshSettingValues(ctx);
     s.hndl.clear();
 
-    WriteLines(JoinPath(ctx.WindowsDir, QStringLiteral("nuvkirmo.ini")), {QStringLiteral("dummy")});
+    WriteLines(SettingsFilePath(ctx), {QStringLiteral("dummy")});
     SaveSettings(ctx);
 }
 
@@ -356,7 +350,7 @@ void RunUpgradeCopy(AppContext &ctx, const QString &startDir)
     const QString src = CurrentDirectory(startDir);
     if (!HasInstallationFiles(src)) {
         ctx.prompter.tell(QStringLiteral("カレントディレクトリーにファイルがありません。"),
-                          Icon::Exclamation, QStringLiteral("NUVからの文句"));
+                          Icon::Exclamation, kTitleComplaint);
         return;
     }
     if (src.compare(ctx.settings.programDir, Qt::CaseInsensitive) == 0 ||
@@ -371,8 +365,8 @@ void RunUpgradeCopy(AppContext &ctx, const QString &startDir)
         ReportCopyFailure(ctx);
     ConvertPoolFile(ctx.settings.programDir);
     const QString scriptDir = ReadTerminalIniValues(ctx).scriptPath;
-    if (!DirExists(scriptDir) || !CopyInto(JoinPath(src, QStringLiteral("nuvkrmo1.scr")),
-                                           JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr"))))
+    if (!DirExists(scriptDir) ||
+        !CopyInto(JoinPath(src, kFirstScriptName), JoinPath(scriptDir, kTerminalScriptName)))
         ReportCopyFailure(ctx);
 }
 
@@ -414,7 +408,7 @@ void RunDataRepairs(AppContext &ctx, const QString &oldVersion)
         ctx.prompter.tell(
             QStringLiteral(
                 "以前のバージョンのバグによって生成された異常データをサーチして排除します。"),
-            Icon::Exclamation, QStringLiteral("NUV警察の出動"));
+            Icon::Exclamation, kTitlePolice);
         for (const QString &name : FindFiles(dir, QStringLiteral("*.dat"))) {
             const QString path = JoinPath(dir, name);
             QStringList lines;
@@ -430,9 +424,9 @@ void RunDataRepairs(AppContext &ctx, const QString &oldVersion)
             QStringLiteral(
                 "NUV Kirmo "
                 "ver0.97のﾊﾞｸﾞによって生成された重複登録されたﾍﾞｰｽﾉｰﾄをサーチして排除します。"),
-            Icon::Exclamation, QStringLiteral("NUV警察の出動"));
+            Icon::Exclamation, kTitlePolice);
         QStringList lines;
-        if (!ReadLines(JoinPath(dir, QStringLiteral("forum.dat")), lines))
+        if (!ReadLines(JoinPath(dir, kForumTableFile), lines))
             return;
         for (const QString &row : lines) {
             const QStringList f = SplitFields(row);
@@ -475,15 +469,15 @@ EnvironmentStatus ComputeEnvironmentStatus(AppContext &ctx)
     const AppSettings &s = ctx.settings;
     const QString ini = TerminalIniPath(ctx);
     const QString prog = s.programDir;
-    const bool forumDat = FileExists(JoinPath(prog, QStringLiteral("forum.dat")));
-    const bool newfrm = FileExists(JoinPath(prog, QStringLiteral("newfrm.ini")));
+    const bool forumDat = FileExists(JoinPath(prog, kForumTableFile));
+    const bool newfrm = FileExists(JoinPath(prog, kNewForumInfoFile));
     const bool done[6] = {
         FileExists(JoinPath(s.terminalDir, TerminalExecutableName())),
         FileHasLine(ini, {QStringLiteral("NUVASCII"), QStringLiteral("nuvascii")}, 2),
-        FileHasLine(ini, {QStringLiteral("NUVKRMO.SCR"), QStringLiteral("nuvkrmo.scr")}),
+        FileHasLine(ini, {QStringLiteral("NUVKRMO.SCR"), kTerminalScriptName}),
         forumDat || newfrm,
         forumDat,
-        FileHasLine(JoinPath(s.terminalDir, QStringLiteral("variable.txt")),
+        FileHasLine(JoinPath(s.terminalDir, kTerminalVariablesFile),
                     {QStringLiteral("ASCIINETID=")}),
     };
     const QString captions[6] = {

@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-
 namespace nuv
 {
 
 struct AppContext;
+
+// The script the installation puts in the terminal's script directory as kTerminalScriptName.
+inline const QString kFirstScriptName = QStringLiteral("nuvkrmo1.scr");
 
 // The files an installation source directory must hold (the program's executable under its
 // name on this system).

@@ -10,14 +10,17 @@
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/settings.h"
+#include "app/titles.h"
 #include "app/window_placement.h"
+#include "compose/mail_queue.h"
+#include "compose/post_queue.h"
 #include "desktop/install.h"
-#include "registry/forum_table.h"
 #include "patrol/terminal_host.h"
 #include "platform/lha_writer.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/quoted_fields.h"
+#include "registry/forum_table.h"
 
 namespace nuv
 {
@@ -34,7 +37,7 @@ QString TerminalExecutableName()
 
 QString HelpFilePath(const AppContext &ctx)
 {
-    return JoinPath(ctx.settings.programDir, QStringLiteral("nuvkirmo.hlp"));
+    return JoinPath(ctx.settings.programDir, kHelpFileName);
 }
 
 bool StartupDirectoriesValid(const AppContext &ctx)
@@ -82,7 +85,7 @@ void CheckTerminalHost(AppContext &ctx)
     const Answer a =
         ctx.prompter.message(QStringLiteral("秀termのホスト一覧に「NUVASCII」が登録されていないよう"
                                             "です。\r秀termにホスト登録していいですか?"),
-                             Icon::Question, Buttons::YesNo, QStringLiteral("NUVからの通告"));
+                             Icon::Question, Buttons::YesNo, kTitleNotice);
     if (a == Answer::Yes) {
         RegisterTerminalHost(ctx);
     } else {
@@ -116,7 +119,7 @@ void RunStartup(AppContext &ctx, const QString &startDir)
     ctx.WindowsDir = StripTrailingBackslash(TrimAtNul(ctx.WindowsDir));
     if (!DirExists(ctx.WindowsDir)) {
         ctx.prompter.tell(QStringLiteral("Windows ﾃﾞｨﾚｸﾄﾘが発見出来ません。"), Icon::Information,
-                          QStringLiteral("NUVの悲鳴"));
+                          kTitleScream);
         ctx.endProgram(1);
     }
 
@@ -125,7 +128,7 @@ void RunStartup(AppContext &ctx, const QString &startDir)
 
     if (!FileExists(HelpFilePath(ctx))) {
         ctx.prompter.tell(QStringLiteral("NUV Kirmoのﾍﾙﾌﾟﾌｧｲﾙが発見出来ません。"),
-                          Icon::Information, QStringLiteral("NUVの悲鳴"));
+                          Icon::Information, kTitleScream);
         ctx.endProgram(1);
     }
 
@@ -133,7 +136,7 @@ void RunStartup(AppContext &ctx, const QString &startDir)
         ctx.prompter.tell(
             QStringLiteral(
                 "NUV Kirmoのﾃﾞｨﾚｸﾄﾘｰ情報が正しくありません。ﾃﾞｨﾚｸﾄﾘｰ情報の修正をしてください。"),
-            Icon::Exclamation, QStringLiteral("NUVの悲鳴"));
+            Icon::Exclamation, kTitleScream);
         ctx.openForm(Form::dirset);
     }
 
@@ -177,10 +180,8 @@ int CountRows(const QString &path, int fieldCount, int statusField, const QStrin
 QString UnsentCountText(const AppContext &ctx)
 {
     const QString dir = ctx.settings.programDir;
-    const int posts =
-        CountRows(JoinPath(dir, QStringLiteral("comment.dat")), 8, 5, QStringLiteral("noup"));
-    const int mails =
-        CountRows(JoinPath(dir, QStringLiteral("email.dat")), 5, 4, QStringLiteral("nosend"));
+    const int posts = CountRows(JoinPath(dir, kPostLogFile), 8, 5, QStringLiteral("noup"));
+    const int mails = CountRows(JoinPath(dir, kMailLogFile), 5, 4, QStringLiteral("nosend"));
     if (posts + mails == 0)
         return QStringLiteral("未送信数　なし");
     return QStringLiteral("未送信数　") + QString::number(posts) + QStringLiteral(" 発言 / ") +
@@ -204,14 +205,14 @@ void StartTerminalAlone(AppContext &ctx)
         ctx.prompter.tell(
             QStringLiteral("秀termのディレクトリー指定が正しくありません。"
                            "「設定-環境設定-ディレクトリーの指定」を確認してください。"),
-            Icon::Information, QStringLiteral("NUVからの問題提示"));
+            Icon::Information, kTitleProblem);
         return;
     }
     if (!StartProgram(exe, {}, dir)) {
         ctx.prompter.tell(
             QStringLiteral(
                 "既に秀termが起動しているか、よくわからない理由で何かが起きたかもしれない。"),
-            Icon::Exclamation, QStringLiteral("NUVからの指摘"));
+            Icon::Exclamation, kTitlePointOut);
     }
 }
 

@@ -13,6 +13,9 @@ struct AppContext;
 // The program's own executable and the terminal's, as named in their directories.
 QString ProgramExecutableName();
 QString TerminalExecutableName();
+
+// The help file in the program directory.
+inline const QString kHelpFileName = QStringLiteral("nuvkirmo.hlp");
 QString HelpFilePath(const AppContext &ctx);
 
 // Start-up before the main window shows: Windows directory, settings, archive probe, help file,

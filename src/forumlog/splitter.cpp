@@ -11,6 +11,7 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "app/titles.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"
 #include "platform/line_file.h"
@@ -309,7 +310,7 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
                 QStringLiteral(
                     "一部のコメントで、最大文字数を超えました。このコメントについてはこれ"
                     "以降メッセージを無視します。処理を継続しますか?"),
-                Icon::Exclamation, Buttons::YesNo, QStringLiteral("NUVの警告"));
+                Icon::Exclamation, Buttons::YesNo, kTitleCaution);
             if (a != Answer::Yes)
                 return false;
             dropping = true;
@@ -381,9 +382,10 @@ void SplitForumLog(AppContext &ctx, const QString &capturePath)
 {
     const int headers = RegisterLogHeaders(ctx, capturePath);
     if (!FileForumMessages(ctx, capturePath) && headers > 0) {
-        ctx.prompter.tell(QStringLiteral("取得したログを保存できませんでした。取得ログはそのまま残します。\r\n") +
-                              capturePath,
-                          Icon::Critical, QStringLiteral("NUVの悲鳴"));
+        ctx.prompter.tell(
+            QStringLiteral("取得したログを保存できませんでした。取得ログはそのまま残します。\r\n") +
+                capturePath,
+            Icon::Critical, kTitleScream);
         ctx.dialog.StatusFlag = 1;
         return;
     }

@@ -10,6 +10,9 @@ namespace nuv
 
 struct AppContext;
 
+// The terminal's notice capture in the log directory.
+inline const QString kInfoCaptureName = QStringLiteral("ascinfo.log");
+
 // A notice begins where a line with "Title:" is followed by a line with both "Bytes:" and
 // "Date:" (each text anywhere in its line).
 bool IsInfoHeader(const QString &l1, const QString &l2);

@@ -6,6 +6,7 @@
 
 #include "app/app_context.h"
 #include "app/century.h"
+#include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -22,7 +23,23 @@ bool has(const QString &line, const char16_t *text)
     return line.contains(QStringView(text));
 }
 
-const QString kCrLfText = QStringLiteral("\r\n");
+// A mail starts at the last of its header lines; the sender is read from the first of them.
+const CaptureItemKind kMailKind{
+    [](const CaptureWindow &w) { return IsMailHeader(w.l1, w.l2, w.l3); },
+    [](const CaptureWindow &w) {
+        MailEntry e;
+        e.subject = MailSubjectOf(w.l3);
+        e.senderId = MailSenderId(w.l1);
+        e.senderName = MailSenderName(w.l1);
+        return e;
+    },
+    MailSubjectOf,
+    QStringLiteral("電子メール"),
+    QStringLiteral("電子メールが存在していません。"),
+    QStringLiteral("ログファイルにASCII netと思えるメール内容がありませんでした。"),
+    QStringLiteral("一部の電子メールで、最大文字数を超えました。この電子メールにつ"
+                   "いてはこれ以降メッセージを無視します。処理を継続しますか?"),
+};
 
 } // namespace
 
@@ -73,24 +90,6 @@ QString MonthlyLogName(const QString &date)
            QStringLiteral(".log");
 }
 
-QStringList CaptureLines(const QByteArray &bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        qsizetype stop = end;
-        if (stop > start && bytes.at(stop - 1) == '\r')
-            --stop;
-        lines.append(DecodeAnsi(QByteArrayView(bytes.constData() + start, stop - start)));
-        start = next;
-    }
-    return lines;
-}
-
 bool AppendCaptureToLog(const QString &capturePath, const QString &logPath, QString *error)
 {
     QByteArray capture;
@@ -110,23 +109,8 @@ QString MailDirectory(const AppContext &ctx)
     return JoinPath(ctx.settings.programDir, QStringLiteral("mail"));
 }
 
-bool AppendBodyLine(AppContext &ctx, QString &body, const QString &line, bool &warned,
-                    const QString &question)
-{
-    if (body.size() < ctx.settings.logmaxline) {
-        body += kCrLfText + line;
-        return true;
-    }
-    if (warned)
-        return true;
-    warned = true;
-    return ctx.prompter.message(question, Icon::Exclamation, Buttons::YesNo,
-                                QStringLiteral("NUVの警告")) != Answer::No;
-}
-
 FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QString &captureName,
-                               const std::function<bool(const QStringList &)> &holdsItem,
-                               const QString &what)
+                               const CaptureItemKind &kind)
 {
     ctx.dialog.StatusFlag = 1;
     const QString capturePath = JoinPath(ctx.settings.logDir, captureName);
@@ -136,18 +120,18 @@ FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QStrin
     bool stored = MakeDir(dir) && ReadFileBytes(capturePath, bytes);
     if (!stored)
         error = !DirExists(dir) ? dir : capturePath;
-    const bool found = holdsItem(CaptureLines(bytes));
+    const bool found = CountCaptureItems(CaptureLines(bytes), kind) > 0;
     if (stored)
         stored = AppendCaptureToLog(capturePath, logPath, &error);
     if (!stored) {
-        ctx.prompter.tell(QStringLiteral("取得した") + what +
-                              QStringLiteral("を保存できませんでした。取得ログはそのまま残します。\r\n") +
-                              error,
-                          Icon::Critical, QStringLiteral("NUVの悲鳴"));
+        ctx.prompter.tell(
+            QStringLiteral("取得した") + kind.what +
+                QStringLiteral("を保存できませんでした。取得ログはそのまま残します。\r\n") + error,
+            Icon::Critical, kTitleScream);
         return FileOutcome::NotStored;
     }
     if (!found) {
-        ctx.prompter.tell(what + QStringLiteral("が０件です。"), Icon::None, QString());
+        ctx.prompter.tell(kind.what + QStringLiteral("が０件です。"), Icon::None, QString());
         return FileOutcome::FiledEmpty;
     }
     ctx.dialog.StatusFlag = 0;
@@ -156,111 +140,17 @@ FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QStrin
 
 FileOutcome SplitMailLog(AppContext &ctx)
 {
-    auto holdsMail = [](const QStringList &lines) {
-        QString l1, l2;
-        for (const QString &l3 : lines) {
-            if (IsMailHeader(l1, l2, l3))
-                return true;
-            l1 = l2;
-            l2 = l3;
-        }
-        return false;
-    };
-    return FileMonthlyCapture(ctx, MailDirectory(ctx), QStringLiteral("ascmail.log"), holdsMail,
-                              QStringLiteral("電子メール"));
-}
-
-QString FixedBody(const QString &body)
-{
-    if (body.size() >= kMailBodyLength)
-        return body.left(kMailBodyLength);
-    return body + QString(kMailBodyLength - body.size(), QLatin1Char(' '));
+    return FileMonthlyCapture(ctx, MailDirectory(ctx), kMailCaptureName, kMailKind);
 }
 
 void BuildReceivedMailList(AppContext &ctx)
 {
-    MailList &list = ctx.reader.ReceivedMailList;
-    list.clear();
-    const QString reportTitle = QStringLiteral("NUVからの報告");
-    QByteArray bytes;
-    if (!FileExists(ctx.reader.ReaderLogPath) || !ReadFileBytes(ctx.reader.ReaderLogPath, bytes)) {
-        ctx.prompter.tell(QStringLiteral("電子メールが存在していません。"), Icon::Exclamation,
-                          reportTitle);
-        return;
-    }
-    const QStringList lines = CaptureLines(bytes);
-
-    // Pass 1: count the headers.
-    int count = 0;
-    {
-        QString l1, l2;
-        for (const QString &l3 : lines) {
-            if (IsMailHeader(l1, l2, l3))
-                ++count;
-            l1 = l2;
-            l2 = l3;
-        }
-    }
-    if (count == 0) {
-        ctx.prompter.tell(
-            QStringLiteral("ログファイルにASCII netと思えるメール内容がありませんでした。"),
-            Icon::Exclamation, reportTitle);
-        return;
-    }
-    list.entries.reserve(count);
-
-    // Pass 2: every line enters the body three lines after it was read, so that the header
-    // lines of the next mail never end up in the previous one.
-    bool inMail = false;
-    bool warned = false;
-    bool stop = false;
-    QString body;
-    QString l0, l1, l2;
-    const auto store = [&] { list.entries.last().body = FixedBody(body); };
-    for (const QString &l3 : lines) {
-        if (inMail && list.entries.last().subject.isEmpty())
-            list.entries.last().subject = MailSubjectOf(l3);
-        if (IsMailHeader(l1, l2, l3)) {
-            if (inMail) {
-                store();
-                body.clear();
-            }
-            inMail = true;
-            MailEntry e;
-            e.subject = MailSubjectOf(l3);
-            e.senderId = MailSenderId(l1);
-            e.senderName = MailSenderName(l1);
-            list.entries.append(e);
-        }
-        if (inMail)
-            stop = !AppendBodyLine(
-                ctx, body, l0, warned,
-                QStringLiteral("一部の電子メールで、最大文字数を超えました。この電子メールにつ"
-                               "いてはこれ以降メッセージを無視します。処理を継続しますか?"));
-        if (stop)
-            break;
-        l0 = l1;
-        l1 = l2;
-        l2 = l3;
-    }
-    if (inMail) {
-        // The file's last line belongs to no mail; the two before it (l0 and l1 after the last
-        // shift) close the last one.
-        if (!stop)
-            body += kCrLfText + l0 + kCrLfText + l1;
-        store();
-    }
+    BuildCaptureItemList(ctx, kMailKind);
 }
 
 bool ChooseMail(AppContext &ctx, int index)
 {
-    if (index < 0 || index >= ctx.reader.ReceivedMailList.count()) {
-        ctx.prompter.tell(QStringLiteral("メールが選択されていません。"), Icon::Question,
-                          QStringLiteral("NUVからの指摘"));
-        return false;
-    }
-    ctx.reader.ReceivedMailList.current = index + 1;
-    return true;
+    return ChooseListedItem(ctx, index, QStringLiteral("メールが選択されていません。"));
 }
 
 void PrepareMailReply(AppContext &ctx)

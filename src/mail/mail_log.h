@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-
-#include <functional>
 #include <QStringList>
 
 #include "app/mail_list.h"
+#include "mail/log_scanner.h"
 
 namespace nuv
 {
@@ -30,6 +28,9 @@ QString MailSubjectOf(const QString &line);
 
 // ---- Filing captures ----
 
+// The terminal's mail capture in the log directory.
+inline const QString kMailCaptureName = QStringLiteral("ascmail.log");
+
 // Outcome of filing a capture.
 enum class FileOutcome {
     Filed,      // stored, and it held at least one mail (notice)
@@ -40,27 +41,16 @@ enum class FileOutcome {
 // "%" + YY + "-" + MM + ".log" of a date text yyyy-mm-dd.
 QString MonthlyLogName(const QString &date);
 
-// The capture's lines as text (decoded losslessly; CR LF or LF ends a line).
-QStringList CaptureLines(const QByteArray &bytes);
-
 // Appends a capture to a monthly log, byte for byte, through an atomic replace: afterwards the
 // log holds either all of the capture or none of it. A capture whose last line has no line end
 // gets CR LF, so that the next capture starts on a line of its own.
 bool AppendCaptureToLog(const QString &capturePath, const QString &logPath, QString *error);
 
-// Adds a line (after CR LF) to the body of a mail or notice being read while the body is below
-// logmaxline characters; past that, asks `question` once whether to go on reading the file.
-// False when the user chose to stop.
-bool AppendBodyLine(AppContext &ctx, QString &body, const QString &line, bool &warned,
-                    const QString &question);
-
 // Files the capture `captureName` of the log directory into `dir`/%YY-MM.log of today's month,
-// byte for byte. `holdsItem` tells from the capture's lines whether it held any mail (notice);
-// `what` names them in the messages ("電子メール", "インフォメーション"). StatusFlag 0 only for
-// Filed.
+// byte for byte. `kind` tells whether the capture held any mail (notice) and names them in the
+// messages. StatusFlag 0 only for Filed.
 FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QString &captureName,
-                               const std::function<bool(const QStringList &)> &holdsItem,
-                               const QString &what);
+                               const CaptureItemKind &kind);
 
 // Files logdir/ascmail.log into mail/%YY-MM.log (today's month), creating the mail directory
 // when missing. StatusFlag 0 when the stored capture held a mail header, 1 otherwise. A capture
@@ -72,9 +62,9 @@ FileOutcome SplitMailLog(AppContext &ctx);
 
 QString MailDirectory(const AppContext &ctx);
 
-// Builds ctx.reader.ReceivedMailList from the file at ctx.reader.ReaderLogPath (mailsel on load). Messages:
-// a missing file, a file without mail, and once per build the over-length question; answered
-// No, the build ends with the mails gathered so far.
+// Builds ctx.reader.ReceivedMailList from the file at ctx.reader.ReaderLogPath (mailsel on load).
+// Messages: a missing file, a file without mail, and once per build the over-length question;
+// answered No, the build ends with the mails gathered so far.
 void BuildReceivedMailList(AppContext &ctx);
 
 // The items of emaillist: senderId + "(" + senderName + ") " + subject.
@@ -89,9 +79,6 @@ void PrepareMailReply(AppContext &ctx);
 // mailshow/sysshow 前へ(&B) and 次へ(&N) are enabled when there is a mail before / after.
 bool HasPreviousMail(const MailList &list);
 bool HasNextMail(const MailList &list);
-
-// A body as stored: cut or padded with blanks to exactly kMailBodyLength characters.
-QString FixedBody(const QString &body);
 
 // ---- Month lists (mailhistory, syshistory) ----
 

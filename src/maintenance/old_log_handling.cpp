@@ -5,11 +5,13 @@
 #include "app/app_context.h"
 #include "app/century.h"
 #include "app/helpers.h"
-#include "platform/line_file.h"
+#include "app/titles.h"
 #include "platform/lha_writer.h"
+#include "platform/line_file.h"
 #include "platform/paths.h"
 
-namespace nuv {
+namespace nuv
+{
 
 QString LhaAdd(AppContext &ctx, const QString &source, const QString &archive, bool *ok)
 {
@@ -34,16 +36,16 @@ QString OldLogDueDate(const QString &pastlogmove)
     } else {
         ++m;
     }
-    return NumText(y) + QLatin1Char('-') + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))
-           + QStringLiteral("-01");
+    return NumText(y) + QLatin1Char('-') + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')) +
+           QStringLiteral("-01");
 }
 
-namespace {
+namespace
+{
 
 enum class Action { None, Copy, ArchiveByRun, ArchiveByLog, Delete };
 
-struct Plan
-{
+struct Plan {
     Action action = Action::None;
     bool removeAfter = false;
     QString label;
@@ -54,19 +56,31 @@ Plan planFor(int flag, int cmp)
     switch (flag) {
     case 1:
         switch (cmp) {
-        case 0: return {Action::Copy, true, QStringLiteral("過去のログを移動しています(")};
-        case 1: return {Action::ArchiveByRun, true, QStringLiteral("過去のログを作成日の名前で圧縮して移動しています(")};
-        case 2: return {Action::ArchiveByLog, true, QStringLiteral("過去のログを発言日の名前で圧縮して移動しています(")};
-        default: return {};
+        case 0:
+            return {Action::Copy, true, QStringLiteral("過去のログを移動しています(")};
+        case 1:
+            return {Action::ArchiveByRun, true,
+                    QStringLiteral("過去のログを作成日の名前で圧縮して移動しています(")};
+        case 2:
+            return {Action::ArchiveByLog, true,
+                    QStringLiteral("過去のログを発言日の名前で圧縮して移動しています(")};
+        default:
+            return {};
         }
     case 2:
         return {Action::Delete, true, QStringLiteral("過去のログを削除しています(")};
     case 3:
         switch (cmp) {
-        case 0: return {Action::Copy, false, QStringLiteral("過去のログを複写しています(")};
-        case 1: return {Action::ArchiveByRun, false, QStringLiteral("過去のログを作成日の名前で圧縮して複写しています(")};
-        case 2: return {Action::ArchiveByLog, false, QStringLiteral("過去のログを発言日の名前で圧縮して複写しています(")};
-        default: return {};
+        case 0:
+            return {Action::Copy, false, QStringLiteral("過去のログを複写しています(")};
+        case 1:
+            return {Action::ArchiveByRun, false,
+                    QStringLiteral("過去のログを作成日の名前で圧縮して複写しています(")};
+        case 2:
+            return {Action::ArchiveByLog, false,
+                    QStringLiteral("過去のログを発言日の名前で圧縮して複写しています(")};
+        default:
+            return {};
         }
     default:
         return {};
@@ -134,10 +148,15 @@ void RunOldLogHandling(AppContext &ctx, const std::function<void(const QString &
                 safe = CopyFileBytes(source, JoinPath(targetDir, F));
                 break;
             case Action::ArchiveByRun:
-                LhaAdd(ctx, source, JoinPath(targetDir, QStringLiteral("D") + runMonth + QStringLiteral(".lzh")), &safe);
+                LhaAdd(ctx, source,
+                       JoinPath(targetDir, QStringLiteral("D") + runMonth + QStringLiteral(".lzh")),
+                       &safe);
                 break;
             case Action::ArchiveByLog:
-                LhaAdd(ctx, source, JoinPath(targetDir, QStringLiteral("C") + n.right(4) + QStringLiteral(".lzh")), &safe);
+                LhaAdd(
+                    ctx, source,
+                    JoinPath(targetDir, QStringLiteral("C") + n.right(4) + QStringLiteral(".lzh")),
+                    &safe);
                 break;
             case Action::Delete:
                 safe = true;
@@ -153,9 +172,11 @@ void RunOldLogHandling(AppContext &ctx, const std::function<void(const QString &
 
     if (!unusable.isEmpty()) {
         // Tried again at the next patrol, once the directory is usable.
-        ctx.prompter.tell(QStringLiteral("過去のログの移動先ディレクトリー(") + (T.isEmpty() ? QStringLiteral("未設定") : T)
-                              + QStringLiteral(")が使えないため、過去のログはそのままにしてあります。過去ログの設定を確認してください。"),
-                          Icon::Exclamation, QStringLiteral("NUVからの警告"));
+        ctx.prompter.tell(QStringLiteral("過去のログの移動先ディレクトリー(") +
+                              (T.isEmpty() ? QStringLiteral("未設定") : T) +
+                              QStringLiteral(")が使えないため、過去のログはそのままにしてあります。"
+                                             "過去ログの設定を確認してください。"),
+                          Icon::Exclamation, kTitleWarning);
         return;
     }
     s.pastlogmove = today;

@@ -8,6 +8,8 @@
 
 #include "app/app_context.h"
 #include "app/settings.h"
+#include "app/titles.h"
+#include "patrol/latest_results.h"
 #include "patrol/session.h"
 #include "platform/clock.h"
 #include "platform/lha_writer.h"
@@ -96,7 +98,7 @@ private:
 void printLatestResults(const AppContext &ctx)
 {
     QStringList rows;
-    if (!ReadLines(JoinPath(ctx.settings.programDir, QStringLiteral("newrept.dat")), rows))
+    if (!ReadLines(LatestResultList::filePath(ctx), rows))
         return;
     for (const QString &row : rows)
         if (!row.isEmpty())
@@ -112,7 +114,7 @@ int runPatrol(const Options &o)
 
     if (!LoadSettings(ctx)) {
         prompter.tell(SettingsFilePath(ctx) + QStringLiteral(" がありません。"), Icon::Exclamation,
-                      QStringLiteral("NUVの悲鳴"));
+                      kTitleScream);
         return kUnusable;
     }
     ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);

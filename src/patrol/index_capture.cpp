@@ -4,6 +4,8 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "app/message.h"
+#include "app/titles.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"
 #include "platform/atomic_file.h"
@@ -12,10 +14,10 @@
 #include "platform/quoted_fields.h"
 #include "registry/forum_table.h"
 
-namespace nuv {
-namespace {
-
-const QString kExplainTitle = QStringLiteral("NUVからの説明");
+namespace nuv
+{
+namespace
+{
 
 // The rows of one forum's listing applied in memory, written once.
 class IndexApplier
@@ -96,7 +98,7 @@ QString fileBase(const AppContext &ctx, const QString &code)
 QList<QPair<QString, QString>> indexRequests(const AppContext &ctx)
 {
     QList<QPair<QString, QString>> out;
-    FieldReader r(JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvinit.txt")));
+    FieldReader r(JoinPath(ctx.settings.uploadDir, kIndexPlanFile));
     if (!r.isOpen())
         return out;
     while (!r.atEnd()) {
@@ -178,9 +180,9 @@ QString BaseNoteTitleOf(AppContext &ctx, const QString &code, qint64 number)
 QStringList BaseNoteChoiceForums(AppContext &ctx)
 {
     QStringList items;
-    if (!FileExists(JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvinit.txt")))) {
+    if (!FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile))) {
         ctx.prompter.tell(QStringLiteral("いぜん取得した巡回ベースノートがありません。"),
-                          Icon::Exclamation, kExplainTitle);
+                          Icon::Exclamation, kTitleExplanation);
         return items;
     }
     for (const auto &[code, capture] : indexRequests(ctx)) {
@@ -250,15 +252,16 @@ bool SaveBaseNoteChoice(AppContext &ctx, const QString &code, const QStringList 
 
 QString TypedBaseNoteItem(AppContext &ctx, const QString &code, qint64 number)
 {
-    return QStringLiteral("_____") + SignedNumberText(number).right(4)
-           + QStringLiteral("_____________") + BaseNoteTitleOf(ctx, code, number);
+    return QStringLiteral("_____") + SignedNumberText(number).right(4) +
+           QStringLiteral("_____________") + BaseNoteTitleOf(ctx, code, number);
 }
 
 bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const QString &current)
 {
-    const QString refusal = QStringLiteral("巡回ベースノートが分からないので、中止します。");
+    const Message refusal{QStringLiteral("巡回ベースノートが分からないので、中止します。"),
+                          Icon::Exclamation, kTitleExplanation};
     if (current.isEmpty()) {
-        ctx.prompter.tell(refusal, Icon::Exclamation, kExplainTitle);
+        Tell(ctx, refusal);
         return false;
     }
     QStringList lines;
@@ -271,8 +274,8 @@ bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const Q
         QList<NnnCheckRow> filed;
         ReadNnnCheck(NnnCheckPath(ctx, code), filed);
         for (const QString &s : chosen) {
-            QString spec = QStringLiteral(" -s ") + s + QStringLiteral(" -e ") + s
-                           + QStringLiteral(" -n ") + code;
+            QString spec = QStringLiteral(" -s ") + s + QStringLiteral(" -e ") + s +
+                           QStringLiteral(" -n ") + code;
             const qint64 n = LeadingWhole(s);
             for (const NnnCheckRow &row : filed) {
                 if (LeadingWhole(row.note) == n) {
@@ -287,19 +290,19 @@ bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const Q
             lines << spec + QLatin1Char(',') + B + QStringLiteral(".log");
         }
     }
-    const QString plan = JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvforum.txt"));
+    const QString plan = JoinPath(ctx.settings.uploadDir, kForumPlanFile);
     const int count = int(lines.size());
     lines << QStringLiteral("bye");
     QString error;
     if (!WriteLines(plan, lines, &error)) {
         ctx.prompter.tell(QStringLiteral("巡回の指示ファイルを作成できませんでした。\r\n") + error,
-                          Icon::Critical, QStringLiteral("NUVの悲鳴"));
+                          Icon::Critical, kTitleScream);
         return false;
     }
-    RemoveFile(JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvinit.txt")));
+    RemoveFile(JoinPath(ctx.settings.uploadDir, kIndexPlanFile));
     RemoveFile(JoinPath(ctx.settings.uploadDir, QStringLiteral("nuvscrpt.scr")));
     if (count == 0) {
-        ctx.prompter.tell(refusal, Icon::Exclamation, kExplainTitle);
+        Tell(ctx, refusal);
         RemoveFile(plan);
         return false;
     }

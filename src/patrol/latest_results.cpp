@@ -3,12 +3,14 @@
 #include <QFile>
 
 #include "app/app_context.h"
+#include "app/titles.h"
 #include "patrol/session.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
 
-namespace nuv {
+namespace nuv
+{
 
 QString LatestResultList::filePath(const AppContext &ctx)
 {
@@ -66,8 +68,8 @@ bool FileLatestResult(AppContext &ctx, const QString &key, const QString &captur
             return false;
         QByteArray bytes;
         QFile kept(latestPath);
-        if (kept.open(QIODevice::ReadOnly) && kept.size() > 0 && kept.seek(kept.size() - 1)
-            && kept.read(1) != "\n")
+        if (kept.open(QIODevice::ReadOnly) && kept.size() > 0 && kept.seek(kept.size() - 1) &&
+            kept.read(1) != "\n")
             bytes += kCrLf;
         kept.close();
         QByteArray line;
@@ -88,15 +90,14 @@ void ShowLatestResults(AppContext &ctx)
 void ShowUnreadResults(AppContext &ctx)
 {
     const QString path = LatestResultList::filePath(ctx);
-    const QString title = QStringLiteral("NUVからの問題提議");
     if (!FileExists(path)) {
         ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"),
-                          Icon::Exclamation, title);
+                          Icon::Exclamation, kTitleIssue);
         return;
     }
     if (ReadLines(path).isEmpty()) {
         ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ結果が存在しませんでした。"), Icon::Exclamation,
-                          title);
+                          kTitleIssue);
         return;
     }
     ShowLatestResults(ctx);

@@ -4,6 +4,9 @@
 
 #include "app/app_context.h"
 #include "app/fatal_error.h"
+#include "compose/mail_queue.h"
+#include "compose/post_queue.h"
+#include "patrol/patrol_messages.h"
 #include "patrol/session.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
@@ -18,15 +21,7 @@ namespace nuv
 namespace
 {
 
-const QString kUploadQueue = QStringLiteral("upload.txt");
-const QString kMailQueue = QStringLiteral("sendmail.txt");
-const QString kProfileRequests = QStringLiteral("getprof.txt");
 const QString kCommentDir = QStringLiteral("comment");
-
-const QString kTitleReport = QStringLiteral("NUVからの報告");
-const QString kTitleKind = QStringLiteral("NUVからの親切");
-const QString kTitleQuestion = QStringLiteral("NUVからの質問");
-const QString kTitleComplaint = QStringLiteral("NUVからの文句");
 
 void setError(QString *error, const QString &text)
 {
@@ -187,7 +182,8 @@ bool CopySendQueues(AppContext &ctx, QString *error)
         const QString &name;
         QStringList (*texts)(const QStringList &);
     };
-    for (const Queue q : {Queue{kUploadQueue, UploadQueueFiles}, Queue{kMailQueue, MailQueueFiles}}) {
+    for (const Queue q :
+         {Queue{kPostQueueFile, UploadQueueFiles}, Queue{kMailQueueFile, MailQueueFiles}}) {
         const QString queued = JoinPath(program, q.name);
         const QString copy = JoinPath(upload, q.name);
         if (FileExists(queued)) {
@@ -202,8 +198,9 @@ bool CopySendQueues(AppContext &ctx, QString *error)
         }
     }
 
-    const QString profiles = JoinPath(program, kProfileRequests);
-    if (FileExists(profiles) && !CopyFileBytes(profiles, JoinPath(upload, kProfileRequests), error))
+    const QString profiles = JoinPath(program, kProfileRequestFile);
+    if (FileExists(profiles) &&
+        !CopyFileBytes(profiles, JoinPath(upload, kProfileRequestFile), error))
         return false;
     return true;
 }
@@ -263,7 +260,9 @@ int InsertSorted(QStringList &list, const QString &item)
 
 // ---- junkaicmnt ----
 
-PatrolChoice::PatrolChoice(AppContext &ctx) : m_ctx(ctx) {}
+PatrolChoice::PatrolChoice(AppContext &ctx) : m_ctx(ctx)
+{
+}
 
 bool PatrolChoice::load()
 {
@@ -274,7 +273,7 @@ bool PatrolChoice::load()
             QStringLiteral("フォーラム情報がまだ登録されていません。「設定－フォーラム登録」で"
                            "フォーラム登録を行ってください。今はちょうど気分がいいから画面を出して"
                            "上げますね。"),
-            Icon::Exclamation, kTitleKind);
+            Icon::Exclamation, kTitleKindness);
         m_ctx.openForm(Form::forumtoroku);
         return false;
     }
@@ -286,8 +285,7 @@ bool PatrolChoice::load()
     for (const QString &item : due.twoStep)
         InsertSorted(baseNotes, item);
     if (due.isEmpty())
-        m_ctx.prompter.tell(QStringLiteral("巡回するフォーラムがありません。"), Icon::Information,
-                            kTitleReport);
+        Tell(m_ctx, kNothingDue);
     return true;
 }
 
@@ -310,10 +308,11 @@ int PatrolChoice::addTo(QStringList &list)
         return -1;
     if (listed(m_ctx.dialog.CurrentForumCode)) {
         m_ctx.prompter.tell(QStringLiteral("このフォーラムは既に巡回指定されています。"),
-                            Icon::Information, QStringLiteral("NUVからのお願い"));
+                            Icon::Information, kTitleRequest);
         return -1;
     }
-    return InsertSorted(list, ForumListItem(m_ctx.dialog.CurrentForumCode, m_ctx.dialog.CurrentForumName));
+    return InsertSorted(
+        list, ForumListItem(m_ctx.dialog.CurrentForumCode, m_ctx.dialog.CurrentForumName));
 }
 
 int PatrolChoice::addForum()
@@ -390,8 +389,7 @@ bool PatrolChoice::writePlan()
 bool PatrolChoice::access()
 {
     if (forums.isEmpty() && baseNotes.isEmpty()) {
-        m_ctx.prompter.tell(QStringLiteral("巡回すべきフォーラムがないようです。"),
-                            Icon::Information, kTitleQuestion);
+        Tell(m_ctx, kNothingChosen);
         return false;
     }
     m_ctx.dialog.StatusFlag = 0;
@@ -407,8 +405,7 @@ bool PatrolChoice::access()
 void PatrolChoice::timedStart()
 {
     if (forums.isEmpty()) {
-        m_ctx.prompter.tell(QStringLiteral("巡回すべきフォーラムがないようです。"),
-                            Icon::Information, kTitleQuestion);
+        Tell(m_ctx, kNothingChosen);
         return;
     }
     if (!baseNotes.isEmpty()) {

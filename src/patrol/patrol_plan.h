@@ -15,6 +15,10 @@ struct AppContext;
 inline const QString kForumPlanFile = QStringLiteral("nuvforum.txt");
 inline const QString kIndexPlanFile = QStringLiteral("nuvinit.txt");
 inline const QString kReadCheckFile = QStringLiteral("rcvchk.txt");
+// The profiles to fetch: kept in the program directory, copied beside the plan.
+inline const QString kProfileRequestFile = QStringLiteral("getprof.txt");
+// What the read check captured, in the log directory.
+inline const QString kReadCheckCapture = QStringLiteral("rcvchk.log");
 inline const QString kReadCheckLine = QStringLiteral("メール開封確認");
 inline const QString kPlanEndLine = QStringLiteral("bye");
 

@@ -4,20 +4,25 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "app/titles.h"
 #include "forumlog/splitter.h"
-#include "maintenance/old_log_handling.h"
 #include "mail/info_log.h"
 #include "mail/mail_log.h"
+#include "maintenance/old_log_handling.h"
 #include "patrol/index_capture.h"
 #include "patrol/latest_results.h"
+#include "patrol/patrol_plan.h"
 #include "patrol/sent_marks.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
+#include "registry/forum_table.h"
 #include "schedule/forum_schedule.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 // (first, second) field pairs of an instruction file, up to "bye" or the end.
 QList<QPair<QString, QString>> fieldPairs(const QString &path)
@@ -61,7 +66,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
 
     // Forum captures.
     int n = 0;
-    for (const auto &[spec, captureName] : fieldPairs(JoinPath(U, QStringLiteral("nuvforum.txt")))) {
+    for (const auto &[spec, captureName] : fieldPairs(JoinPath(U, kForumPlanFile))) {
         YieldEvery(++n);
         // Names from an instruction file never leave the log or program directory.
         const QString capture = SafeFileName(captureName);
@@ -82,25 +87,25 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
     }
 
     // Mail and information.
-    if (FileExists(JoinPath(L, QStringLiteral("ascmail.log")))) {
+    if (FileExists(JoinPath(L, kMailCaptureName))) {
         show(QStringLiteral("取得した電子メールを登録しています"));
         letEventsRun();
         SplitMailLog(ctx);
         if (ctx.dialog.StatusFlag == 0)
-            FileLatestResult(ctx, QStringLiteral("mail"), JoinPath(L, QStringLiteral("ascmail.log")),
-                             JoinPath(P, QStringLiteral("mail/ascmail.log")));
+            FileLatestResult(ctx, QStringLiteral("mail"), JoinPath(L, kMailCaptureName),
+                             JoinPath(MailDirectory(ctx), kMailCaptureName));
     }
-    if (FileExists(JoinPath(L, QStringLiteral("ascinfo.log")))) {
+    if (FileExists(JoinPath(L, kInfoCaptureName))) {
         show(QStringLiteral("インフォメーションを登録しています"));
         letEventsRun();
         SplitInfoLog(ctx);
         if (ctx.dialog.StatusFlag == 0)
-            FileLatestResult(ctx, QStringLiteral("sysinfo"), JoinPath(L, QStringLiteral("ascinfo.log")),
-                             JoinPath(P, QStringLiteral("sysinfo/ascinfo.log")));
+            FileLatestResult(ctx, QStringLiteral("sysinfo"), JoinPath(L, kInfoCaptureName),
+                             JoinPath(InfoDirectory(ctx), kInfoCaptureName));
     }
 
     // Profiles.
-    const QString profiles = JoinPath(P, QStringLiteral("getprof.txt"));
+    const QString profiles = JoinPath(P, kProfileRequestFile);
     if (FileExists(profiles)) {
         show(QStringLiteral("プロフィール情報を設定しています"));
         for (const auto &[id, fileName] : fieldPairs(profiles)) {
@@ -120,7 +125,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
     letEventsRun();
     MarkSentPosts(ctx);
     MarkSentMail(ctx);
-    const QString readCheck = JoinPath(L, QStringLiteral("rcvchk.log"));
+    const QString readCheck = JoinPath(L, kReadCheckCapture);
     if (FileExists(readCheck)) {
         ApplyReadStatus(ctx);
         RemoveFile(readCheck);
@@ -129,12 +134,13 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
     // The instruction files of this session. The queues are not among them: the plan moved
     // their items into the terminal's copies, and whatever is queued now came after the plan
     // and goes with the next one.
-    RemoveFile(JoinPath(U, QStringLiteral("nuvforum.txt")));
-    for (const char *f : {"newfrm.ini", "nuvlib/downfile.txt", "nuvliblt.txt", "getprof.txt"})
-        RemoveFile(JoinPath(P, QLatin1String(f)));
+    RemoveFile(JoinPath(U, kForumPlanFile));
+    for (const QString &f : {kNewForumInfoFile, QStringLiteral("nuvlib/downfile.txt"),
+                             QStringLiteral("nuvliblt.txt"), kProfileRequestFile})
+        RemoveFile(JoinPath(P, f));
 
     // Index captures of 2-step forums; they and nuvinit.txt stay for the base-note choice.
-    const QString indexPlan = JoinPath(U, QStringLiteral("nuvinit.txt"));
+    const QString indexPlan = JoinPath(U, kIndexPlanFile);
     for (const auto &[code, captureName] : fieldPairs(indexPlan)) {
         letEventsRun();
         ProcessIndexCapture(ctx, JoinPath(L, SafeFileName(captureName)));
@@ -145,7 +151,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
 
     if (!FileExists(indexPlan))
         ctx.prompter.tell(QStringLiteral("フォーラム登録情報の作成が完了しました。"),
-                          Icon::Information, QStringLiteral("NUVからの報告"));
+                          Icon::Information, kTitleReport);
 }
 
 } // namespace nuv

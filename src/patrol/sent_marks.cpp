@@ -5,17 +5,20 @@
 #include "app/app_context.h"
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
+#include "patrol/patrol_plan.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "registry/user_id_table.h"
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
-bool delivered(const AppContext &ctx, const char *copy)
+bool delivered(const AppContext &ctx, const QString &copy)
 {
     // The terminal deletes its copy in the upload directory once everything in it went out.
-    return !FileExists(JoinPath(ctx.settings.uploadDir, QLatin1String(copy)));
+    return !FileExists(JoinPath(ctx.settings.uploadDir, copy));
 }
 
 // Applies `change` to every row of userid.dat; nothing when it is missing.
@@ -33,14 +36,14 @@ void updateUserIds(const AppContext &ctx, const std::function<void(UserIdRow &)>
 
 void MarkSentPosts(AppContext &ctx)
 {
-    if (delivered(ctx, "upload.txt"))
+    if (delivered(ctx, kPostQueueFile))
         PostQueue(ctx).markAllSent(ctx.clock.today());
 }
 
 void MarkSentMail(AppContext &ctx)
 {
     const MailQueue queue(ctx);
-    if (!delivered(ctx, "sendmail.txt") || !FileExists(queue.logPath()))
+    if (!delivered(ctx, kMailQueueFile) || !FileExists(queue.logPath()))
         return;
     // The short date form of a Japanese desktop.
     queue.markAllSent(ctx.clock.now().date().toString(QStringLiteral("yyyy/MM/dd")));
@@ -53,7 +56,7 @@ void MarkSentMail(AppContext &ctx)
 void ApplyReadStatus(AppContext &ctx)
 {
     QSet<QString> unread;
-    LineReader r(JoinPath(ctx.settings.logDir, QStringLiteral("rcvchk.log")));
+    LineReader r(JoinPath(ctx.settings.logDir, kReadCheckCapture));
     QString line;
     while (r.readLine(line)) {
         if (line.contains(QStringLiteral("] [--/-- --:--]")))

@@ -17,6 +17,7 @@
 #include "app/fatal_error.h"
 #include "app/helpers.h"
 #include "patrol/latest_results.h"
+#include "patrol/patrol_messages.h"
 #include "patrol/patrol_plan.h"
 #include "patrol/post_session.h"
 #include "platform/file_watch.h"
@@ -24,13 +25,10 @@
 #include "platform/process.h"
 #include "registry/forum_table.h"
 
-
 namespace nuv
 {
 namespace
 {
-
-const QString kTitleProblem = QStringLiteral("NUVからの問題提示");
 
 } // namespace
 
@@ -55,7 +53,8 @@ bool StartTerminal(AppContext &ctx, QString *error, qint64 *pid)
     const QString dir = StripTrailingBackslash(ctx.settings.terminalDir);
     // The watch starts before the terminal does, so that the wait that follows also knows about
     // a marker that came while the progress window was still opening.
-    ctx.session.markerWatch = std::make_unique<FileArrivalWatch>(ctx.settings.logDir, kSessionMarkerName);
+    ctx.session.markerWatch =
+        std::make_unique<FileArrivalWatch>(ctx.settings.logDir, kSessionMarkerName);
     ctx.session.TerminalPid = 0;
     if (!StartProgram(TerminalProgramPath(ctx.settings), {kTerminalHostName}, dir, error,
                       &ctx.session.TerminalPid)) {
@@ -219,7 +218,7 @@ void ShowTerminalStartFailure(AppContext &ctx)
 {
     ctx.prompter.tell(QStringLiteral("既に秀termが起動しているか、秀termのホスト名がnuvasciiで"
                                      "登録されていません。"),
-                      Icon::Exclamation, QStringLiteral("NUVからの指摘"));
+                      Icon::Exclamation, kTitlePointOut);
 }
 
 PatrolOutcome RunStartedSession(AppContext &ctx)
@@ -263,15 +262,14 @@ PatrolOutcome RunScheduledPatrol(AppContext &ctx)
         ctx.prompter.tell(
             QStringLiteral("フォーラム情報がまだ登録されていません。"
                            "「設定－フォーラム登録」でフォーラム登録を行ってください。"),
-            Icon::Exclamation, QStringLiteral("NUVからの親切"));
+            Icon::Exclamation, kTitleKindness);
         ctx.openForm(Form::forumtoroku);
         return PatrolOutcome::NoForumTable;
     }
 
     const DueForums due = CollectDueForums(ctx, 999);
     if (due.isEmpty()) {
-        ctx.prompter.tell(QStringLiteral("巡回するフォーラムがありません。"), Icon::Information,
-                          QStringLiteral("NUVからの報告"));
+        Tell(ctx, kNothingDue);
         return PatrolOutcome::NothingDue;
     }
 

@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -105,7 +106,7 @@ bool RegisterTerminalHost(AppContext &ctx)
     const QStringList lines = ReadLines(TerminalIniPath(ctx));
     if (!RewriteTerminalIni(ctx, AddTerminalHostLines(lines))) {
         ctx.prompter.tell(QStringLiteral("秀termの環境ﾌｧｲﾙに「NUVASCII」を登録できませんでした。"),
-                          Icon::Exclamation, QStringLiteral("NUVからの通告"));
+                          Icon::Exclamation, kTitleNotice);
         return false;
     }
     ctx.dialog.DialogText = QStringLiteral("notcan");
@@ -188,7 +189,7 @@ void CommunicationSettings::load()
     const QDate today = m_ctx.clock.now().date();
     if (FileExists(list2) &&
         (today.year() > 1995 || today.month() > 8 || (today.month() == 8 && today.day() > 26))) {
-        const QString list = JoinPath(programDir, QStringLiteral("tellist.txt"));
+        const QString list = JoinPath(programDir, kAccessPointList);
         const QString old = JoinPath(programDir, QStringLiteral("tellist.old"));
         RemoveFile(old);
         QFile::rename(list, old);
@@ -197,7 +198,7 @@ void CommunicationSettings::load()
         secondNumber = kNewDefaultDialNo2;
     }
 
-    points = ReadAccessPoints(JoinPath(programDir, QStringLiteral("tellist.txt")));
+    points = ReadAccessPoints(JoinPath(programDir, kAccessPointList));
     // The numbers in the settings are digits only; a number given in displayed form (the new
     // defaults) is matched the same way.
     const QString first = DialDigits(firstNumber);
@@ -268,7 +269,7 @@ bool CommunicationSettings::chooseSecond(const QString &boxText, QString *putBac
     }
     if (match->variant != scriptVariant) {
         m_ctx.prompter.tell(QStringLiteral("東京直通はそれ以外の地方と複数の指定ができません。"),
-                            Icon::Exclamation, QStringLiteral("NUVの指摘"));
+                            Icon::Exclamation, kTitleRemark);
         if (putBack)
             *putBack = match->display;
         return false;
@@ -323,14 +324,14 @@ bool CommunicationSettings::registerSettings()
     if (scriptVariant != QLatin1String("0") && scriptVariant != QLatin1String("1") &&
         scriptVariant != QLatin1String("2")) {
         m_ctx.prompter.tell(QStringLiteral("電話番号の指定が正しくありません。"), Icon::Exclamation,
-                            QStringLiteral("NUVからの疑問"));
+                            kTitleDoubt);
         return false;
     }
     const QStringList lines = ReadLines(TerminalIniPath(m_ctx));
     if (!RewriteTerminalIni(m_ctx,
                             UpdateTerminalHostLines(lines, firstNumber, secondNumber, rate))) {
         m_ctx.prompter.tell(QStringLiteral("秀termの環境ﾌｧｲﾙを書き換えられませんでした。"),
-                            Icon::Exclamation, QStringLiteral("NUVからの通告"));
+                            Icon::Exclamation, kTitleNotice);
         return false;
     }
 
@@ -343,12 +344,12 @@ bool CommunicationSettings::registerSettings()
         JoinPath(m_ctx.settings.programDir,
                  QStringLiteral("nuvkrmo") + scriptVariant + QStringLiteral(".scr"));
     const bool copied = DirExists(scriptDir) && FileExists(source) &&
-                        CopyFileBytes(source, JoinPath(scriptDir, QStringLiteral("nuvkrmo.scr")));
+                        CopyFileBytes(source, JoinPath(scriptDir, kTerminalScriptName));
     if (!copied) {
         m_ctx.prompter.tell(
             QStringLiteral("秀termのスクリプトディレクトリーに「nuvkrmo.scr」を"
                            "コピーできませんでした。スクリプトを確認してください。"),
-            Icon::Exclamation, QStringLiteral("NUVからの通告"));
+            Icon::Exclamation, kTitleNotice);
     }
     return true;
 }

@@ -4,15 +4,20 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/program_files.h"
+
 namespace nuv
 {
 
 struct AppContext;
 
 // The terminal's host entry for the service and its communication settings, kept in the
-// terminal's own settings file hideterm.ini in the Windows directory.
+// terminal's own settings file hideterm.ini (kTerminalIniName) in the Windows directory.
 
-inline const QString kTerminalIniName = QStringLiteral("hideterm.ini");
+// The script the host entry runs, in the terminal's script directory.
+inline const QString kTerminalScriptName = QStringLiteral("nuvkrmo.scr");
+// The service's access points, in the program directory.
+inline const QString kAccessPointList = QStringLiteral("tellist.txt");
 
 // Path of hideterm.ini in the Windows directory.
 QString TerminalIniPath(const AppContext &ctx);

@@ -6,6 +6,8 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "app/program_files.h"
+#include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -27,13 +29,13 @@ QString programFile(const AppContext &ctx, const QString &name)
 
 QString changeListPath(const AppContext &ctx)
 {
-    return programFile(ctx, QStringLiteral("forum.chg"));
+    return programFile(ctx, kForumChangeFile);
 }
 
 // The "new" twin that every rewrite of the table uses.
 QString tableTwinPath(const AppContext &ctx)
 {
-    return programFile(ctx, QStringLiteral("forum.new"));
+    return programFile(ctx, kForumTableTwin);
 }
 
 bool isIntegerText(const QString &s)
@@ -84,9 +86,9 @@ bool indexFileExists(const AppContext &ctx, const QString &base)
     // The program's own folders and data files are never a forum's: a forum named like one of
     // them gets a replacement name, so deleting it can never delete the mail store.
     static const QStringList reserved{
-        QStringLiteral("mail"),   QStringLiteral("sysinfo"), QStringLiteral("profile"),
-        QStringLiteral("comment"), QStringLiteral("nuvlib"), QStringLiteral("forum"),
-        QStringLiteral("userid"), QStringLiteral("email"),   QStringLiteral("newrept")};
+        QStringLiteral("mail"),    QStringLiteral("sysinfo"), QStringLiteral("profile"),
+        QStringLiteral("comment"), QStringLiteral("nuvlib"),  QStringLiteral("forum"),
+        QStringLiteral("userid"),  QStringLiteral("email"),   QStringLiteral("newrept")};
     if (reserved.contains(base.toLower()))
         return true;
     if (FileExists(programFile(ctx, base + QStringLiteral(".dat"))))
@@ -129,7 +131,7 @@ QString ForumEntry::recordLine() const
 
 QString ForumTable::path(const AppContext &ctx)
 {
-    return programFile(ctx, QStringLiteral("forum.dat"));
+    return programFile(ctx, kForumTableFile);
 }
 
 bool ForumTable::load(const AppContext &ctx)
@@ -184,7 +186,7 @@ QStringList ForumTable::codes() const
 bool ReadShippedForumList(const AppContext &ctx, QList<ForumEntry> &forums)
 {
     forums.clear();
-    const QString path = programFile(ctx, QStringLiteral("frmlist.txt"));
+    const QString path = programFile(ctx, kForumListFile);
     FieldReader r;
     if (!FileExists(path) || !r.open(path))
         return false;
@@ -361,7 +363,7 @@ void DeleteForum(AppContext &ctx, const QString &code)
     }
     if (kept.rows.size() == table.rows.size()) {
         ctx.prompter.message(QStringLiteral("削除先のフォーラム情報が存在しません。"),
-                             Icon::Information, Buttons::Ok, QStringLiteral("NUVからの悲鳴"));
+                             Icon::Information, Buttons::Ok, kTitleCry);
         ctx.dialog.StatusFlag = 1;
         return;
     }

@@ -9,6 +9,14 @@ namespace nuv
 
 struct AppContext;
 
+// The files of the forum registration in the program directory: the forum table and the twin
+// it is rewritten through, the service's forum list the table is chosen from, and the forum
+// information a registration patrol fetched.
+inline const QString kForumTableFile = QStringLiteral("forum.dat");
+inline const QString kForumTableTwin = QStringLiteral("forum.new");
+inline const QString kForumListFile = QStringLiteral("frmlist.txt");
+inline const QString kNewForumInfoFile = QStringLiteral("newfrm.ini");
+
 // One row of forum.dat. All five values are kept as the texts read; the schedule code is a
 // number or the word "always" (which reads as 0).
 struct ForumEntry {

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -233,7 +234,7 @@ bool AcceptNewUserId(AppContext &ctx, const QString &id)
     if (id.size() == 8)
         return true;
     ctx.prompter.message(QStringLiteral("ユーザーIDが不正です。"), Icon::Exclamation, Buttons::Ok,
-                         QStringLiteral("NUVからの文句"));
+                         kTitleComplaint);
     return false;
 }
 
@@ -243,7 +244,7 @@ QString AddUserIdFromDialog(AppContext &ctx, const QStringList &listRows, const 
     for (const QString &row : listRows) {
         if (row.startsWith(id)) {
             ctx.prompter.message(QStringLiteral("既にあるユーザーIDです。"), Icon::Exclamation,
-                                 Buttons::Ok, QStringLiteral("NUVからの文句"));
+                                 Buttons::Ok, kTitleComplaint);
             return {};
         }
     }
@@ -261,7 +262,7 @@ int DeleteUserIdRows(AppContext &ctx, const QStringList &selectedRows)
     if (removed > 0) {
         ctx.prompter.message(QLatin1Char(' ') + QString::number(removed) +
                                  QStringLiteral("ユーザーを削除しました。"),
-                             Icon::Exclamation, Buttons::Ok, QStringLiteral("NUVからの報告"));
+                             Icon::Exclamation, Buttons::Ok, kTitleReport);
     }
     return removed;
 }
@@ -270,7 +271,7 @@ bool ChooseUserIds(AppContext &ctx, const QStringList &selectedRows)
 {
     if (selectedRows.size() > 16) {
         ctx.prompter.message(QStringLiteral("同時に送信できるユーザーID数は16までです。"),
-                             Icon::Exclamation, Buttons::Ok, QStringLiteral("NUVからのお願い"));
+                             Icon::Exclamation, Buttons::Ok, kTitleRequest);
         return false;
     }
     QString ids;

@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/fatal_error.h"
 #include "app/helpers.h"
+#include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -18,17 +19,10 @@ namespace nuv
 namespace
 {
 
-const QString kTitleScream = QStringLiteral("NUVからの悲鳴");
-
-QString forumDatPath(const AppContext &ctx)
-{
-    return JoinPath(ctx.settings.programDir, QStringLiteral("forum.dat"));
-}
-
 bool writeRows(const AppContext &ctx, const QStringList &lines, QString *error)
 {
-    const QString path = forumDatPath(ctx);
-    AtomicFile f(path, JoinPath(ctx.settings.programDir, QStringLiteral("forum.new")));
+    const QString path = ForumTable::path(ctx);
+    AtomicFile f(path, JoinPath(ctx.settings.programDir, kForumTableTwin));
     f.write(EncodeLines(lines));
     if (!f.commit()) {
         if (error)
@@ -127,7 +121,7 @@ bool AdvanceForumSchedule(AppContext &ctx, const QString &code, QString *error)
     QList<ForumScheduleRow> rows;
     if (!ReadForumScheduleRows(ctx, rows)) {
         if (error)
-            *error = forumDatPath(ctx);
+            *error = ForumTable::path(ctx);
         return false;
     }
     QStringList lines;
@@ -235,7 +229,7 @@ bool ShowForumItem(AppContext &ctx, const QString &item, ShownSchedule &out)
 {
     out = ShownSchedule{};
     const QString code = ForumCodeOf(item);
-    if (code.isEmpty() || !FileExists(forumDatPath(ctx)))
+    if (code.isEmpty() || !FileExists(ForumTable::path(ctx)))
         return false;
     ctx.dialog.CurrentForumCode = code;
     const QString prefix = QLatin1Char('(') + code + QLatin1Char(')');
@@ -305,7 +299,7 @@ bool SaveShownSchedule(AppContext &ctx, const ShownSchedule &s, bool &savedOnce)
 bool CheckScheduleForums(AppContext &ctx)
 {
     QList<ForumScheduleRow> rows;
-    if (!FileExists(forumDatPath(ctx))) {
+    if (!FileExists(ForumTable::path(ctx))) {
         ctx.prompter.tell(
             QStringLiteral(
                 "フォーラム登録が完了していません。フォーラム登録画面に移らせていただきます。"),
@@ -316,7 +310,7 @@ bool CheckScheduleForums(AppContext &ctx)
     if (rows.isEmpty()) {
         ctx.prompter.tell(QStringLiteral("登録フォーラム情報が０件です。お節介にもフォーラム登録画"
                                          "面に移らせていただきます。"),
-                          Icon::Exclamation, QStringLiteral("NUVからの文句"));
+                          Icon::Exclamation, kTitleComplaint);
         return false;
     }
     return true;

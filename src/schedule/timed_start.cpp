@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "app/titles.h"
 #include "platform/quoted_fields.h"
 #include "schedule/next_patrol_date.h"
 
@@ -87,7 +88,7 @@ bool AcceptStartTime(AppContext &ctx, const QString &date, const QString &time)
     const QString today = ctx.clock.today();
     if (date < today || (date == today && time < ctx.clock.timeText())) {
         ctx.prompter.tell(QStringLiteral("未来日付しか許されません。"), Icon::Information,
-                          QStringLiteral("NUVからの説明"));
+                          kTitleExplanation);
         return false;
     }
     ctx.dialog.DialogArgs[1] = date;
@@ -168,14 +169,15 @@ void FollowingMonth(int &year, int &month)
 bool AcceptCalendarDate(AppContext &ctx, int year, int month, int day, int inputYear,
                         int inputMonth, int inputDay)
 {
-    const QString title = QStringLiteral("NUVからの指摘");
     if (day <= 0) {
-        ctx.prompter.tell(QStringLiteral("日付が指定されていません"), Icon::Information, title);
+        ctx.prompter.tell(QStringLiteral("日付が指定されていません"), Icon::Information,
+                          kTitlePointOut);
         return false;
     }
     const auto key = [](int y, int m, int d) { return (qint64(y) * 100 + m) * 100 + d; };
     if (key(year, month, day) > key(inputYear, inputMonth, inputDay)) {
-        ctx.prompter.tell(QStringLiteral("未来日付の指定はできません。"), Icon::Information, title);
+        ctx.prompter.tell(QStringLiteral("未来日付の指定はできません。"), Icon::Information,
+                          kTitlePointOut);
         return false;
     }
     ctx.dialog.DialogArgs[1] = SignedNumberText(year);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/message.h"
+#include "app/titles.h"
+
+// The composers' and queues' messages that more than one place shows.
+namespace nuv
+{
+
+// An action on a post that needs one chosen in the list.
+inline const Message kNoPostSelected{QStringLiteral("何も発言が選択されていません。"),
+                                     Icon::Exclamation, kTitleFact};
+// A queue row to delete that is no longer in its queue file.
+inline const Message kNothingToDelete{
+    QStringLiteral("削除対象のデータが発見できませんでした。処理を中止します。"), Icon::Exclamation,
+    kTitleSuspicion};
+
+} // namespace nuv

@@ -1,47 +1,57 @@
 #!/usr/bin/env bash
-# Starts the desktop program under a virtual X server over a demo set of directories and saves
-# screenshots of the main window and of dialogs.
+# Starts the desktop program under a virtual X server (1024x768) with a window manager (openbox,
+# so that the windows have their title bars) over a demo set of directories, and saves pictures
+# of the main window and of the forms, once with the demo's usual font size and once with a
+# large one.
 #
 #   scripts/screenshot.sh [OUT_DIR] [FORM ...]
 #
-# OUT_DIR defaults to ./screenshots. FORM names a dialog the main window opens (dirset,
-# hidecntrolsetting, frmenvironmentinit, help:3021 ...); "main" is the main window alone.
-# Without forms: main dirset hidecntrolsetting frmenvironmentinit.
+# OUT_DIR defaults to ./screenshots; the pictures go to OUT_DIR/normal and OUT_DIR/large.
+# FORM is a form name as `nuvkirmo --list-forms` prints it, a menu entry (mnuProductInfo) or a
+# help topic (help:3021); "main" is the main window alone. Without forms: main and every form
+# of --list-forms.
+# Each picture is the topmost window with its frame; a window that does not fit on the screen
+# is reported on standard error.
 # The program is taken from $NUVKIRMO, else build-gui/src/nuvkirmo or build/src/nuvkirmo.
-# NUV_SHOT_WAIT sets the seconds to wait before a shot (default 4); NUV_SHOT_DEBUG=1 lists the
-# windows found and the program's output.
+# NUV_SHOT_SIZES sets the passes as NAME=POINTS pairs (default "normal=10.5 large=20": 20 points
+# is the largest size the font choice offers). NUV_SHOT_WAIT sets the seconds to wait before a
+# shot (default 3); NUV_SHOT_DEBUG=1 lists the windows found and the program's output.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-screenshots}"
 shift || true
 forms=("$@")
-[ ${#forms[@]} -gt 0 ] || forms=(main dirset hidecntrolsetting frmenvironmentinit)
 
 exe="${NUVKIRMO:-}"
 for candidate in "$root/build-gui/src/nuvkirmo" "$root/build/src/nuvkirmo"; do
     [ -n "$exe" ] || { [ -x "$candidate" ] && exe="$candidate"; }
 done
 [ -x "$exe" ] || { echo "nuvkirmo not built (set NUVKIRMO or build first)" >&2; exit 1; }
-for tool in Xvfb import xwininfo; do
+for tool in Xvfb openbox import xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (bash scripts/setup.sh)" >&2; exit 1; }
 done
+if [ ${#forms[@]} -eq 0 ]; then
+    mapfile -t forms < <(echo main; "$exe" --list-forms)
+fi
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
 demo="$(mktemp -d)"
-xvfb_pid=""
+xvfb_pid="" wm_pid=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$demo"
 }
 trap cleanup EXIT
 
-# The demo's directories: the program's, the terminal's, and the terminal's working places.
+# The demo's directories: the program's (with a few forum folders for the choosers' directory
+# list to show), the terminal's, and the terminal's working places.
 win="$demo/windows" nuv="$demo/nuv" term="$demo/hideterm"
 mkdir -p "$win" "$nuv" "$term" "$demo/log" "$demo/upload" "$demo/download" "$demo/scripts"
+mkdir -p "$nuv/FCOMP" "$nuv/FPC" "$nuv/FMAC"
 cp "$exe" "$nuv/nuvkirmo"
-cp "$root"/data/install/* "$nuv/"
 printf '#!/bin/sh\nexit 0\n' > "$term/hideterm" && chmod +x "$term/hideterm"
 crlf() { sed 's/$/\r/'; }
 crlf > "$win/hideterm.ini" <<INI
@@ -60,7 +70,9 @@ DialNo=0355550101
 DialNo2=0355550102
 ScriptFile=NUVKRMO.SCR
 INI
-crlf > "$win/nuvkirmo.ini" <<INI
+# No remembered position and no centring: every window opens at the top left of the screen.
+settings() {
+    crlf <<INI
 nuvver=NUV Kirmo ver1.00
 nuvdir=$nuv
 hidetermdir=$term
@@ -69,22 +81,33 @@ uploaddir=$demo/upload
 downloaddir=$demo/download
 userid=ABC12345
 hndl=たろう
-fontsize=10.5
-centerscreen=on
+fontsize=$1
+centerscreen=off
+itop= 0
+ileft= 0
 limitline=60
 INI
+}
 # Two posts and one mail waiting, so that the counter has something to count.
 printf '"FCOMP","BASE","はじめまして",0,"noup",#2026-12-01#,"base1.txt",""\r\n"FCOMP","RES","Re: 質問",12,"NOUP"," ","res1.txt"," "\r\n' \
     | iconv -f UTF-8 -t CP932 > "$nuv/comment.dat"
 printf '"ABC00001","mail1.txt","こんにちは","nosend","2026-12-01"\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/email.dat"
 
+screen_w=1024 screen_h=768
 display=":$(( 90 + RANDOM % 100 ))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 1
 export DISPLAY="$display" WINDIR="$win" QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8
+for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+openbox --sm-disable >"$demo/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 
-# Viewable top-level windows larger than a few pixels, bottom to top, as "id x y w h".
+# Viewable top-level windows (with openbox: the frames) larger than a few pixels, topmost
+# first, as "id x y w h".
 windows() {
     LC_ALL=C xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do
         LC_ALL=C xwininfo -id "$id" | awk -v id="$id" '
@@ -94,23 +117,33 @@ windows() {
     done
 }
 
-for form in "${forms[@]}"; do
-    args=()
-    [ "$form" = main ] || args=(--open "$form")
-    (cd "$nuv" && exec "$nuv/nuvkirmo" "${args[@]}") >"$demo/run.log" 2>&1 &
-    pid=$!
-    sleep "${NUV_SHOT_WAIT:-4}"
-    name="${form//:/_}"
-    # The first window listed is the topmost: the dialog (or the main window alone). Without a window manager
-    # the windows have no frames, so the screen is cut to the window's rectangle.
-    [ -z "${NUV_SHOT_DEBUG:-}" ] || { windows; cat "$demo/run.log"; } >&2
-    read -r id x y w h < <(windows | head -1) || true
-    if [ -n "${id:-}" ]; then
-        import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$name.png"
-        echo "$out/$name.png"
-    else
-        echo "no window for $form" >&2
-    fi
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+for pass in ${NUV_SHOT_SIZES:-normal=10.5 large=20}; do
+    pass_name="${pass%%=*}" points="${pass#*=}"
+    mkdir -p "$out/$pass_name"
+    for form in "${forms[@]}"; do
+        # The program writes its settings back when it ends, and the communication settings
+        # renew the access-point list once; each shot starts from the same files.
+        settings "$points" > "$win/nuvkirmo.ini"
+        rm -f "$nuv/tellist.old"
+        cp "$root"/data/install/* "$nuv/"
+        args=()
+        [ "$form" = main ] || args=(--open "$form")
+        (cd "$nuv" && exec "$nuv/nuvkirmo" "${args[@]}") >"$demo/run.log" 2>&1 &
+        pid=$!
+        sleep "${NUV_SHOT_WAIT:-3}"
+        name="$out/$pass_name/${form//:/_}.png"
+        [ -z "${NUV_SHOT_DEBUG:-}" ] || { windows; cat "$demo/run.log"; } >&2
+        if read -r id x y w h < <(windows | head -1); then
+            import -window root -crop "${w}x${h}+${x}+${y}" +repage "$name"
+            echo "$name ${w}x${h}+${x}+${y}"
+            if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$screen_w" ] ||
+                [ $((y + h)) -gt "$screen_h" ]; then
+                echo "$form ($pass_name): ${w}x${h}+${x}+${y} does not fit ${screen_w}x${screen_h}" >&2
+            fi
+        else
+            echo "no window for $form ($pass_name)" >&2
+        fi
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
 done

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
+#include "desktop/ui/form_table.h"
 #include "gui_support.h"
 #include "patrol/ui/hidecntrolsetting.h"
 
@@ -119,8 +122,9 @@ TEST_F(DialogsGuiTest, ChooserRules)
         list->item(1)->setSelected(true);
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
         EXPECT_EQ(env.ctx.chooser.ChosenCount, 2);
-        EXPECT_EQ(env.ctx.chooser.ChosenPaths, (QStringList{JoinPath(dir, QStringLiteral("c.log")),
-                                                    JoinPath(dir, QStringLiteral("d.txt"))}));
+        EXPECT_EQ(env.ctx.chooser.ChosenPaths,
+                  (QStringList{JoinPath(dir, QStringLiteral("c.log")),
+                               JoinPath(dir, QStringLiteral("d.txt"))}));
         EXPECT_EQ(env.ctx.chooser.ChosenPath, JoinPath(dir, QStringLiteral("c.log")));
         EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     }
@@ -134,6 +138,41 @@ TEST_F(DialogsGuiTest, ChooserRules)
         Find<QPushButton>(&again, QStringLiteral("SWCAN"))->click();
         EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     }
+}
+
+// The directory list steps in one level per directory down the path, then one more for the
+// subdirectories; the names themselves carry no padding.
+TEST_F(DialogsGuiTest, ChooserDirectoryListIsATreeOfThePath)
+{
+    const QString dir = env.path(QStringLiteral("files"));
+    MakeDir(JoinPath(dir, QStringLiteral("sub2")));
+    MakeDir(JoinPath(dir, QStringLiteral("Sub1")));
+    env.ctx.chooser.StartDirectory = dir;
+    ChooserDialog c(env.ctx, ChooserKind::logdirsel);
+    const QList<ChooserDialog::DirRow> rows = c.directoryRows();
+    const QStringList parts = dir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), parts.size() + 3);
+    EXPECT_EQ(rows.first().path, QDir::rootPath());
+    for (int i = 0; i < rows.size(); ++i) {
+        const bool sub = i > parts.size();
+        EXPECT_EQ(rows[i].depth, sub ? parts.size() + 1 : i) << i;
+        EXPECT_EQ(rows[i].onPath, !sub) << i;
+        if (i > 0 && !sub) {
+            EXPECT_EQ(rows[i].name, parts[i - 1]);
+        }
+    }
+    EXPECT_EQ(rows[parts.size()].path, dir);
+    EXPECT_EQ(rows[parts.size() + 1].name, QStringLiteral("Sub1"));
+    EXPECT_EQ(rows[parts.size() + 2].name, QStringLiteral("sub2"));
+
+    auto *view = Find<QListView>(&c, QStringLiteral("Dirsel"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->currentIndex().row(), parts.size());
+    EXPECT_EQ(view->model()->index(parts.size(), 0).data().toString(), parts.last());
+    Q_EMIT view->activated(view->model()->index(parts.size() + 2, 0));
+    EXPECT_EQ(c.directory(), JoinPath(dir, QStringLiteral("sub2")));
+    Q_EMIT view->activated(view->model()->index(0, 0));
+    EXPECT_EQ(c.directory(), QDir::rootPath());
 }
 
 TEST_F(DialogsGuiTest, InstallationChoosersOfTheProgramAndTerminalDirectories)
@@ -194,6 +233,54 @@ TEST_F(DialogsGuiTest, CommunicationDialogMatchesNumbersAndRefusesMixedVariants)
     EXPECT_TRUE(Find<QRadioButton>(&again, QStringLiteral("opt38400bps"))->isChecked());
     Find<QComboBox>(&again, QStringLiteral("cmbtelno1"))->setEditText(QStringLiteral("0120"));
     EXPECT_EQ(Find<QLabel>(&again, QStringLiteral("lblarea1"))->text(), QStringLiteral("不明"));
+}
+
+// Tab runs down the window as it is drawn, and enters the speeds at the chosen one.
+TEST_F(DialogsGuiTest, CommunicationDialogTabOrder)
+{
+    HidecntrolsettingDialog d(env.ctx);
+    d.show();
+    auto press = [&](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(d.focusWidget(), &e);
+        return d.focusWidget() ? d.focusWidget()->objectName() : QString();
+    };
+    Find<QWidget>(&d, QStringLiteral("swenvhelp"))->setFocus();
+    QStringList forward;
+    for (int i = 0; i < 6; ++i)
+        forward << press(Qt::Key_Tab);
+    EXPECT_EQ(forward, (QStringList{QStringLiteral("opt19200bps"), QStringLiteral("cmbtelno1"),
+                                    QStringLiteral("cmbtelno2"), QStringLiteral("swenvok"),
+                                    QStringLiteral("swenvcan"), QStringLiteral("swenvhelp")}));
+    Find<QWidget>(&d, QStringLiteral("cmbtelno1"))->setFocus();
+    EXPECT_EQ(press(Qt::Key_Backtab), QStringLiteral("opt19200bps"));
+}
+
+// At the largest font the font choice offers (and one between), every dialog of the form table
+// fits a 1024x768 screen with room for a window frame and title bar.
+TEST_F(DialogsGuiTest, EveryFormFitsTheScreenAtALargeFont)
+{
+    DesktopForms forms;
+    env.ctx.setForms(&forms);
+    for (const char *size : {"13.8", "20"}) {
+        env.ctx.settings.fontsize = QLatin1String(size);
+        for (Form form : AllForms()) {
+            // The progress window runs a session; it is one line of text at the window's font.
+            if (!forms.has(form) || form == Form::junkaicont)
+                continue;
+            PrepareStandaloneForm(env.ctx, form);
+            QSize seen;
+            WhenModal(FormName(form), [&](QDialog *d) {
+                seen = d->size();
+                d->reject();
+            });
+            forms.open(env.ctx, form);
+            EXPECT_TRUE(seen.isValid()) << FormName(form).toStdString();
+            EXPECT_LE(seen.width(), 1010) << FormName(form).toStdString() << " at " << size;
+            EXPECT_LE(seen.height(), 730) << FormName(form).toStdString() << " at " << size;
+        }
+    }
+    env.ctx.setForms(nullptr);
 }
 
 TEST_F(DialogsGuiTest, InstallationStatusShowsTheAdvice)

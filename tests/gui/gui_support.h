@@ -17,7 +17,6 @@
 #include "support/print_qstring.h"
 #include "support/test_support.h"
 
-
 namespace nuv::test
 {
 

@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "app/ui/nuv_dialog.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/help_window.h"
 #include "desktop/ui/main_window.h"
-#include "app/ui/nuv_dialog.h"
 
 #include "gui_support.h"
 #include <QFontDatabase>

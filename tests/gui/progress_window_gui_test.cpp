@@ -39,7 +39,8 @@ TEST(ProgressWindow, FollowsTheMarkerThenFilesAndCloses)
     EXPECT_EQ(progress.labelText(), QStringLiteral("状況コードを設定します"));
     // The processing ran: the latest results exist and the closing message was shown.
     EXPECT_TRUE(QFile::exists(env.programDir() + QStringLiteral("/newrept.dat")));
-    EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("フォーラム登録情報の作成が完了しました。")});
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{QStringLiteral("フォーラム登録情報の作成が完了しました。")});
 }
 
 TEST(ProgressWindow, ClosingItGivesUpAWaitThatNeverEnds)

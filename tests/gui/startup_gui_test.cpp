@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "desktop/ui/form_table.h"
 #include "desktop/ui/directory_dialogs.h"
+#include "desktop/ui/form_table.h"
 #include "gui_support.h"
 
 namespace nuv

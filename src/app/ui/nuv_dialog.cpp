@@ -1,10 +1,16 @@
 #include "app/ui/nuv_dialog.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
+#include <QTextEdit>
 
 #include "app/app_context.h"
 #include "app/helpers.h"
@@ -33,6 +39,17 @@ QString JapaneseFallbackFamily()
     return families.isEmpty() ? QString() : families.first();
 }
 
+constexpr char kOwnFont[] = "nuvOwnFont";
+
+// The widgets that show the user's text: lists, tables and trees, text and number boxes,
+// drop-downs.
+bool ShowsUserText(const QWidget *w)
+{
+    return qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+}
+
 } // namespace
 
 QFont SettingsFont(const AppSettings &settings)
@@ -50,15 +67,6 @@ QFont SettingsFont(const AppSettings &settings)
     if (size > 0)
         font.setPointSizeF(std::clamp(size, 6.0, 48.0));
     return font;
-}
-
-void ApplySettingsFont(const AppSettings &settings, std::initializer_list<QWidget *> widgets)
-{
-    const QFont f = SettingsFont(settings);
-    for (QWidget *w : widgets) {
-        if (w)
-            w->setFont(f);
-    }
 }
 
 void ApplyWindowPlacement(AppContext &ctx, QWidget *window)
@@ -115,19 +123,89 @@ NuvDialog::NuvDialog(AppContext &ctx, QWidget *parent, const QString &formName,
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-QPushButton *NuvDialog::makeButton(const QString &objectName, const QString &caption)
+QPushButton *NuvDialog::button(const QString &objectName) const
 {
+    return findChild<QPushButton *>(objectName);
+}
+
+void NuvDialog::keepOwnFont(QWidget *widget)
+{
+    widget->setProperty(kOwnFont, true);
+}
+
+QPushButton *NuvDialog::makeButton(const ButtonDef &def)
+{
+    // Every dialog's help button says the same.
+    const QString caption =
+        def.caption.isEmpty() && def.role == Role::Help ? QStringLiteral("説明(&H)") : def.caption;
     auto *b = new QPushButton(caption, this);
-    b->setObjectName(objectName);
+    b->setObjectName(def.objectName);
+    // Enter presses the default button only, never the one that happens to have the focus.
     b->setAutoDefault(false);
+    b->setDefault(def.isDefault);
+    switch (def.role) {
+    case Role::Help:
+        connect(b, &QPushButton::clicked, this, &NuvDialog::showHelp);
+        break;
+    case Role::Action:
+        if (def.handler)
+            connectGuarded(b, &QPushButton::clicked, def.handler);
+        break;
+    case Role::Accept:
+    case Role::Reject: {
+        const bool accepting = def.role == Role::Accept;
+        // The dialog closes only when the handler has not ended the program.
+        connectGuarded(b, &QPushButton::clicked, [this, accepting, handler = def.handler] {
+            if (handler)
+                handler();
+            if (accepting)
+                accept();
+            else
+                reject();
+        });
+        break;
+    }
+    }
     return b;
 }
 
-QPushButton *NuvDialog::makeHelpButton(const QString &objectName)
+QBoxLayout *NuvDialog::buttonRow(const QList<ButtonDef> &defs, Qt::Orientation orientation)
 {
-    QPushButton *b = makeButton(objectName, QStringLiteral("説明(&H)"));
-    connect(b, &QPushButton::clicked, this, &NuvDialog::showHelp);
-    return b;
+    const bool across = orientation == Qt::Horizontal;
+    auto *row = new QBoxLayout(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (across)
+        row->addStretch(1);
+    for (const ButtonDef &def : defs)
+        row->addWidget(makeButton(def));
+    if (!across)
+        row->addStretch(1);
+    return row;
+}
+
+QFontMetrics NuvDialog::settingsFontMetrics() const
+{
+    return QFontMetrics(SettingsFont(m_ctx.settings));
+}
+
+void NuvDialog::applySettingsFont()
+{
+    const QFont font = SettingsFont(m_ctx.settings);
+    const QList<QWidget *> all = findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (!ShowsUserText(w) || w->property(kOwnFont).toBool())
+            continue;
+        // A text box inside a drop-down, a number box or a list takes the font from it (or keeps
+        // its own with it).
+        bool inner = false;
+        for (QWidget *up = w->parentWidget(); up && up != this; up = up->parentWidget()) {
+            if (ShowsUserText(up) || up->property(kOwnFont).toBool()) {
+                inner = true;
+                break;
+            }
+        }
+        if (!inner)
+            w->setFont(font);
+    }
 }
 
 void NuvDialog::showHelp()
@@ -135,14 +213,19 @@ void NuvDialog::showHelp()
     m_ctx.forms().showHelp(m_ctx, m_helpContext);
 }
 
-void NuvDialog::showEvent(QShowEvent *event)
+void NuvDialog::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    if (!m_placed) {
+    // Sized and placed before the window is first made: a window moved before it exists opens
+    // with its frame at that point, as the program's own choice. Placed later, a window manager
+    // would first put it where it likes (openbox centres it), or the inside of the window would
+    // go to the point and the title bar off the screen.
+    if (visible && !m_placed) {
         m_placed = true;
+        applySettingsFont();
         adjustSize();
         ApplyWindowPlacement(m_ctx, this);
     }
+    QDialog::setVisible(visible);
 }
 
 void NuvDialog::done(int result)

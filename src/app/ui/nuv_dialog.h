@@ -2,10 +2,12 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QFontMetrics>
 
 #include <functional>
-#include <initializer_list>
+#include <type_traits>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace nuv
@@ -18,7 +20,6 @@ struct AppSettings;
 // desktop's own font; a family this system lacks falls back to a Japanese-capable one, so that
 // text never shows as boxes.
 QFont SettingsFont(const AppSettings &settings);
-void ApplySettingsFont(const AppSettings &settings, std::initializer_list<QWidget *> widgets);
 
 // The shared placement of every window: opens at the remembered position, or centred when
 // centerscreen is "on"; StoreWindowPlacement remembers a closing window's position.
@@ -33,13 +34,30 @@ void RunGuarded(AppContext &ctx, const std::function<void()> &action);
 void SetProgramEndHandler(std::function<void(int status)> handler);
 void HandleProgramEnd(int status);
 
+// One push button of a dialog: its control name, its caption and what a click does.
+struct ButtonDef {
+    enum class Role {
+        Action, // runs the handler
+        Accept, // runs the handler, if any, then closes the dialog accepted
+        Reject, // runs the handler, if any, then closes the dialog rejected
+        Help,   // opens help at the dialog's context number; caption "説明(&H)" unless given
+    };
+    QString objectName;
+    QString caption;
+    Role role = Role::Action;
+    std::function<void()> handler = {};
+    bool isDefault = false; // the button Enter presses
+};
+
 // Base of the program's modal dialogs: objectName = form name, placement on show, position
-// stored on close (unless told not to), a "説明(&H)" button that opens help at the dialog's
-// context number.
+// stored on close (unless told not to), button rows from a table, handlers guarded against an
+// end of the program, and the settings font on every list and text box.
 class NuvDialog : public QDialog
 {
     Q_OBJECT
 public:
+    using Role = ButtonDef::Role;
+
     NuvDialog(AppContext &ctx, QWidget *parent, const QString &formName, const QString &caption,
               int helpContext);
 
@@ -47,21 +65,49 @@ public:
     void setStoresPosition(bool on) { m_storePosition = on; }
     int helpContext() const { return m_helpContext; }
 
-    // A "説明(&H)" push button wired to showHelp().
-    QPushButton *makeHelpButton(const QString &objectName);
-    // A push button with objectName and caption.
-    QPushButton *makeButton(const QString &objectName, const QString &caption);
+    // The dialog's push button with that control name; nullptr when there is none.
+    QPushButton *button(const QString &objectName) const;
+
+    // A widget that keeps its own font when the dialog puts the settings font on its lists and
+    // text boxes (say, a box showing fixed-width text).
+    static void keepOwnFont(QWidget *widget);
 
 public Q_SLOTS:
     void showHelp();
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    // One push button wired by its role.
+    QPushButton *makeButton(const ButtonDef &def);
+    // The buttons in a row: a horizontal one stands at the right, a vertical one at the top.
+    QBoxLayout *buttonRow(const QList<ButtonDef> &defs,
+                          Qt::Orientation orientation = Qt::Horizontal);
+
+    // Connects a signal to a handler that runs guarded (RunGuarded). The handler takes the
+    // signal's arguments or none.
+    template <typename Sender, typename Signal, typename Handler>
+    QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Handler handler)
+    {
+        return connect(sender, signal, this, [this, handler](auto &&...args) {
+            RunGuarded(m_ctx, [&] {
+                if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>)
+                    handler(args...);
+                else
+                    handler();
+            });
+        });
+    }
+
+    // The measures of the settings font, for sizing a list or box by characters before the font
+    // is put on it at the first show.
+    QFontMetrics settingsFontMetrics() const;
 
     AppContext &m_ctx;
 
 private:
+    void applySettingsFont();
+
     int m_helpContext;
     bool m_storePosition = true;
     bool m_placed = false;

@@ -3,14 +3,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/table_model.h"
 #include "platform/paths.h"
 
 namespace nuv
@@ -19,7 +21,61 @@ namespace nuv
 namespace
 {
 
-constexpr int kPathRole = Qt::UserRole + 1;
+using DirModel = TableModel<ChooserDialog::DirRow>;
+
+// Draws each row of the directory list moved in by its depth, folder, text and highlight
+// together, so that the folders step down like a tree: open folders down the path, closed ones
+// below it.
+class DirRowDelegate : public QStyledItemDelegate
+{
+public:
+    DirRowDelegate(const DirModel *model, QWidget *view)
+        : QStyledItemDelegate(view), m_model(model),
+          m_open(view->style()->standardIcon(QStyle::SP_DirOpenIcon)),
+          m_closed(view->style()->standardIcon(QStyle::SP_DirClosedIcon))
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem moved = option;
+        moved.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, moved, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += indent(option, index);
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const ChooserDialog::DirRow *row = m_model->rowAt(index)) {
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            option->icon = row->onPath ? m_open : m_closed;
+        }
+    }
+
+private:
+    int indent(const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const ChooserDialog::DirRow *row = m_model->rowAt(index);
+        // One step is an icon's width, or more at a large font where the text outgrows it, but
+        // never so much that a deep path walks off the list.
+        const int icon = option.decorationSize.width();
+        const int step = std::clamp(option.fontMetrics.horizontalAdvance(QLatin1Char('M')) * 3 / 2,
+                                    icon, icon * 5 / 2);
+        return row ? step * row->depth : 0;
+    }
+
+    const DirModel *m_model;
+    QIcon m_open, m_closed;
+};
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text)
 {
@@ -62,16 +118,16 @@ ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
         fileCol->addWidget(typeTxt);
         fileCol->addWidget(m_types);
         grid->addLayout(fileCol, 0, col++);
-        connect(m_files, &QListWidget::itemClicked, this,
-                [this](QListWidgetItem *it) { m_fileName->setText(it->text()); });
-        connect(m_files, &QListWidget::itemDoubleClicked, this,
-                [this](QListWidgetItem *it) { fileDoubleClicked(it->text()); });
-        connect(m_types, &QComboBox::textActivated, this, [this](const QString &t) {
+        connectGuarded(m_files, &QListWidget::itemClicked,
+                       [this](QListWidgetItem *it) { m_fileName->setText(it->text()); });
+        connectGuarded(m_files, &QListWidget::itemDoubleClicked,
+                       [this](QListWidgetItem *it) { fileDoubleClicked(it->text()); });
+        connectGuarded(m_types, &QComboBox::textActivated, [this](const QString &t) {
             m_fileName->setText(t);
             setPattern(t);
         });
-        connect(m_types, &QComboBox::editTextChanged, this,
-                [this](const QString &t) { m_fileName->setText(t); });
+        connectGuarded(m_types, &QComboBox::editTextChanged,
+                       [this](const QString &t) { m_fileName->setText(t); });
     }
 
     auto *dirCol = new QVBoxLayout;
@@ -79,8 +135,12 @@ ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
     m_dirName = MakeLabel(this, QStringLiteral("DIRNAME"), QString());
     m_dirName->setMinimumWidth(220);
     m_dirName->setWordWrap(true);
-    m_dirs = new QListWidget(this);
+    m_dirModel = new DirModel({{QString(), [](const DirRow &r) { return r.name; }}}, this);
+    m_dirs = new QListView(this);
     m_dirs->setObjectName(QStringLiteral("Dirsel"));
+    m_dirs->setModel(m_dirModel);
+    m_dirs->setItemDelegate(new DirRowDelegate(m_dirModel, m_dirs));
+    m_dirs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dirTxt->setBuddy(m_dirs);
     auto *drvTxt = MakeLabel(this, QStringLiteral("DRVTXT"), QStringLiteral("ドライブ(&V):"));
     m_drives = new QComboBox(this);
@@ -94,30 +154,34 @@ ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
     dirCol->addWidget(drvTxt);
     dirCol->addWidget(m_drives);
     grid->addLayout(dirCol, 0, col++);
-    connect(m_dirs, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem *it) { setDirectory(it->data(kPathRole).toString()); });
-    connect(m_drives, &QComboBox::textActivated, this,
-            [this](const QString &d) { setDirectory(d); });
-
-    auto *buttons = new QVBoxLayout;
-    QPushButton *ok = makeButton(QStringLiteral("SWOK"), QStringLiteral("決定(&U)"));
-    ok->setDefault(true);
-    ok->setAutoDefault(true);
-    QPushButton *cancel = makeButton(QStringLiteral("SWCAN"), QStringLiteral("取消(&C)"));
-    QPushButton *help = makeHelpButton(QStringLiteral("SWHELP"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 0, col);
-    setLayout(grid);
-    connect(ok, &QPushButton::clicked, this, &ChooserDialog::acceptChoice);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        ChooserCancel(m_ctx, m_kind);
-        reject();
+    connectGuarded(m_dirs, &QListView::activated, [this](const QModelIndex &index) {
+        if (const DirRow *row = m_dirModel->rowAt(index))
+            setDirectory(row->path);
     });
+    connectGuarded(m_drives, &QComboBox::textActivated,
+                   [this](const QString &d) { setDirectory(d); });
 
-    ApplySettingsFont(ctx.settings, {m_files, m_fileName, m_dirs});
+    // Room for a few dozen characters and some rows at the list font, within what leaves the
+    // dialog on a 1024x768 screen at any font size the settings allow.
+    const QFontMetrics fm = settingsFontMetrics();
+    for (QAbstractItemView *list :
+         {static_cast<QAbstractItemView *>(m_files), static_cast<QAbstractItemView *>(m_dirs)}) {
+        if (list) {
+            list->setMinimumWidth(
+                std::clamp(fm.horizontalAdvance(QLatin1Char('x')) * 28, 180, 400));
+            list->setMinimumHeight(std::clamp(fm.lineSpacing() * 7, 160, 380));
+        }
+    }
+
+    grid->addLayout(buttonRow({{QStringLiteral("SWOK"), QStringLiteral("決定(&U)"), Role::Action,
+                                [this] { acceptChoice(); }, true},
+                               {QStringLiteral("SWCAN"), QStringLiteral("取消(&C)"), Role::Reject,
+                                [this] { ChooserCancel(m_ctx, m_kind); }},
+                               {QStringLiteral("SWHELP"), {}, Role::Help}},
+                              Qt::Vertical),
+                    0, col);
+    setLayout(grid);
+
     if (m_spec.hasFiles) {
         m_fileName->setText(m_spec.shownPattern);
         m_types->setEditText(m_spec.shownPattern);
@@ -125,7 +189,6 @@ ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
     }
     const QString start = ctx.chooser.StartDirectory;
     setDirectory(DirExists(start) ? start : QDir::currentPath());
-    resize(sizeHint().width() + 40, 360);
 }
 
 void ChooserDialog::setDirectory(const QString &dir)
@@ -134,27 +197,27 @@ void ChooserDialog::setDirectory(const QString &dir)
         return;
     m_dir = QDir::cleanPath(QDir(dir).absolutePath());
     m_dirName->setText(m_dir);
-    m_dirs->clear();
-    // The path from the root down, then the subdirectories, as a directory list shows them.
-    QStringList parts = m_dir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QList<DirRow> rows;
     QString path = QDir::rootPath();
-    auto add = [this](const QString &text, const QString &p, int depth) {
-        auto *it = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + text, m_dirs);
-        it->setData(kPathRole, p);
-        it->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-    };
-    add(QDir::rootPath(), path, 0);
+    rows.append({QDir::rootPath(), path, 0, true});
     int depth = 1;
-    for (const QString &part : parts) {
+    for (const QString &part : m_dir.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         path = JoinPath(path, part);
-        add(part, path, depth++);
+        rows.append({part, path, depth++, true});
     }
-    m_dirs->setCurrentRow(m_dirs->count() - 1);
+    const int current = int(rows.size()) - 1;
     const QStringList subdirs =
         QDir(m_dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &sub : subdirs)
-        add(sub, JoinPath(m_dir, sub), depth);
+        rows.append({sub, JoinPath(m_dir, sub), depth, false});
+    m_dirModel->setRows(std::move(rows));
+    m_dirs->setCurrentIndex(m_dirModel->index(current, 0));
     refreshFiles();
+}
+
+QList<ChooserDialog::DirRow> ChooserDialog::directoryRows() const
+{
+    return m_dirModel->rows();
 }
 
 void ChooserDialog::setPattern(const QString &pattern)
@@ -219,13 +282,10 @@ void ChooserDialog::accept(bool doubleClick)
                 selected << m_files->item(i)->text();
         }
     }
-    RunGuarded(m_ctx, [&] {
-        if (ChooserAccept(m_ctx, m_kind, m_dir, name, selected, doubleClick) ==
-            ChooserResult::Close)
-            QDialog::accept();
-        else if (!DirExists(m_dir) && m_fileName)
-            m_fileName->clear();
-    });
+    if (ChooserAccept(m_ctx, m_kind, m_dir, name, selected, doubleClick) == ChooserResult::Close)
+        QDialog::accept();
+    else if (!DirExists(m_dir) && m_fileName)
+        m_fileName->clear();
 }
 
 DirsetDialog::DirsetDialog(AppContext &ctx, QWidget *parent)
@@ -241,6 +301,9 @@ DirsetDialog::DirsetDialog(AppContext &ctx, QWidget *parent)
         {u"logdirtxt", u"logdirlbl", u"ログのディレクトリ", u"swsellogdir", u"設定(&L)"},
         {u"txtdowndir", u"lbldowncap", u"ダウンロードのディレクトリ", u"swdowndir", u"設定(&D)"},
     };
+    // A path of some forty characters shows whole at the list font.
+    const int pathWidth =
+        std::clamp(settingsFontMetrics().horizontalAdvance(QLatin1Char('x')) * 40, 360, 760);
     auto *grid = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
         m_label[i] = MakeLabel(this, QString::fromUtf16(rows[i].label),
@@ -248,26 +311,21 @@ DirsetDialog::DirsetDialog(AppContext &ctx, QWidget *parent)
         m_text[i] = new QLineEdit(this);
         m_text[i]->setObjectName(QString::fromUtf16(rows[i].text));
         m_text[i]->setReadOnly(true);
-        m_text[i]->setMinimumWidth(360);
+        m_text[i]->setMinimumWidth(pathWidth);
         m_button[i] =
-            makeButton(QString::fromUtf16(rows[i].button), QString::fromUtf16(rows[i].buttonText));
+            makeButton({QString::fromUtf16(rows[i].button), QString::fromUtf16(rows[i].buttonText),
+                        Role::Action, [this, i] { choose(i); }});
         grid->addWidget(m_label[i], i * 2, 0, 1, 2);
         grid->addWidget(m_text[i], i * 2 + 1, 0);
         grid->addWidget(m_button[i], i * 2 + 1, 1);
-        connect(m_button[i], &QPushButton::clicked, this, [this, i] { choose(i); });
     }
-    m_end = makeButton(QStringLiteral("swdirsetend"), QStringLiteral("終了(&E)"));
-    QPushButton *help = makeHelpButton(QStringLiteral("swdirselhelp"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_end);
-    buttons->addWidget(help);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(grid);
     lay->addSpacing(6);
-    lay->addLayout(buttons);
-    connect(m_end, &QPushButton::clicked, this, &QDialog::accept);
-    ApplySettingsFont(ctx.settings, {m_text[0], m_text[1], m_text[2], m_text[3], m_text[4]});
+    lay->addLayout(
+        buttonRow({{QStringLiteral("swdirsetend"), QStringLiteral("終了(&E)"), Role::Accept},
+                   {QStringLiteral("swdirselhelp"), {}, Role::Help}}));
+    m_end = button(QStringLiteral("swdirsetend"));
     refresh();
 }
 

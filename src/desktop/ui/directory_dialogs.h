@@ -1,17 +1,19 @@
 #pragma once
 
-#include "desktop/directory_choice.h"
 #include "app/ui/nuv_dialog.h"
+#include "desktop/directory_choice.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 
 namespace nuv
 {
+
+template <typename Row> class TableModel;
 
 // One member of the chooser family (hidedirsel, logdirsel, maildirsel, downloaddirsel,
 // filesellect, dirsellect, nuvdirsel, hidedirsel2): drive, directory and file lists, a file
@@ -20,6 +22,16 @@ class ChooserDialog : public NuvDialog
 {
     Q_OBJECT
 public:
+    // A row of the directory list (Dirsel): the root and each directory down the path to the
+    // shown one (onPath), one step further in each (depth), then the shown directory's
+    // subdirectories one step further still.
+    struct DirRow {
+        QString name;
+        QString path;
+        int depth = 0;
+        bool onPath = false;
+    };
+
     ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent = nullptr);
 
     ChooserKind kind() const { return m_kind; }
@@ -28,6 +40,7 @@ public:
     QString pattern() const { return m_pattern; }
     void setPattern(const QString &pattern);
     QStringList shownFiles() const;
+    QList<DirRow> directoryRows() const;
 
 public Q_SLOTS:
     void acceptChoice(); // "決定(&U)"
@@ -42,13 +55,13 @@ private:
     QString m_dir;
     QString m_pattern;
     QComboBox *m_drives = nullptr;
-    QListWidget *m_dirs = nullptr;
+    QListView *m_dirs = nullptr;
+    TableModel<DirRow> *m_dirModel = nullptr;
     QLabel *m_dirName = nullptr;
     QListWidget *m_files = nullptr;
     QLineEdit *m_fileName = nullptr;
     QComboBox *m_types = nullptr;
 };
-
 
 // dirset "ディレクトリの指定": the five working directories, their validity and their agreement
 // with the terminal's settings, a chooser for each.

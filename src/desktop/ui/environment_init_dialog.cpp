@@ -2,9 +2,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
@@ -43,20 +41,13 @@ EnvironmentInitDialog::EnvironmentInitDialog(AppContext &ctx, QWidget *parent)
         grid->addWidget(caption, i, 0);
         grid->addWidget(state, i, 1);
     }
-    QPushButton *check = makeButton(QStringLiteral("swcheck"), QStringLiteral("確認(&E)"));
-    check->setDefault(true);
-    QPushButton *cancel = makeButton(QStringLiteral("swcancel"), QStringLiteral("取消(&C)"));
-    QPushButton *help = makeHelpButton(QStringLiteral("swhelp"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(check);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(frame);
-    lay->addLayout(buttons);
-    connect(check, &QPushButton::clicked, this, &EnvironmentInitDialog::showAdvice);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    lay->addLayout(
+        buttonRow({{QStringLiteral("swcheck"), QStringLiteral("確認(&E)"), Role::Action,
+                    [this] { showAdvice(); }, true},
+                   {QStringLiteral("swcancel"), QStringLiteral("取消(&C)"), Role::Reject},
+                   {QStringLiteral("swhelp"), {}, Role::Help}}));
 }
 
 void EnvironmentInitDialog::showAdvice()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktop/install.h"
 #include "app/ui/nuv_dialog.h"
+#include "desktop/install.h"
 
 class QLabel;
 

@@ -37,7 +37,10 @@ int Px(int twips)
 constexpr int kImageTop = 60;
 constexpr int kPressedTop = 90;
 constexpr int kImageSize = 280;
-const int kImageLeft[8] = {0, 160, 504, 1220, 1600, 1960, 2320, 2690};
+// Each picture's frame is 9 pixels wider than the picture (3 to the left, 5 to the right, room
+// for the pressed picture to move); neighbouring frames keep 4 pixels apart, and the connecting
+// pictures (1, 2) stand apart from the reading ones (3 to 7).
+const int kImageLeft[8] = {0, 160, 570, 1170, 1580, 1990, 2400, 2810};
 
 // Light lines (top, left) and dark lines (bottom, right) of each picture's frame.
 const int kFrameLines[8][4] = {{0, 0, 0, 0},     {3, 4, 1, 2},     {10, 12, 9, 11},
@@ -316,7 +319,8 @@ void MainWindow::buildMenus()
                   ctx.openForm(Form::hidecntrolsetting);
               }});
     addEntry(setting, QStringLiteral("mnuOldVersion"),
-             QStringLiteral("旧バージョンのログを移行(&O)..."), none, formCommand(Form::oldversion));
+             QStringLiteral("旧バージョンのログを移行(&O)..."), none,
+             formCommand(Form::oldversion));
     setting->addSeparator();
     addEntry(setting, QStringLiteral("mnuQuit"), QStringLiteral("終了(&Q)..."), key(Qt::Key_Q),
              {{}, [this](AppContext &) { close(); }});
@@ -425,6 +429,18 @@ void MainWindow::refreshCount()
 void MainWindow::placeWindow()
 {
     ApplyWindowPlacement(m_ctx, this);
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    // Placed before the window is first made, so that it opens with its frame where it belongs
+    // rather than where a window manager would put it.
+    if (visible && !m_placed) {
+        m_placed = true;
+        adjustSize();
+        placeWindow();
+    }
+    QMainWindow::setVisible(visible);
 }
 
 bool MainWindow::event(QEvent *e)

@@ -76,6 +76,7 @@ public:
 
     void refreshCount();
     void placeWindow();
+    void setVisible(bool visible) override;
 
 protected:
     bool event(QEvent *e) override;
@@ -109,6 +110,7 @@ private:
     QLabel *m_lblcount = nullptr;
     QLabel *m_lblstatus = nullptr;
     bool m_closing = false;
+    bool m_placed = false;
 };
 
 } // namespace nuv

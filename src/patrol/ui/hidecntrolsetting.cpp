@@ -1,5 +1,6 @@
 #include "patrol/ui/hidecntrolsetting.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -43,6 +44,8 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
     auto *rateBox = new QGroupBox(QStringLiteral("ﾎｽﾄﾓﾃﾞﾑ間ﾎﾞｰﾚｰﾄ"), method);
     rateBox->setObjectName(QStringLiteral("frmbaudrate"));
     auto *rateGrid = new QGridLayout(rateBox);
+    m_rateGroup = new QButtonGroup(this);
+    m_rateGroup->setExclusive(true);
     const struct {
         const char16_t *name, *caption;
     } rates[8] = {{u"opt300bps", u"300"},     {u"opt1200bps", u"1200"},
@@ -52,37 +55,40 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
     for (int i = 0; i < 8; ++i) {
         auto *opt = new QRadioButton(QString::fromUtf16(rates[i].caption), rateBox);
         opt->setObjectName(QString::fromUtf16(rates[i].name));
+        // Two rows of four, kept together at the left rather than spread over the window.
         rateGrid->addWidget(opt, i / 4, i % 4);
-        const int rate = CommunicationSettings::rates().at(i);
-        connect(opt, &QRadioButton::toggled, this, [this, rate](bool on) {
-            if (on)
-                m_model.rate = rate;
-        });
+        m_rateGroup->addButton(opt, i);
         m_rates << opt;
     }
+    rateGrid->setColumnStretch(4, 1);
 
-    auto numberFrame = [this](QWidget *parent, const QString &title, const QString &frameName,
-                              const QString &combo, const QString &area, const QString &speed,
-                              const QString &tel, QComboBox **box, QLabel **a, QLabel **s,
-                              QLabel **n) {
-        auto *frame = new QGroupBox(title, parent);
-        frame->setObjectName(frameName);
-        auto *form = new QFormLayout(frame);
-        *box = new QComboBox(frame);
-        (*box)->setObjectName(combo);
-        (*box)->setEditable(true);
-        (*box)->setInsertPolicy(QComboBox::NoInsert);
-        (*box)->setMinimumContentsLength(36);
-        (*box)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        *a = InfoLabel(frame, area);
-        *s = InfoLabel(frame, speed);
-        *n = InfoLabel(frame, tel);
-        form->addRow(*box);
-        form->addRow(QStringLiteral("地域"), *a);
-        form->addRow(QStringLiteral("電話番号"), *n);
-        form->addRow(QStringLiteral("速度"), *s);
-        return frame;
-    };
+    // The boxes show their entry's beginning (area and number) in a width that leaves both
+    // frames side by side on a 1024-pixel screen even at a large list font; the list that
+    // drops down is as wide as its longest entry.
+    const int charWidth = std::max(1, settingsFontMetrics().horizontalAdvance(QLatin1Char('x')));
+    const int boxChars = std::clamp(280 / charWidth, 8, 36);
+    auto numberFrame =
+        [this, boxChars](QWidget *parent, const QString &title, const QString &frameName,
+                         const QString &combo, const QString &area, const QString &speed,
+                         const QString &tel, QComboBox **box, QLabel **a, QLabel **s, QLabel **n) {
+            auto *frame = new QGroupBox(title, parent);
+            frame->setObjectName(frameName);
+            auto *form = new QFormLayout(frame);
+            *box = new QComboBox(frame);
+            (*box)->setObjectName(combo);
+            (*box)->setEditable(true);
+            (*box)->setInsertPolicy(QComboBox::NoInsert);
+            (*box)->setMinimumContentsLength(boxChars);
+            (*box)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            *a = InfoLabel(frame, area);
+            *s = InfoLabel(frame, speed);
+            *n = InfoLabel(frame, tel);
+            form->addRow(*box);
+            form->addRow(QStringLiteral("地域"), *a);
+            form->addRow(QStringLiteral("電話番号"), *n);
+            form->addRow(QStringLiteral("速度"), *s);
+            return frame;
+        };
     QGroupBox *first = numberFrame(method, QStringLiteral("第１回"), QStringLiteral("frmtel1"),
                                    QStringLiteral("cmbtelno1"), QStringLiteral("lblarea1"),
                                    QStringLiteral("lblspeed1"), QStringLiteral("lbltelno1"),
@@ -98,18 +104,13 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
     numbers->addWidget(second);
     methodLay->addLayout(numbers);
 
-    QPushButton *ok = makeButton(QStringLiteral("swenvok"), QStringLiteral("登録(&U)"));
-    ok->setDefault(true);
-    QPushButton *cancel = makeButton(QStringLiteral("swenvcan"), QStringLiteral("取消(&C)"));
-    QPushButton *help = makeHelpButton(QStringLiteral("swenvhelp"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(method);
-    lay->addLayout(buttons);
+    lay->addLayout(
+        buttonRow({{QStringLiteral("swenvok"), QStringLiteral("登録(&U)"), Role::Action,
+                    [this] { registerSettings(); }, true},
+                   {QStringLiteral("swenvcan"), QStringLiteral("取消(&C)"), Role::Reject},
+                   {QStringLiteral("swenvhelp"), {}, Role::Help}}));
 
     for (const AccessPoint &p : m_model.points) {
         m_tel1->addItem(p.display);
@@ -127,17 +128,32 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
     showSecond();
     const int rateIndex = static_cast<int>(CommunicationSettings::rates().indexOf(m_model.rate));
     if (rateIndex >= 0) {
-        QSignalBlocker block(m_rates[rateIndex]);
         m_rates[rateIndex]->setChecked(true);
+        // Tab enters the speeds at the chosen one; the arrow keys move among them.
+        for (QRadioButton *opt : std::as_const(m_rates)) {
+            if (opt != m_rates[rateIndex])
+                opt->setFocusPolicy(Qt::FocusPolicy(opt->focusPolicy() & ~Qt::TabFocus));
+        }
     }
-    cancel->setEnabled(ctx.dialog.DialogText != QLatin1String("notcan"));
-    ApplySettingsFont(ctx.settings, {m_tel1, m_tel2});
+    button(QStringLiteral("swenvcan"))
+        ->setEnabled(ctx.dialog.DialogText != QLatin1String("notcan"));
 
-    connect(m_tel1, &QComboBox::editTextChanged, this, [this](const QString &t) {
+    // Tab follows the window from top to bottom: speeds, the two numbers, the buttons.
+    QList<QWidget *> order(m_rates.begin(), m_rates.end());
+    order << m_tel1 << m_tel2 << button(QStringLiteral("swenvok"))
+          << button(QStringLiteral("swenvcan")) << button(QStringLiteral("swenvhelp"));
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
+    connectGuarded(m_rateGroup, &QButtonGroup::idToggled, [this](int id, bool on) {
+        if (on)
+            m_model.rate = CommunicationSettings::rates().at(id);
+    });
+    connectGuarded(m_tel1, &QComboBox::editTextChanged, [this](const QString &t) {
         m_model.chooseFirst(t);
         showFirst();
     });
-    connect(m_tel2, &QComboBox::editTextChanged, this, [this](const QString &t) {
+    connectGuarded(m_tel2, &QComboBox::editTextChanged, [this](const QString &t) {
         QString putBack;
         if (!m_model.chooseSecond(t, &putBack)) {
             QSignalBlocker block(m_tel2);
@@ -146,8 +162,6 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
         }
         showSecond();
     });
-    connect(ok, &QPushButton::clicked, this, &HidecntrolsettingDialog::registerSettings);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void HidecntrolsettingDialog::showFirst()
@@ -166,10 +180,8 @@ void HidecntrolsettingDialog::showSecond()
 
 void HidecntrolsettingDialog::registerSettings()
 {
-    RunGuarded(m_ctx, [this] {
-        if (m_model.registerSettings())
-            accept();
-    });
+    if (m_model.registerSettings())
+        accept();
 }
 
 } // namespace nuv

@@ -3,9 +3,9 @@
 #include "app/ui/nuv_dialog.h"
 #include "patrol/terminal_host.h"
 
+class QButtonGroup;
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 
 namespace nuv
@@ -34,7 +34,7 @@ private:
     QLabel *m_area1 = nullptr, *m_speed1 = nullptr, *m_no1 = nullptr;
     QLabel *m_area2 = nullptr, *m_speed2 = nullptr, *m_no2 = nullptr;
     QList<QRadioButton *> m_rates;
+    QButtonGroup *m_rateGroup = nullptr;
 };
-
 
 } // namespace nuv

@@ -12,8 +12,8 @@ namespace nuv
 JunkaicontDialog::JunkaicontDialog(AppContext &ctx, QWidget *parent)
     : NuvDialog(ctx, parent, QStringLiteral("junkaicont"), kProgressCaption, 0)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_label = new QLabel(SessionStateLabel(SessionState::WaitingForConnection), this);
     m_label->setObjectName(QStringLiteral("lblforum"));
     m_label->setAlignment(Qt::AlignCenter);

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-namespace nuv {
+namespace nuv
+{
 
 // Every setting of nuvkirmo.ini, one field per key (the key without its '='). Numbers are
 // 16-bit in the file's meaning; they are held as int and written as plain decimal text.
-struct AppSettings
-{
+struct AppSettings {
     QString nuvver;
     QString programDir;  // nuvdir=
     QString terminalDir; // hidetermdir=

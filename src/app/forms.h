@@ -12,26 +12,32 @@ struct AppContext;
 
 // Every form of the program, named as the form is named. A form is opened through the one
 // Forms interface below; its results come back in the context's shared values.
+// clang-format off
 #define NUV_FORMS(X)                                                                               \
     /* directories and installation */                                                             \
-    X(dirset)                                                                                      \
-    X(hidedirsel) X(logdirsel) X(maildirsel) X(downloaddirsel) X(filesellect) X(dirsellect)        \
-        X(nuvdirsel) X(hidedirsel2) X(frmenvironmentinit) /* preferences */                        \
-        X(systemenvironment) X(envirnmentfrm) X(editenvironment) X(envjunkaisetting)               \
-            X(hidecntrolsetting) /* forums and user IDs */                                         \
-        X(forumtoroku) X(forumsetting) X(frmjunkai) X(useridupdt) X(useridinsertfrm)               \
-            X(useridsel) /* patrol */                                                              \
-        X(junkaicont) X(junkaicmnt) X(junkaiset) X(basenoset) X(junkaisetting) X(starttime)        \
-            X(junkaisleep) X(scheduleshow) /* reading */                                           \
-        X(frmnewrept) X(FRMSET) X(FRMSET2) X(hypernotes) X(basesel) X(loghistory) X(frmhistory)    \
-            X(titlesel) X(responsesel) X(cmntnote) X(cmntshow) X(cmntnt2) X(FILESELG)              \
-                X(frmlogshow) X(frmupdate) X(oldversion) /* mail and information */                \
-        X(mailhistory) X(mailsel) X(mailshow) X(syshistory) X(syssel) X(sysshow)                   \
-            X(sendmailsel) /* composing */                                                         \
-        X(basemake) X(resmake) X(baseselmk) X(editfilesellect) X(baserepl) X(resrepl) X(mailmake)  \
-            X(maileditfrm) X(mailrepl) /* libraries and profile */                                 \
-        X(frmlibenv) X(frmlibsel) X(frmlibtypesel) X(libdownlist) X(envcomprof) X(envprof)         \
-            X(passwordchg) X(selfprofedit) X(profileshow)
+    X(dirset) X(hidedirsel) X(logdirsel) X(maildirsel) X(downloaddirsel) X(filesellect)            \
+    X(dirsellect) X(nuvdirsel) X(hidedirsel2) X(frmenvironmentinit)                                \
+    /* preferences */                                                                              \
+    X(systemenvironment) X(envirnmentfrm) X(editenvironment) X(envjunkaisetting)                   \
+    X(hidecntrolsetting)                                                                           \
+    /* forums and user IDs */                                                                      \
+    X(forumtoroku) X(forumsetting) X(frmjunkai) X(useridupdt) X(useridinsertfrm) X(useridsel)      \
+    /* patrol */                                                                                   \
+    X(junkaicont) X(junkaicmnt) X(junkaiset) X(basenoset) X(junkaisetting) X(starttime)            \
+    X(junkaisleep) X(scheduleshow)                                                                 \
+    /* reading */                                                                                  \
+    X(frmnewrept) X(FRMSET) X(FRMSET2) X(hypernotes) X(basesel) X(loghistory) X(frmhistory)        \
+    X(titlesel) X(responsesel) X(cmntnote) X(cmntshow) X(cmntnt2) X(FILESELG) X(frmlogshow)        \
+    X(frmupdate) X(oldversion)                                                                     \
+    /* mail and information */                                                                     \
+    X(mailhistory) X(mailsel) X(mailshow) X(syshistory) X(syssel) X(sysshow) X(sendmailsel)        \
+    /* composing */                                                                                \
+    X(basemake) X(resmake) X(baseselmk) X(editfilesellect) X(baserepl) X(resrepl) X(mailmake)      \
+    X(maileditfrm) X(mailrepl)                                                                     \
+    /* libraries and profile */                                                                    \
+    X(frmlibenv) X(frmlibsel) X(frmlibtypesel) X(libdownlist) X(envcomprof) X(envprof)             \
+    X(passwordchg) X(selfprofedit) X(profileshow)
+// clang-format on
 
 enum class Form {
 #define NUV_FORM_ENUM(name) name,

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringView>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
@@ -32,7 +33,9 @@ QString TrimAtNul(const QString &text);
 
 // Called once per iteration by long loops. Returns at once: long loops never hand control to
 // the window system.
-inline void YieldEvery(qint64) {}
+inline void YieldEvery(qint64)
+{
+}
 
 // Looks a name such as "ASCIINETID=" up in the terminal's variable.txt (terminal directory):
 // the first line whose lower-case form contains the lower-case name; gives the line's rightmost

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 

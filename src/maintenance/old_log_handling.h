@@ -4,7 +4,8 @@
 
 #include <functional>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 

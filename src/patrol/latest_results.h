@@ -3,15 +3,15 @@
 #include <QList>
 #include <QString>
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 
 // newrept.dat in the program directory: one line per source with captures the user has not
 // looked at yet, two quoted fields: the key (a forum code, "mail" or "sysinfo") and the file that
 // collects that source's latest captures.
-struct LatestResult
-{
+struct LatestResult {
     QString key;
     QString path;
 };

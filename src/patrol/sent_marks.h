@@ -1,6 +1,7 @@
 #pragma once
 
-namespace nuv {
+namespace nuv
+{
 
 struct AppContext;
 

@@ -47,7 +47,6 @@ QString SessionStateLabel(SessionState state);
 // Caption of the progress window junkaicont.
 inline const QString kProgressCaption = QStringLiteral("巡回経過表示");
 
-
 struct WaitOptions {
     // Gives up after this many seconds; 0 or less waits without a limit.
     double timeoutSeconds = 0;

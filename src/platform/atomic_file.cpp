@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 QString errnoText()
 {
@@ -48,7 +50,8 @@ bool AtomicFile::open()
     if (m_failed)
         return false;
     mode_t mode = m_private ? 0600 : 0666;
-    struct stat st {};
+    struct stat st {
+    };
     if (!m_private && ::stat(QFile::encodeName(m_path).constData(), &st) == 0)
         mode = st.st_mode & 07777; // keep the permissions the file already has
     m_fd = ::open(QFile::encodeName(m_twin).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
@@ -96,8 +99,8 @@ bool AtomicFile::commit()
     }
     ::close(m_fd);
     m_fd = -1;
-    if (::rename(QFile::encodeName(m_twin).constData(), QFile::encodeName(m_path).constData())
-        != 0) {
+    if (::rename(QFile::encodeName(m_twin).constData(), QFile::encodeName(m_path).constData()) !=
+        0) {
         m_error = m_path + QStringLiteral(": ") + errnoText();
         m_failed = true;
         return false;

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace nuv {
+namespace nuv
+{
 
 // Rewrites a data file through its ".new" twin: the bytes go to the twin, the twin is flushed
 // to disk, and only then renamed over the file in one atomic step. A crash or an error at any

@@ -3,7 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
-namespace nuv {
+namespace nuv
+{
 
 // Today's date and the time of day as the program compares them: "yyyy-mm-dd" and "hh:mm:ss".
 class Clock

@@ -4,7 +4,8 @@
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 
-namespace nuv {
+namespace nuv
+{
 
 bool LineReader::open(const QString &path)
 {

@@ -8,7 +8,8 @@
 #include <memory>
 
 // Text files of the program: code page CP932, lines ending in CR LF (LF alone is read too).
-namespace nuv {
+namespace nuv
+{
 
 inline const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 

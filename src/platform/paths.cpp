@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace nuv {
+namespace nuv
+{
 
 QString SafeFileName(const QString &name)
 {
@@ -13,8 +14,8 @@ QString SafeFileName(const QString &name)
     out.reserve(name.size());
     for (QChar c : name) {
         const char16_t u = c.unicode();
-        const bool bad = u < 0x20 || u == 0x7F || u == '/' || u == '\\' || u == ':' || u == '*'
-                         || u == '?' || u == '"' || u == '<' || u == '>' || u == '|';
+        const bool bad = u < 0x20 || u == 0x7F || u == '/' || u == '\\' || u == ':' || u == '*' ||
+                         u == '?' || u == '"' || u == '<' || u == '>' || u == '|';
         out.append(bad ? QLatin1Char('_') : c);
     }
     // Leading or trailing dots and blanks make hidden, relative or (on Windows) altered names.

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <signal.h>
 
-namespace nuv {
+namespace nuv
+{
 
 bool StartProgram(const QString &program, const QStringList &arguments,
                   const QString &workingDirectory, QString *error, qint64 *pid)

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace nuv {
+namespace nuv
+{
 
 // Starts a program detached, with an argument list (never a shell string) and the given
 // working directory. False, with the reason in *error, when it could not be started.

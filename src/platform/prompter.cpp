@@ -2,7 +2,8 @@
 
 #include "platform/text_codec.h"
 
-namespace nuv {
+namespace nuv
+{
 
 Answer FirstAnswer(Buttons buttons)
 {
@@ -59,10 +60,10 @@ Answer ConsolePrompter::message(const QString &text, Icon, Buttons buttons, cons
 QString ConsolePrompter::input(const QString &prompt, const QString &title,
                                const QString &defaultText, bool *ok)
 {
-    const QByteArray bytes = (QLatin1Char('[') + title + QStringLiteral("] ") + prompt
-                              + QStringLiteral(" -> ") + defaultText)
-                                 .toUtf8()
-                             + '\n';
+    const QByteArray bytes = (QLatin1Char('[') + title + QStringLiteral("] ") + prompt +
+                              QStringLiteral(" -> ") + defaultText)
+                                 .toUtf8() +
+                             '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_out);
     std::fflush(m_out);
     if (ok)

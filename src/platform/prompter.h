@@ -9,14 +9,14 @@
 // Every message box and input box of the program goes through a Prompter, so that the desktop
 // shows real dialogs, the headless patrol writes to standard error, and a test records each
 // message and answers from a script.
-namespace nuv {
+namespace nuv
+{
 
 enum class Icon { None, Information, Exclamation, Question, Critical };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
-struct PromptRecord
-{
+struct PromptRecord {
     QString text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
@@ -31,8 +31,8 @@ public:
     virtual Answer message(const QString &text, Icon icon, Buttons buttons,
                            const QString &title) = 0;
     // An input box: the text typed, or *ok = false (and empty text) when cancelled.
-    virtual QString input(const QString &prompt, const QString &title,
-                          const QString &defaultText, bool *ok) = 0;
+    virtual QString input(const QString &prompt, const QString &title, const QString &defaultText,
+                          bool *ok) = 0;
 
     // Shorthand for a message with the OK button only.
     void tell(const QString &text, Icon icon, const QString &title)
@@ -52,7 +52,9 @@ class ConsolePrompter : public Prompter
 {
 public:
     explicit ConsolePrompter(bool answerYes = true, FILE *out = stderr)
-        : m_yes(answerYes), m_out(out) {}
+        : m_yes(answerYes), m_out(out)
+    {
+    }
     Answer message(const QString &text, Icon icon, Buttons buttons, const QString &title) override;
     QString input(const QString &prompt, const QString &title, const QString &defaultText,
                   bool *ok) override;

@@ -1,8 +1,11 @@
 #include "platform/quoted_fields.h"
 
-namespace nuv {
+namespace nuv
+{
 
-FieldReader::FieldReader(QStringList lines) : m_lines(std::move(lines)), m_fromMemory(true) {}
+FieldReader::FieldReader(QStringList lines) : m_lines(std::move(lines)), m_fromMemory(true)
+{
+}
 
 bool FieldReader::open(const QString &path)
 {
@@ -75,9 +78,11 @@ QString FieldReader::readText()
         const qsizetype comma = s.indexOf(QLatin1Char(','), i);
         const qsizetype end = comma < 0 ? n : comma;
         field = s.mid(i, end - i);
-        while (!field.isEmpty() && (field.back() == QLatin1Char(' ') || field.back() == QLatin1Char('\t')))
+        while (!field.isEmpty() &&
+               (field.back() == QLatin1Char(' ') || field.back() == QLatin1Char('\t')))
             field.chop(1);
-        if (field.size() >= 2 && field.front() == QLatin1Char('#') && field.back() == QLatin1Char('#'))
+        if (field.size() >= 2 && field.front() == QLatin1Char('#') &&
+            field.back() == QLatin1Char('#'))
             field = field.mid(1, field.size() - 2);
         i = end;
     }

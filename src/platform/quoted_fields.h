@@ -14,7 +14,8 @@
 //
 // Writing (Write #): texts in double quotes (after QuotesToSpaces), numbers bare, dates as
 // #yyyy-mm-dd#, fields separated by commas, CR LF at the end.
-namespace nuv {
+namespace nuv
+{
 
 class FieldReader
 {

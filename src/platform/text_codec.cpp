@@ -3,8 +3,10 @@
 #include <array>
 #include <mutex>
 
-namespace nuv {
-namespace {
+namespace nuv
+{
+namespace
+{
 
 #include "platform/cp932_table.inc"
 
@@ -123,8 +125,8 @@ QChar CharFromAnsiCode(int code)
         return QChar(char16_t(0xFF61 + code - 0xA1));
     if (code < 0x100)
         return QChar(char16_t(kEscapeBase + code - 0x80));
-    const char16_t u = pairChar(static_cast<unsigned char>(code >> 8),
-                                static_cast<unsigned char>(code & 0xFF));
+    const char16_t u =
+        pairChar(static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF));
     return u == 0 ? QChar() : QChar(u);
 }
 

@@ -11,7 +11,8 @@
 // capture, a cut-off double-byte character) becomes one escape code point in U+F780..U+F7FF,
 // and encoding writes it back as the same byte. So whatever is copied from a capture into the
 // store comes out byte for byte.
-namespace nuv {
+namespace nuv
+{
 
 constexpr char16_t kEscapeBase = 0xF780;
 

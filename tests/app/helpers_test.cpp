@@ -19,8 +19,7 @@ TEST(Helpers, TextAndNumberHelpers)
     EXPECT_EQ(DigitChar(35), QStringLiteral("Z"));
     EXPECT_EQ(DigitChar(36), QStringLiteral("["));
 
-    struct
-    {
+    struct {
         QString in, out;
     } strip[] = {
         {QStringLiteral("C:\\"), QStringLiteral("C:")},
@@ -44,17 +43,17 @@ TEST(Helpers, TextAndNumberHelpers)
 
 TEST(Helpers, LeadingNumberReadsLikeVal)
 {
-    struct
-    {
+    struct {
         const char16_t *text;
         double value;
     } cases[] = {
-        {u"  12ab", 12},   {u"1 2 3", 123},  {u"x12", 0},     {u"", 0},      {u"-3.5x", -3.5},
-        {u"&H1F", 31},     {u"&O17", 15},    {u"1e2", 100},   {u"1e", 1},    {u".5", 0.5},
-        {u"007", 7},       {u"97/03", 97},   {u"+4", 4},      {u".", 0},
+        {u"  12ab", 12}, {u"1 2 3", 123}, {u"x12", 0},   {u"", 0},   {u"-3.5x", -3.5},
+        {u"&H1F", 31},   {u"&O17", 15},   {u"1e2", 100}, {u"1e", 1}, {u".5", 0.5},
+        {u"007", 7},     {u"97/03", 97},  {u"+4", 4},    {u".", 0},
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value)
+            << QString::fromUtf16(c.text).toStdString();
     EXPECT_EQ(LeadingWhole(u"2.6"), 3);
     EXPECT_EQ(LeadingWhole(u"1e300"), 0);
 }

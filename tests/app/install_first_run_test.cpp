@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include "app/app_context.h"
-#include "desktop/install.h"
 #include "app/settings.h"
+#include "desktop/install.h"
 #include "desktop/startup.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"

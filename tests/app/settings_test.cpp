@@ -15,7 +15,8 @@ using nuv::test::ReadAll;
 using nuv::test::TestEnv;
 using nuv::test::WriteAll;
 
-namespace {
+namespace
+{
 
 QString iniPath(const TestEnv &env)
 {
@@ -57,7 +58,8 @@ TEST(Settings, SaveWritesEveryKeyInOrderAndLoadsBack)
     EXPECT_TRUE(ReadAll(iniPath(env)).contains("logmaxline=20000\r\n"));
     EXPECT_FALSE(ReadAll(iniPath(env)).contains("secret12"));
 
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(iniPath(env)).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -114,8 +116,7 @@ TEST(Settings, LinesBelongOnlyToTheirOwnKey)
 
 TEST(Settings, LoadCorrectsOutOfRangeValues)
 {
-    struct Case
-    {
+    struct Case {
         const char *line; // replaces the key's line; empty value = line removed
         const char *key;
         int expected;
@@ -181,7 +182,8 @@ TEST(Settings, FirstSaveWithoutAFileSaysSoAndWritesOne)
     SaveSettings(env.ctx);
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].text,
-              QStringLiteral("環境設定用のファイルが見つかりません。新規に環境設定用ファイルを再作成して処理を継続します。"));
+              QStringLiteral("環境設定用のファイルが見つかりません。新規に環境設定用ファイルを再作"
+                             "成して処理を継続します。"));
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの当惑"));
     EXPECT_EQ(env.prompter.records[0].icon, Icon::Exclamation);
     EXPECT_EQ(iniLines(env).size(), 65); // every key but the three empty footers
@@ -200,7 +202,9 @@ TEST(Settings, NewerBackupRefusesTheSave)
     EXPECT_EQ(ReadAll(iniPath(env)), before);
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].text,
-              QStringLiteral("NUV Kirmoのﾊﾞｰｼﾞｮﾝが正しくありません。NUV Kirmoのすべてのﾌｧｲﾙと、Windowsﾃﾞｨﾚｸﾄﾘｰのnuvkirmo.iniを削除した上で、再導入してください。"));
+              QStringLiteral("NUV Kirmoのﾊﾞｰｼﾞｮﾝが正しくありません。NUV "
+                             "Kirmoのすべてのﾌｧｲﾙと、Windowsﾃﾞｨﾚｸﾄﾘｰのnuvkirmo."
+                             "iniを削除した上で、再導入してください。"));
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの悲鳴"));
 }
 
@@ -236,7 +240,8 @@ TEST(Settings, OlderVersionIsTakenOverAndRewritten)
     const auto &rec = other.prompter.records;
     ASSERT_EQ(rec.size(), 2);
     EXPECT_EQ(rec[0].title, QStringLiteral("NUVからの警告"));
-    EXPECT_TRUE(rec[0].text.startsWith(QStringLiteral("環境設定ファイルのバージョンが異なります。")));
+    EXPECT_TRUE(
+        rec[0].text.startsWith(QStringLiteral("環境設定ファイルのバージョンが異なります。")));
     EXPECT_EQ(rec[1].text, QStringLiteral("インストール用ファイルをコピーしていいですか?"));
     EXPECT_EQ(rec[1].title, QStringLiteral("NUVから親切な質問"));
     EXPECT_EQ(rec[1].buttons, Buttons::YesNo);
@@ -265,7 +270,8 @@ TEST(Settings, UndecodablePasswordEndsTheProgram)
     ASSERT_EQ(other.prompter.records.size(), 1);
     EXPECT_EQ(other.prompter.records[0].title, QStringLiteral("NUVの大混乱"));
     EXPECT_EQ(other.prompter.records[0].text.split(QStringLiteral("\r\n")).size(), 3);
-    EXPECT_TRUE(other.prompter.records[0].text.startsWith(QStringLiteral("ﾌｧｲﾙの複合化で失敗しました。\r\n")));
+    EXPECT_TRUE(other.prompter.records[0].text.startsWith(
+        QStringLiteral("ﾌｧｲﾙの複合化で失敗しました。\r\n")));
 }
 
 TEST(Settings, DownloadDirectoryComesFromTheTerminalWhenMissing)
@@ -289,8 +295,8 @@ TEST(Settings, DownloadDirectoryComesFromTheTerminalWhenMissing)
 TEST(Settings, ScrambleRoundTrips)
 {
     TestEnv env;
-    for (const QString &pw : {QStringLiteral("abc12345"), QStringLiteral("ZZ0099zz"), QString(),
-                              QStringLiteral("0")}) {
+    for (const QString &pw :
+         {QStringLiteral("abc12345"), QStringLiteral("ZZ0099zz"), QString(), QStringLiteral("0")}) {
         for (int i = 0; i < 20; ++i) {
             const QString s = ScrambleText(pw);
             EXPECT_EQ(s.size(), pw.size() * 2);

@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include "app/app_context.h"
-#include "desktop/startup.h"
 #include "app/window_placement.h"
+#include "desktop/startup.h"
 #include "patrol/terminal_host.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"

@@ -21,8 +21,8 @@ namespace
 {
 
 using nuv::test::AnsiLines;
-using nuv::test::S;
 using nuv::test::ReadAll;
+using nuv::test::S;
 
 QStringList LatestRows(const Demo &demo)
 {

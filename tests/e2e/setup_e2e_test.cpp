@@ -16,8 +16,8 @@ namespace
 {
 
 using nuv::test::AnsiLines;
-using nuv::test::S;
 using nuv::test::ReadAll;
+using nuv::test::S;
 
 TEST(PatrolOldLogs, CopiesOldMonthlyLogsOncePerMonth)
 {

@@ -476,7 +476,8 @@ TEST(SplitForumLog, AStoreThatCannotBeWrittenRecordsNothingAsFiled)
     SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log")));
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     const auto L = rawLines(QStringLiteral("two_months.log"));
-    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%C342612.log"))), filed(L, 1, 6) + filed(L, 13, 18));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%C342612.log"))),
+              filed(L, 1, 6) + filed(L, 13, 18));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))),
               QByteArray("\" 1234\",\" 2\",\"12/02/26\"\r\n"));
 }

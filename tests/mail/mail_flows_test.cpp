@@ -16,7 +16,9 @@ TEST(MailFlows, MonthChoiceThenList)
         QStringList whenChosen;
     };
     const Case cases[] = {
-        {ReadReceivedMail, Form::mailhistory, {QStringLiteral("mailhistory"), QStringLiteral("mailsel")}},
+        {ReadReceivedMail,
+         Form::mailhistory,
+         {QStringLiteral("mailhistory"), QStringLiteral("mailsel")}},
         {ReadNotices, Form::syshistory, {QStringLiteral("syshistory"), QStringLiteral("syssel")}},
     };
     for (const Case &c : cases) {

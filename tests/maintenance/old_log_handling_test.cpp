@@ -14,11 +14,11 @@ using nuv::test::ReadAll;
 using nuv::test::TestEnv;
 using nuv::test::WriteAll;
 
-namespace {
+namespace
+{
 
 // A store with two monthly logs of one forum: December 1996 and April 1997.
-struct OldLogs : TestEnv
-{
+struct OldLogs : TestEnv {
     OldLogs()
     {
         clock.set(QDateTime(QDate(1997, 3, 20), QTime(9, 0)));
@@ -70,19 +70,22 @@ TEST(OldLogHandling, DueOncePerMonth)
 
 TEST(OldLogHandling, EachFlagAndArchiveKind)
 {
-    struct Case
-    {
+    struct Case {
         int flag, cmp;
         bool sourceKept;
         const char *targetFile; // empty: nothing in the target
         const char *label;
     } cases[] = {
         {1, 0, false, "%C349612.log", "過去のログを移動しています(C34/%C349612.log)"},
-        {1, 1, false, "D199703.lzh", "過去のログを作成日の名前で圧縮して移動しています(C34/%C349612.log)"},
-        {1, 2, false, "C9612.lzh", "過去のログを発言日の名前で圧縮して移動しています(C34/%C349612.log)"},
+        {1, 1, false, "D199703.lzh",
+         "過去のログを作成日の名前で圧縮して移動しています(C34/%C349612.log)"},
+        {1, 2, false, "C9612.lzh",
+         "過去のログを発言日の名前で圧縮して移動しています(C34/%C349612.log)"},
         {3, 0, true, "%C349612.log", "過去のログを複写しています(C34/%C349612.log)"},
-        {3, 1, true, "D199703.lzh", "過去のログを作成日の名前で圧縮して複写しています(C34/%C349612.log)"},
-        {3, 2, true, "C9612.lzh", "過去のログを発言日の名前で圧縮して複写しています(C34/%C349612.log)"},
+        {3, 1, true, "D199703.lzh",
+         "過去のログを作成日の名前で圧縮して複写しています(C34/%C349612.log)"},
+        {3, 2, true, "C9612.lzh",
+         "過去のログを発言日の名前で圧縮して複写しています(C34/%C349612.log)"},
         {1, 5, true, "", ""},
     };
     for (const auto &c : cases) {
@@ -100,7 +103,9 @@ TEST(OldLogHandling, EachFlagAndArchiveKind)
             if (t.endsWith(QStringLiteral(".log")))
                 EXPECT_EQ(ReadAll(t), QByteArray("dec\r\n"));
             else
-                EXPECT_TRUE(archiveEntries(t).join(QLatin1Char('\n')).contains(QStringLiteral("%C349612.log")));
+                EXPECT_TRUE(archiveEntries(t)
+                                .join(QLatin1Char('\n'))
+                                .contains(QStringLiteral("%C349612.log")));
             EXPECT_TRUE(labels.contains(QString::fromUtf8(c.label)));
         }
         EXPECT_TRUE(labels.contains(QStringLiteral("過去のログを探しています(C34)")));

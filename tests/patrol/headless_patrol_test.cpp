@@ -7,9 +7,9 @@
 
 #include "app/settings.h"
 #include "patrol/headless_patrol.h"
+#include "patrol/patrol_test_support.h"
 #include "patrol/session.h"
 #include "platform/paths.h"
-#include "patrol/patrol_test_support.h"
 #include "support/test_support.h"
 
 using namespace nuv;

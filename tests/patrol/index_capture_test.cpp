@@ -16,7 +16,8 @@ using nuv::test::ReadAll;
 using nuv::test::TestEnv;
 using nuv::test::WriteAll;
 
-namespace {
+namespace
+{
 
 const QString kTitle = QStringLiteral("[ INDEX ] 雑談の部屋(ZATU)");
 
@@ -35,10 +36,11 @@ TEST(IndexCapture, RegistersTheForumAndUpdatesItsIndex)
 {
     TestEnv env;
     const QString capture = env.ctx.settings.logDir + QStringLiteral("/ZATU.ini");
-    WriteAll(capture, AnsiLines(listing({QStringLiteral("12/12   3 net00001  0 最初の話題"),
-                                         QStringLiteral("12/12   5 net00002  0"), // 22 characters: no row
-                                         QStringLiteral("12/12   4 net00002  2 \"引用\"の話")},
-                                        false)));
+    WriteAll(capture,
+             AnsiLines(listing({QStringLiteral("12/12   3 net00001  0 最初の話題"),
+                                QStringLiteral("12/12   5 net00002  0"), // 22 characters: no row
+                                QStringLiteral("12/12   4 net00002  2 \"引用\"の話")},
+                               false)));
     ProcessIndexCapture(env.ctx, capture);
     EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("ZATU"));
     EXPECT_TRUE(IsForumRegistered(env.ctx, QStringLiteral("ZATU")));
@@ -63,7 +65,8 @@ TEST(IndexCapture, RegistersTheForumAndUpdatesItsIndex)
               QByteArray("\" 3\",\"0\",\"01/01/90\"\r\n\" 4\",\" 2\",\"12/02/26\"\r\n"));
 
     // The same titles again change nothing in nnncheck.dat.
-    WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"), "\" 3\",\" 9\",\"12/09/26\"\r\n");
+    WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"),
+             "\" 3\",\" 9\",\"12/09/26\"\r\n");
     ProcessIndexCapture(env.ctx, capture);
     EXPECT_EQ(ReadAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat")),
               QByteArray("\" 3\",\" 9\",\"12/09/26\"\r\n"));
@@ -96,13 +99,15 @@ TEST(IndexCapture, ChoiceSurvivesAndBecomesTheSecondStep)
     EXPECT_EQ(typed, QStringLiteral("_____ 40_____________"));
     EXPECT_EQ(NoteNumberOf(typed), 40);
     ASSERT_TRUE(SaveBaseNoteChoice(env.ctx, QStringLiteral("ZATU"), {rows[1], typed}));
-    EXPECT_EQ(ReadAll(env.programDir() + QStringLiteral("/ZATU.jnk")), QByteArray(" 12 \r\n 40 \r\n"));
+    EXPECT_EQ(ReadAll(env.programDir() + QStringLiteral("/ZATU.jnk")),
+              QByteArray(" 12 \r\n 40 \r\n"));
 
     items = BaseNoteChoiceItems(env.ctx, QStringLiteral("ZATU"), selected);
     EXPECT_EQ(items, (QStringList{rows[0], rows[1], typed}));
     EXPECT_EQ(selected, (QList<bool>{false, true, true}));
 
-    WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"), "\" 12\",\" 5\",\"3/30/97 \"\r\n");
+    WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"),
+             "\" 12\",\" 5\",\"3/30/97 \"\r\n");
     ASSERT_TRUE(WriteSecondStepPlan(env.ctx, forums, QStringLiteral("ZATU")));
     EXPECT_EQ(ReadAll(env.ctx.settings.uploadDir + QStringLiteral("/nuvforum.txt")),
               QByteArray(" -o \"03/30/97\"  -s  12  -e  12  -n ZATU,ZATU.log\r\n"
@@ -116,12 +121,15 @@ TEST(IndexCapture, NothingToChooseSaysSo)
     TestEnv env;
     EXPECT_TRUE(BaseNoteChoiceForums(env.ctx).isEmpty());
     ASSERT_EQ(env.prompter.records.size(), 1);
-    EXPECT_EQ(env.prompter.records[0].text, QStringLiteral("いぜん取得した巡回ベースノートがありません。"));
+    EXPECT_EQ(env.prompter.records[0].text,
+              QStringLiteral("いぜん取得した巡回ベースノートがありません。"));
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからの説明"));
 
     env.prompter.clear();
-    EXPECT_FALSE(WriteSecondStepPlan(env.ctx, {QStringLiteral("(ZATU)雑談")}, QStringLiteral("ZATU")));
-    EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("巡回ベースノートが分からないので、中止します。")});
+    EXPECT_FALSE(
+        WriteSecondStepPlan(env.ctx, {QStringLiteral("(ZATU)雑談")}, QStringLiteral("ZATU")));
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{QStringLiteral("巡回ベースノートが分からないので、中止します。")});
     EXPECT_FALSE(QFile::exists(env.ctx.settings.uploadDir + QStringLiteral("/nuvforum.txt")));
 }
 
@@ -138,14 +146,17 @@ TEST(IndexCapture, GarbledTextNeverBecomesAForumOrAnOption)
     EXPECT_FALSE(QFile::exists(env.programDir() + QStringLiteral("/_.dat")));
 
     // A filed date that is no MM/DD/YY (a garbled header) gives no -o part.
-    WriteAll(env.ctx.settings.uploadDir + QStringLiteral("/nuvinit.txt"), "\"ZATU\",\"ZATU.ini\"\r\n");
+    WriteAll(env.ctx.settings.uploadDir + QStringLiteral("/nuvinit.txt"),
+             "\"ZATU\",\"ZATU.ini\"\r\n");
     WriteAll(env.ctx.settings.logDir + QStringLiteral("/ZATU.ini"),
              AnsiLines(listing({QStringLiteral("12/12  12 net00002  2 十二番")}, true)));
     ProcessIndexCapture(env.ctx, env.ctx.settings.logDir + QStringLiteral("/ZATU.ini"));
     ASSERT_TRUE(SaveBaseNoteChoice(env.ctx, QStringLiteral("ZATU"),
                                    {QStringLiteral("12/12  12 net00002  2 十二番")}));
-    WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"), "\" 12\",\" 5\",\"1,-x 2/9\"\r\n");
-    ASSERT_TRUE(WriteSecondStepPlan(env.ctx, {QStringLiteral("(ZATU)雑談の部屋")}, QStringLiteral("ZATU")));
+    WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"),
+             "\" 12\",\" 5\",\"1,-x 2/9\"\r\n");
+    ASSERT_TRUE(
+        WriteSecondStepPlan(env.ctx, {QStringLiteral("(ZATU)雑談の部屋")}, QStringLiteral("ZATU")));
     EXPECT_EQ(ReadAll(env.ctx.settings.uploadDir + QStringLiteral("/nuvforum.txt")),
               QByteArray(" -s  12  -e  12  -n ZATU,ZATU.log\r\nbye\r\n"));
 }

@@ -39,8 +39,7 @@ TEST(MenuFlows, PatrolFromTheMenuChecksTheDirectoriesThenShowsTheLatestResults)
 
     WriteAll(TerminalProgramPath(env.ctx.settings), "x");
     RunPatrolFromMenu(env.ctx);
-    EXPECT_EQ(forms.opened,
-              (QStringList{S("junkaicmnt"), S("frmnewrept"), S("frmnewrept")}));
+    EXPECT_EQ(forms.opened, (QStringList{S("junkaicmnt"), S("frmnewrept"), S("frmnewrept")}));
 }
 
 TEST(MenuFlows, UnreadResultsAreCheckedBeforeTheLoop)

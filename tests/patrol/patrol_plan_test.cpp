@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "patrol/patrol_plan.h"
-#include "platform/paths.h"
 #include "patrol/patrol_test_support.h"
+#include "platform/paths.h"
 #include "support/test_support.h"
 
 using namespace nuv;

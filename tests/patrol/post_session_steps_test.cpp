@@ -73,10 +73,12 @@ TEST(SentMarks, QueuesAreMarkedOnlyWhenDelivered)
     QFile::remove(env.ctx.settings.uploadDir + QStringLiteral("/sendmail.txt"));
     MarkSentPosts(env.ctx);
     MarkSentMail(env.ctx);
-    EXPECT_EQ(ReadAll(comment), nuv::test::Ansi(QStringLiteral(
-        "\"C34\",\"BASE\",\"新しい話題\",\"0\",\"updt\",\"2026-12-13\",\"base1.txt\",\"\"\r\n"
-        "\"C34\",\"RES\",\"古い話題\",\"12\",\"updt\",\"2026-12-13\",\"res1.txt\",\" \"\r\n"
-        "\"C34\",\"RES\",\"前回\",\"3\",\"updt\",\"2026-11-01\",\"res0.txt\",\" \"\r\n")));
+    EXPECT_EQ(
+        ReadAll(comment),
+        nuv::test::Ansi(QStringLiteral(
+            "\"C34\",\"BASE\",\"新しい話題\",\"0\",\"updt\",\"2026-12-13\",\"base1.txt\",\"\"\r\n"
+            "\"C34\",\"RES\",\"古い話題\",\"12\",\"updt\",\"2026-12-13\",\"res1.txt\",\" \"\r\n"
+            "\"C34\",\"RES\",\"前回\",\"3\",\"updt\",\"2026-11-01\",\"res0.txt\",\" \"\r\n")));
     EXPECT_EQ(ReadAll(email),
               QByteArray("\"ABC00001\",\"mail1.txt\",\"hi\",\"send\",\"2026/12/13\"\r\n"
                          "\"ABC00002\",\"mail0.txt\",\"old\",\"send\",\"2026/11/01\"\r\n"));
@@ -87,8 +89,9 @@ TEST(SentMarks, QueuesAreMarkedOnlyWhenDelivered)
     WriteAll(email, "\"ABC00001\",\"mail1.txt\",\"hi\",\"send\",\"2026/12/13\"\r\n"
                     "\"ABC00002\",\"mail0.txt\",\"old\",\"send\",\"2026/11/01\"\r\n"
                     "\"ABC00001\",\"mail2.txt\",\"new\",\"nosend\",\"2026-12-13\"\r\n");
-    WriteAll(env.ctx.settings.logDir + QStringLiteral("/rcvchk.log"),
-             "ABC00001 [12/13 09:00] [--/-- --:--] hi\r\nABC00002 [11/01 09:00] [11/02 10:00] old\r\n");
+    WriteAll(
+        env.ctx.settings.logDir + QStringLiteral("/rcvchk.log"),
+        "ABC00001 [12/13 09:00] [--/-- --:--] hi\r\nABC00002 [11/01 09:00] [11/02 10:00] old\r\n");
     ApplyReadStatus(env.ctx);
     EXPECT_EQ(ReadAll(email),
               QByteArray("\"ABC00001\",\"mail1.txt\",\"hi\",\"send\",\"2026/12/13\"\r\n"

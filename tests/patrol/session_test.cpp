@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "patrol/patrol_plan.h"
+#include "patrol/patrol_test_support.h"
 #include "patrol/session.h"
 #include "platform/paths.h"
-#include "patrol/patrol_test_support.h"
 #include "support/test_support.h"
 
 using namespace nuv;
@@ -288,8 +288,8 @@ TEST(ScheduledPatrol, RunsTheSessionThenTheBaseNoteChoiceAndTheLatestResults)
     EXPECT_EQ(ReadAll(JoinPath(env.ctx.settings.uploadDir, S("nuvinit.txt"))),
               QByteArray("FB,FB.ini\r\n"));
     EXPECT_TRUE(QFile::exists(programFile(env, "newrept.dat")));
-    EXPECT_EQ(run.forms.opened, (QStringList{S("junkaicont"), S("junkaiset"), S("frmnewrept"),
-                                             S("frmnewrept")}));
+    EXPECT_EQ(run.forms.opened,
+              (QStringList{S("junkaicont"), S("junkaiset"), S("frmnewrept"), S("frmnewrept")}));
 
     // Without a 2-step forum no base-note choice follows; a session that leaves StatusFlag 1
     // shows no latest results.

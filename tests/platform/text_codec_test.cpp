@@ -32,8 +32,7 @@ TEST(TextCodec, EveryCharacterRoundTrips)
 
 TEST(TextCodec, KnownCharacters)
 {
-    struct Case
-    {
+    struct Case {
         QByteArray bytes;
         QString text;
     } cases[] = {

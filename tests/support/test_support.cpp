@@ -9,10 +9,10 @@
 #include "platform/line_file.h"
 #include "platform/text_codec.h"
 
-namespace nuv::test {
+namespace nuv::test
+{
 
-TestEnv::TestEnv()
-    : clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0))), ctx(prompter, clock)
+TestEnv::TestEnv() : clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0))), ctx(prompter, clock)
 {
     const QString base = root.path();
     for (const char *d : {"windows", "nuv", "hideterm", "log", "upload", "download"})
@@ -25,8 +25,7 @@ TestEnv::TestEnv()
     ctx.settings.downloadDir = base + QStringLiteral("/download");
 }
 
-TestEnv::WindowsOnly::WindowsOnly(const TestEnv &env)
-    : clock(env.clock.now()), ctx(prompter, clock)
+TestEnv::WindowsOnly::WindowsOnly(const TestEnv &env) : clock(env.clock.now()), ctx(prompter, clock)
 {
     ctx.WindowsDir = env.ctx.WindowsDir;
 }

@@ -15,13 +15,13 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 
-namespace nuv::test {
+namespace nuv::test
+{
 
 // A context over fresh temporary directories: the Windows directory and the five working
 // directories (program, terminal, log, upload, download) exist and are set in the settings.
 // The clock is pinned to 2026-12-13 10:00:00 unless a test moves it.
-struct TestEnv
-{
+struct TestEnv {
     TestEnv();
 
     QTemporaryDir root;
@@ -35,8 +35,7 @@ struct TestEnv
 
     // A second, fresh context over the same Windows directory: nothing loaded yet, as at the
     // next start of the program.
-    struct WindowsOnly
-    {
+    struct WindowsOnly {
         explicit WindowsOnly(const TestEnv &env);
         ScriptedPrompter prompter;
         FixedClock clock;

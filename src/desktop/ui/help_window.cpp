@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include "app/app_context.h"
-#include "desktop/startup.h"
 #include "app/ui/nuv_dialog.h"
+#include "desktop/startup.h"
 
 namespace nuv
 {

@@ -30,42 +30,36 @@ QStringList LogPatterns()
 
 } // namespace
 
-ChooserSpec ChooserSpecFor(const AppContext &ctx, ChooserKind kind)
+ChooserSpec ChooserSpecFor(const AppContext &ctx, Form kind)
 {
     ChooserSpec s;
     switch (kind) {
-    case ChooserKind::hidedirsel:
-    case ChooserKind::hidedirsel2:
-        s.formName = kind == ChooserKind::hidedirsel ? QStringLiteral("hidedirsel")
-                                                     : QStringLiteral("hidedirsel2");
+    case Form::hidedirsel:
+    case Form::hidedirsel2:
         s.caption = QStringLiteral("秀termのディレクトリ");
         s.patterns = ExePatterns();
         s.shownPattern = s.patterns.first();
         s.helpContext = 3025;
         break;
-    case ChooserKind::logdirsel:
-        s.formName = QStringLiteral("logdirsel");
+    case Form::logdirsel:
         s.caption = QStringLiteral("ログのディレクトリ");
         s.patterns = LogPatterns();
         s.shownPattern = s.patterns.first();
         s.helpContext = 3023;
         break;
-    case ChooserKind::maildirsel:
-        s.formName = QStringLiteral("maildirsel");
+    case Form::maildirsel:
         s.caption = QStringLiteral("アップロードのディレクトリ");
         s.patterns = LogPatterns();
         s.shownPattern = s.patterns.first();
         s.helpContext = 3024;
         break;
-    case ChooserKind::downloaddirsel:
-        s.formName = QStringLiteral("downloaddirsel");
+    case Form::downloaddirsel:
         s.caption = QStringLiteral("ダウンロードのディレクトリ");
         s.patterns = ExePatterns();
         s.shownPattern = QStringLiteral("*.*");
         s.helpContext = 3026;
         break;
-    case ChooserKind::filesellect:
-        s.formName = QStringLiteral("filesellect");
+    case Form::filesellect:
         s.caption = QStringLiteral("ファイルの指定");
         for (int i = 1; i <= std::min(ctx.dialog.DialogArgCount, 4); ++i)
             s.patterns << ctx.dialog.DialogArgs[static_cast<size_t>(i)];
@@ -75,19 +69,19 @@ ChooserSpec ChooserSpecFor(const AppContext &ctx, ChooserKind kind)
         s.multiSelect = true;
         s.sortedPatterns = true;
         break;
-    case ChooserKind::dirsellect:
-        s.formName = QStringLiteral("dirsellect");
+    case Form::dirsellect:
         s.caption = QStringLiteral("ディレクトリの指定");
         s.helpContext = 3026;
         s.hasFiles = false;
         break;
-    case ChooserKind::nuvdirsel:
-        s.formName = QStringLiteral("nuvdirsel");
+    case Form::nuvdirsel:
         s.caption = QStringLiteral("NUV Kirmoのディレクトリーの指定");
         s.patterns = {ProgramExecutableName(), QStringLiteral("*.exe"), QStringLiteral("*.com"),
                       QStringLiteral("*.*")};
         s.shownPattern = s.patterns.first();
         s.helpContext = 3022;
+        break;
+    default: // not a chooser
         break;
     }
     return s;
@@ -104,8 +98,8 @@ QString ChooserDirectory(const QString &dir)
     return clean;
 }
 
-ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &dir,
-                            const QString &fileName, const QStringList &selected, bool doubleClick)
+ChooserResult ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const QString &fileName,
+                            const QStringList &selected, bool doubleClick)
 {
     AppSettings &s = ctx.settings;
     auto fileNameError = [&]() {
@@ -116,7 +110,7 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
     if (!DirExists(dir))
         return fileNameError();
     switch (kind) {
-    case ChooserKind::hidedirsel:
+    case Form::hidedirsel:
         if (doubleClick) {
             s.terminalDir = dir;
         } else {
@@ -129,19 +123,19 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
         }
         SaveSettings(ctx);
         return ChooserResult::Close;
-    case ChooserKind::logdirsel:
+    case Form::logdirsel:
         s.logDir = dir;
         SaveSettings(ctx);
         return ChooserResult::Close;
-    case ChooserKind::maildirsel:
+    case Form::maildirsel:
         s.uploadDir = dir;
         SaveSettings(ctx);
         return ChooserResult::Close;
-    case ChooserKind::downloaddirsel:
+    case Form::downloaddirsel:
         s.downloadDir = dir;
         SaveSettings(ctx);
         return ChooserResult::Close;
-    case ChooserKind::filesellect: {
+    case Form::filesellect: {
         if (selected.isEmpty()) {
             ctx.prompter.tell(QStringLiteral("ファイルが１つも選択されていません。"),
                               Icon::Exclamation, kTitleNotice);
@@ -155,7 +149,7 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
         ctx.dialog.StatusFlag = 0;
         return ChooserResult::Close;
     }
-    case ChooserKind::dirsellect: {
+    case Form::dirsellect: {
         const QString path = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
         ctx.chooser.ChosenPaths = QStringList{path};
         ctx.chooser.ChosenPath = path;
@@ -163,7 +157,7 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
         ctx.dialog.StatusFlag = 0;
         return ChooserResult::Close;
     }
-    case ChooserKind::nuvdirsel:
+    case Form::nuvdirsel:
         if (doubleClick) {
             if (fileName != ProgramExecutableName() &&
                 ctx.prompter.message(
@@ -184,7 +178,7 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
         }
         SaveSettings(ctx);
         return ChooserResult::Close;
-    case ChooserKind::hidedirsel2:
+    case Form::hidedirsel2:
         if (doubleClick) {
             s.terminalDir = dir;
             SaveSettings(ctx);
@@ -197,14 +191,15 @@ ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &di
             return ChooserResult::Stay;
         s.terminalDir = dir;
         return ChooserResult::Close;
+    default: // not a chooser
+        break;
     }
     return ChooserResult::Stay;
 }
 
-void ChooserCancel(AppContext &ctx, ChooserKind kind)
+void ChooserCancel(AppContext &ctx, Form kind)
 {
-    if (kind == ChooserKind::filesellect || kind == ChooserKind::dirsellect ||
-        kind == ChooserKind::hidedirsel2)
+    if (kind == Form::filesellect || kind == Form::dirsellect || kind == Form::hidedirsel2)
         ctx.dialog.StatusFlag = 1;
 }
 

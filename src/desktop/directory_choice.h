@@ -3,26 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/forms.h"
+
 namespace nuv
 {
 
 struct AppContext;
 
-// The family of small directory and file choosers. Each member is a form of its own; they
-// differ only in caption, patterns, help and what "決定(&U)" does.
-enum class ChooserKind {
-    hidedirsel,     // terminal directory, from dirset
-    logdirsel,      // log directory
-    maildirsel,     // upload directory
-    downloaddirsel, // download directory
-    filesellect,    // general file choice
-    dirsellect,     // general directory choice
-    nuvdirsel,      // program directory (installation, dirset)
-    hidedirsel2,    // terminal directory during installation
-};
-
+// The family of small directory and file choosers (hidedirsel, logdirsel, maildirsel,
+// downloaddirsel, filesellect, dirsellect, nuvdirsel, hidedirsel2). Each member is a form of its
+// own; they differ only in caption, patterns, help and what "決定(&U)" does.
 struct ChooserSpec {
-    QString formName;
     QString caption;
     QStringList patterns; // the drop-down's list
     QString shownPattern; // the pattern shown first
@@ -32,7 +23,7 @@ struct ChooserSpec {
     bool sortedPatterns = false;
 };
 
-ChooserSpec ChooserSpecFor(const AppContext &ctx, ChooserKind kind);
+ChooserSpec ChooserSpecFor(const AppContext &ctx, Form kind);
 
 // A name holding "*" or "?" becomes the file list's pattern.
 bool IsWildcardName(const QString &name);
@@ -45,11 +36,11 @@ enum class ChooserResult { Stay, Close };
 // "決定(&U)" (doubleClick false) or a double click on a file (true), after the wildcard case has
 // been handled by the dialog. dir is the shown directory, fileName the file name box, selected
 // the selected files of the list in list order. Shows its own messages.
-ChooserResult ChooserAccept(AppContext &ctx, ChooserKind kind, const QString &dir,
-                            const QString &fileName, const QStringList &selected, bool doubleClick);
+ChooserResult ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const QString &fileName,
+                            const QStringList &selected, bool doubleClick);
 
 // "取消(&C)": filesellect and dirsellect report the cancel through StatusFlag = 1.
-void ChooserCancel(AppContext &ctx, ChooserKind kind);
+void ChooserCancel(AppContext &ctx, Form kind);
 
 // dirset: which of the five directories are valid (program, terminal, upload, log, download),
 // StatusFlag 0 when all are; and which four agree with the terminal's settings (terminal,

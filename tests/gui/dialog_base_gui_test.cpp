@@ -29,7 +29,7 @@ class SampleDialog : public NuvDialog
 {
 public:
     explicit SampleDialog(AppContext &ctx)
-        : NuvDialog(ctx, nullptr, QStringLiteral("sample"), QStringLiteral("見本"), 3021)
+        : NuvDialog(ctx, nullptr, Form::dirset, QStringLiteral("見本"), 3021)
     {
         auto *lay = new QVBoxLayout(this);
         list = new QListWidget(this);

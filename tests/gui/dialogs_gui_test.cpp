@@ -79,7 +79,7 @@ TEST_F(DialogsGuiTest, ChooserRules)
     env.ctx.chooser.StartDirectory = dir;
 
     { // A typed pattern refreshes the list and the dialog stays.
-        ChooserDialog c(env.ctx, ChooserKind::logdirsel);
+        ChooserDialog c(env.ctx, Form::logdirsel);
         c.show();
         EXPECT_EQ(c.shownFiles(), QStringList{QStringLiteral("c.log")});
         Find<QLineEdit>(&c, QStringLiteral("filename"))->setText(QStringLiteral("*.lzh"));
@@ -89,7 +89,7 @@ TEST_F(DialogsGuiTest, ChooserRules)
         EXPECT_NE(env.ctx.settings.logDir, dir);
     }
     { // A double click in downloaddirsel sets the download directory.
-        ChooserDialog c(env.ctx, ChooserKind::downloaddirsel);
+        ChooserDialog c(env.ctx, Form::downloaddirsel);
         c.show();
         c.fileDoubleClicked(QStringLiteral("a.lzh"));
         EXPECT_FALSE(c.isVisible());
@@ -97,7 +97,7 @@ TEST_F(DialogsGuiTest, ChooserRules)
         EXPECT_NE(env.ctx.settings.terminalDir, dir);
     }
     { // The terminal directory must hold the terminal.
-        ChooserDialog c(env.ctx, ChooserKind::hidedirsel);
+        ChooserDialog c(env.ctx, Form::hidedirsel);
         c.show();
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
         EXPECT_TRUE(c.isVisible());
@@ -110,7 +110,7 @@ TEST_F(DialogsGuiTest, ChooserRules)
         env.ctx.dialog.DialogArgs[2] = QStringLiteral("*.*");
         env.ctx.dialog.DialogArgCount = 2;
         env.ctx.dialog.DialogText = QStringLiteral("*.log;*.txt");
-        ChooserDialog c(env.ctx, ChooserKind::filesellect);
+        ChooserDialog c(env.ctx, Form::filesellect);
         c.show();
         EXPECT_EQ(c.windowTitle(), QStringLiteral("ファイルの指定"));
         EXPECT_EQ(c.shownFiles(), (QStringList{QStringLiteral("c.log"), QStringLiteral("d.txt")}));
@@ -130,11 +130,11 @@ TEST_F(DialogsGuiTest, ChooserRules)
     }
     { // The directory choice at the root gives one trailing separator; cancel gives 1.
         env.ctx.chooser.StartDirectory = QDir::rootPath();
-        ChooserDialog c(env.ctx, ChooserKind::dirsellect);
+        ChooserDialog c(env.ctx, Form::dirsellect);
         EXPECT_FALSE(Find<QWidget>(&c, QStringLiteral("Filesel")));
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
         EXPECT_EQ(env.ctx.chooser.ChosenPath, QStringLiteral("/"));
-        ChooserDialog again(env.ctx, ChooserKind::dirsellect);
+        ChooserDialog again(env.ctx, Form::dirsellect);
         Find<QPushButton>(&again, QStringLiteral("SWCAN"))->click();
         EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     }
@@ -148,7 +148,7 @@ TEST_F(DialogsGuiTest, ChooserDirectoryListIsATreeOfThePath)
     MakeDir(JoinPath(dir, QStringLiteral("sub2")));
     MakeDir(JoinPath(dir, QStringLiteral("Sub1")));
     env.ctx.chooser.StartDirectory = dir;
-    ChooserDialog c(env.ctx, ChooserKind::logdirsel);
+    ChooserDialog c(env.ctx, Form::logdirsel);
     const QList<ChooserDialog::DirRow> rows = c.directoryRows();
     const QStringList parts = dir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), parts.size() + 3);
@@ -181,7 +181,7 @@ TEST_F(DialogsGuiTest, InstallationChoosersOfTheProgramAndTerminalDirectories)
     WriteAll(JoinPath(dir, TerminalExecutableName()), "x");
     env.ctx.chooser.StartDirectory = dir;
     { // The program directory must hold the program.
-        ChooserDialog c(env.ctx, ChooserKind::nuvdirsel);
+        ChooserDialog c(env.ctx, Form::nuvdirsel);
         c.show();
         EXPECT_EQ(c.windowTitle(), QStringLiteral("NUV Kirmoのディレクトリーの指定"));
         Find<QLineEdit>(&c, QStringLiteral("filename"))->setText(QStringLiteral("x"));
@@ -191,7 +191,7 @@ TEST_F(DialogsGuiTest, InstallationChoosersOfTheProgramAndTerminalDirectories)
                   QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"));
     }
     { // A double click on the terminal stores its directory, saves and closes.
-        ChooserDialog c(env.ctx, ChooserKind::hidedirsel2);
+        ChooserDialog c(env.ctx, Form::hidedirsel2);
         c.show();
         c.fileDoubleClicked(TerminalExecutableName());
         EXPECT_FALSE(c.isVisible());

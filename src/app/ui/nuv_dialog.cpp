@@ -113,11 +113,11 @@ void RunGuarded(AppContext &ctx, const std::function<void()> &action)
     }
 }
 
-NuvDialog::NuvDialog(AppContext &ctx, QWidget *parent, const QString &formName,
-                     const QString &caption, int helpContext)
+NuvDialog::NuvDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption,
+                     int helpContext)
     : QDialog(parent), m_ctx(ctx), m_helpContext(helpContext)
 {
-    setObjectName(formName);
+    setObjectName(FormName(form));
     setWindowTitle(caption);
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

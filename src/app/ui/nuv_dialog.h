@@ -7,6 +7,8 @@
 #include <functional>
 #include <type_traits>
 
+#include "app/forms.h"
+
 class QBoxLayout;
 class QPushButton;
 
@@ -58,8 +60,7 @@ class NuvDialog : public QDialog
 public:
     using Role = ButtonDef::Role;
 
-    NuvDialog(AppContext &ctx, QWidget *parent, const QString &formName, const QString &caption,
-              int helpContext);
+    NuvDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption, int helpContext);
 
     // junkaicmnt, basenoset and junkaisetting keep the shared position as it was.
     void setStoresPosition(bool on) { m_storePosition = on; }

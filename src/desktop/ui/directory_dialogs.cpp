@@ -86,8 +86,8 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text)
 
 } // namespace
 
-ChooserDialog::ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent)
-    : NuvDialog(ctx, parent, ChooserSpecFor(ctx, kind).formName, ChooserSpecFor(ctx, kind).caption,
+ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, QWidget *parent)
+    : NuvDialog(ctx, parent, kind, ChooserSpecFor(ctx, kind).caption,
                 ChooserSpecFor(ctx, kind).helpContext),
       m_kind(kind), m_spec(ChooserSpecFor(ctx, kind))
 {
@@ -289,7 +289,7 @@ void ChooserDialog::accept(bool doubleClick)
 }
 
 DirsetDialog::DirsetDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("dirset"), QStringLiteral("ディレクトリの指定"), 3021)
+    : NuvDialog(ctx, parent, Form::dirset, QStringLiteral("ディレクトリの指定"), 3021)
 {
     struct Row {
         const char16_t *text, *label, *labelText, *button, *buttonText;
@@ -350,9 +350,8 @@ void DirsetDialog::choose(int row)
 {
     const AppSettings &s = m_ctx.settings;
     const QString dirs[5] = {s.programDir, s.terminalDir, s.uploadDir, s.logDir, s.downloadDir};
-    const ChooserKind kinds[5] = {ChooserKind::nuvdirsel, ChooserKind::hidedirsel,
-                                  ChooserKind::maildirsel, ChooserKind::logdirsel,
-                                  ChooserKind::downloaddirsel};
+    const Form kinds[5] = {Form::nuvdirsel, Form::hidedirsel, Form::maildirsel, Form::logdirsel,
+                           Form::downloaddirsel};
     if (DirExists(dirs[row]))
         m_ctx.chooser.StartDirectory = dirs[row];
     ChooserDialog chooser(m_ctx, kinds[row], this);

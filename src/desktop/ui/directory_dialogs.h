@@ -32,9 +32,9 @@ public:
         bool onPath = false;
     };
 
-    ChooserDialog(AppContext &ctx, ChooserKind kind, QWidget *parent = nullptr);
+    ChooserDialog(AppContext &ctx, Form kind, QWidget *parent = nullptr);
 
-    ChooserKind kind() const { return m_kind; }
+    Form kind() const { return m_kind; }
     QString directory() const { return m_dir; }
     void setDirectory(const QString &dir);
     QString pattern() const { return m_pattern; }
@@ -50,7 +50,7 @@ private:
     void refreshFiles();
     void accept(bool doubleClick);
 
-    ChooserKind m_kind;
+    Form m_kind;
     ChooserSpec m_spec;
     QString m_dir;
     QString m_pattern;

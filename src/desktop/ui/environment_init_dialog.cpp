@@ -11,7 +11,7 @@ namespace nuv
 {
 
 EnvironmentInitDialog::EnvironmentInitDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("frmenvironmentinit"), QStringLiteral("導入状況"), 3065)
+    : NuvDialog(ctx, parent, Form::frmenvironmentinit, QStringLiteral("導入状況"), 3065)
 {
     m_status = ComputeEnvironmentStatus(ctx);
     auto *frame = new QFrame(this);

@@ -23,7 +23,7 @@ template <typename Dialog> DesktopForms::Opener Modal()
     };
 }
 
-DesktopForms::Opener Chooser(ChooserKind kind)
+DesktopForms::Opener Chooser(Form kind)
 {
     return [kind](AppContext &ctx, QWidget *parent) {
         ChooserDialog dlg(ctx, kind, parent);
@@ -37,14 +37,14 @@ DesktopForms::DesktopForms()
 {
     m_table = {
         {Form::dirset, Modal<DirsetDialog>()},
-        {Form::hidedirsel, Chooser(ChooserKind::hidedirsel)},
-        {Form::logdirsel, Chooser(ChooserKind::logdirsel)},
-        {Form::maildirsel, Chooser(ChooserKind::maildirsel)},
-        {Form::downloaddirsel, Chooser(ChooserKind::downloaddirsel)},
-        {Form::filesellect, Chooser(ChooserKind::filesellect)},
-        {Form::dirsellect, Chooser(ChooserKind::dirsellect)},
-        {Form::nuvdirsel, Chooser(ChooserKind::nuvdirsel)},
-        {Form::hidedirsel2, Chooser(ChooserKind::hidedirsel2)},
+        {Form::hidedirsel, Chooser(Form::hidedirsel)},
+        {Form::logdirsel, Chooser(Form::logdirsel)},
+        {Form::maildirsel, Chooser(Form::maildirsel)},
+        {Form::downloaddirsel, Chooser(Form::downloaddirsel)},
+        {Form::filesellect, Chooser(Form::filesellect)},
+        {Form::dirsellect, Chooser(Form::dirsellect)},
+        {Form::nuvdirsel, Chooser(Form::nuvdirsel)},
+        {Form::hidedirsel2, Chooser(Form::hidedirsel2)},
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
         {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
         {Form::junkaicont,

@@ -33,8 +33,7 @@ QLabel *InfoLabel(QWidget *parent, const QString &name)
 } // namespace
 
 HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("hidecntrolsetting"), QStringLiteral("通信環境の設定"),
-                3038),
+    : NuvDialog(ctx, parent, Form::hidecntrolsetting, QStringLiteral("通信環境の設定"), 3038),
       m_model(ctx)
 {
     m_model.load();

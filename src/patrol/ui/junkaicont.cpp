@@ -10,7 +10,7 @@ namespace nuv
 {
 
 JunkaicontDialog::JunkaicontDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("junkaicont"), kProgressCaption, 0)
+    : NuvDialog(ctx, parent, Form::junkaicont, kProgressCaption, 0)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -8,6 +8,7 @@
 #include "desktop/ui/help_window.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicont.h"
+#include "schedule/ui/junkaisetting.h"
 
 namespace nuv
 {
@@ -47,6 +48,7 @@ DesktopForms::DesktopForms()
         {Form::hidedirsel2, Chooser(ChooserKind::hidedirsel2)},
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
         {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
+        {Form::junkaisetting, Modal<JunkaisettingDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

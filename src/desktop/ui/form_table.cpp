@@ -8,7 +8,10 @@
 #include "desktop/ui/help_window.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicont.h"
+#include "patrol/ui/junkaisleep.h"
 #include "schedule/ui/junkaisetting.h"
+#include "schedule/ui/scheduleshow.h"
+#include "schedule/ui/starttime.h"
 
 namespace nuv
 {
@@ -49,6 +52,9 @@ DesktopForms::DesktopForms()
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
         {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
         {Form::junkaisetting, Modal<JunkaisettingDialog>()},
+        {Form::scheduleshow, Modal<ScheduleshowDialog>()},
+        {Form::starttime, Modal<StarttimeDialog>()},
+        {Form::junkaisleep, Modal<JunkaisleepDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

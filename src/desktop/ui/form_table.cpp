@@ -6,6 +6,7 @@
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
+#include "maintenance/ui/envjunkaisetting.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicont.h"
 #include "patrol/ui/junkaisleep.h"
@@ -52,6 +53,7 @@ DesktopForms::DesktopForms()
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
         {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
         {Form::junkaisetting, Modal<JunkaisettingDialog>()},
+        {Form::envjunkaisetting, Modal<EnvjunkaisettingDialog>()},
         {Form::scheduleshow, Modal<ScheduleshowDialog>()},
         {Form::starttime, Modal<StarttimeDialog>()},
         {Form::junkaisleep, Modal<JunkaisleepDialog>()},

@@ -8,6 +8,7 @@
 #include "desktop/ui/help_window.h"
 #include "maintenance/ui/envjunkaisetting.h"
 #include "patrol/ui/hidecntrolsetting.h"
+#include "patrol/ui/junkaicmnt.h"
 #include "patrol/ui/junkaicont.h"
 #include "patrol/ui/junkaisleep.h"
 #include "schedule/ui/junkaisetting.h"
@@ -52,6 +53,7 @@ DesktopForms::DesktopForms()
         {Form::hidedirsel2, Chooser(ChooserKind::hidedirsel2)},
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
         {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
+        {Form::junkaicmnt, Modal<JunkaicmntDialog>()},
         {Form::junkaisetting, Modal<JunkaisettingDialog>()},
         {Form::envjunkaisetting, Modal<EnvjunkaisettingDialog>()},
         {Form::scheduleshow, Modal<ScheduleshowDialog>()},

@@ -92,6 +92,11 @@ INI
 printf '"FCOMP","BASE","はじめまして",0,"noup",#2026-12-01#,"base1.txt",""\r\n"FCOMP","RES","Re: 質問",12,"NOUP"," ","res1.txt"," "\r\n' \
     | iconv -f UTF-8 -t CP932 > "$nuv/comment.dat"
 printf '"ABC00001","mail1.txt","こんにちは","nosend","2026-12-01"\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/email.dat"
+# Three registered forums with their patrol rules (weekly two-step, daily, monthly).
+printf '"FCOMP","コンピュータ",-6,"2026-12-07","2026-12-14"\r\n"FPC","パソコン",1,"2026-12-12","2026-12-13"\r\n"FMAC","マッキントッシュ",256,"none","2026-12-15"\r\n' \
+    | iconv -f UTF-8 -t CP932 > "$nuv/forum.dat"
+printf 'FMAC,マッキントッシュ,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n' \
+    | iconv -f UTF-8 -t CP932 > "$nuv/forum.sch"
 
 screen_w=1024 screen_h=768
 display=":$(( 90 + RANDOM % 100 ))"

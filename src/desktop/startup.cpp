@@ -228,6 +228,15 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     ctx.dialog.StatusFlag = 0;
     if (form == Form::hidecntrolsetting)
         ctx.dialog.DialogText.clear();
+    const QDateTime now = ctx.clock.now();
+    if (form == Form::scheduleshow) { // the calendar up to today
+        ctx.dialog.DialogArgs[1] = QString::number(now.date().year());
+        ctx.dialog.DialogArgs[2] = QString::number(now.date().month());
+        ctx.dialog.DialogArgs[3] = QString::number(now.date().day());
+    } else if (form == Form::junkaisleep) { // a start one day ahead
+        ctx.dialog.DialogArgs[1] = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+        ctx.dialog.DialogArgs[2] = now.time().toString(QStringLiteral("HH:mm:ss"));
+    }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {
         ctx.dialog.CurrentForumCode = table.rows.first().code;

@@ -86,7 +86,8 @@ int FirstStartTimeAfter(const QString &now)
 bool AcceptStartTime(AppContext &ctx, const QString &date, const QString &time)
 {
     const QString today = ctx.clock.today();
-    if (date < today || (date == today && time < ctx.clock.timeText())) {
+    if (date.isEmpty() || time.isEmpty() || date < today ||
+        (date == today && time < ctx.clock.timeText())) {
         ctx.prompter.tell(QStringLiteral("未来日付しか許されません。"), Icon::Information,
                           kTitleExplanation);
         return false;

@@ -26,7 +26,7 @@ QStringList StartDateItems(const QString &today);
 QStringList StartTimeItems();
 // Index of the item shown at opening: the first time later than now; -1 after 23:55:00.
 int FirstStartTimeAfter(const QString &now);
-// "決定(&S)": a date before today, or today with a time before now, is refused with
+// "決定(&S)": no time chosen, a date before today, or today with a time before now, is refused with
 // "未来日付しか許されません。" (false). Otherwise DialogArgs 1 and 2 get date and time.
 bool AcceptStartTime(AppContext &ctx, const QString &date, const QString &time);
 

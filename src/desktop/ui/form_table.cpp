@@ -6,8 +6,14 @@
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
+#include "maintenance/ui/envjunkaisetting.h"
 #include "patrol/ui/hidecntrolsetting.h"
+#include "patrol/ui/junkaicmnt.h"
 #include "patrol/ui/junkaicont.h"
+#include "patrol/ui/junkaisleep.h"
+#include "schedule/ui/junkaisetting.h"
+#include "schedule/ui/scheduleshow.h"
+#include "schedule/ui/starttime.h"
 
 namespace nuv
 {
@@ -47,6 +53,12 @@ DesktopForms::DesktopForms()
         {Form::hidedirsel2, Chooser(Form::hidedirsel2)},
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
         {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
+        {Form::junkaicmnt, Modal<JunkaicmntDialog>()},
+        {Form::junkaisetting, Modal<JunkaisettingDialog>()},
+        {Form::envjunkaisetting, Modal<EnvjunkaisettingDialog>()},
+        {Form::scheduleshow, Modal<ScheduleshowDialog>()},
+        {Form::starttime, Modal<StarttimeDialog>()},
+        {Form::junkaisleep, Modal<JunkaisleepDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

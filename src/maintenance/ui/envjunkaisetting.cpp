@@ -42,8 +42,7 @@ void Check(QRadioButton *opt, bool on)
 } // namespace
 
 EnvjunkaisettingDialog::EnvjunkaisettingDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("envjunkaisetting"), QStringLiteral("巡回設定"), 3019),
-      m_model(ctx)
+    : NuvDialog(ctx, parent, Form::envjunkaisetting, QStringLiteral("巡回設定"), 3019), m_model(ctx)
 {
     using Action = OldLogSettings::Action;
     using Name = OldLogSettings::ArchiveName;

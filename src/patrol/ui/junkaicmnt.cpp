@@ -26,8 +26,7 @@ TableModel<QString> *ItemModel(QObject *parent)
 } // namespace
 
 JunkaicmntDialog::JunkaicmntDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("junkaicmnt"), QStringLiteral("今回巡回する内容"),
-                3059),
+    : NuvDialog(ctx, parent, Form::junkaicmnt, QStringLiteral("今回巡回する内容"), 3059),
       m_model(ctx)
 {
     setStoresPosition(false);

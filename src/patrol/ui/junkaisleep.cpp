@@ -12,8 +12,7 @@ namespace nuv
 {
 
 JunkaisleepDialog::JunkaisleepDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("junkaisleep"), QStringLiteral("ぐーぐーぐーぐー"), 0),
-      m_model(ctx)
+    : NuvDialog(ctx, parent, Form::junkaisleep, QStringLiteral("ぐーぐーぐーぐー"), 0), m_model(ctx)
 {
     m_model.open();
     auto *sleep = new QLabel(

@@ -39,8 +39,7 @@ QLabel *DateLabel(QWidget *parent, const QString &name)
 } // namespace
 
 JunkaisettingDialog::JunkaisettingDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("junkaisetting"), QStringLiteral("巡回設定"), 3019),
-      m_model(ctx)
+    : NuvDialog(ctx, parent, Form::junkaisetting, QStringLiteral("巡回設定"), 3019), m_model(ctx)
 {
     setStoresPosition(false);
 

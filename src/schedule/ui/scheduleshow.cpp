@@ -13,8 +13,7 @@ namespace nuv
 {
 
 ScheduleshowDialog::ScheduleshowDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("scheduleshow"), QStringLiteral("巡回カレンダーの参照"),
-                0),
+    : NuvDialog(ctx, parent, Form::scheduleshow, QStringLiteral("巡回カレンダーの参照"), 0),
       m_model(ctx)
 {
     m_caption = new QLabel(this);

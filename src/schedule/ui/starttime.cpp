@@ -13,8 +13,7 @@ namespace nuv
 {
 
 StarttimeDialog::StarttimeDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, QStringLiteral("starttime"), QStringLiteral("起動時刻設定"), 14001),
-      m_model(ctx)
+    : NuvDialog(ctx, parent, Form::starttime, QStringLiteral("起動時刻設定"), 14001), m_model(ctx)
 {
     m_model.open();
     m_date = new QLabel(m_model.dateNow, this);

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace nuv {
+namespace nuv
+{
 
 QString SafeFileName(const QString &name)
 {
@@ -13,8 +14,8 @@ QString SafeFileName(const QString &name)
     out.reserve(name.size());
     for (QChar c : name) {
         const char16_t u = c.unicode();
-        const bool bad = u < 0x20 || u == 0x7F || u == '/' || u == '\\' || u == ':' || u == '*'
-                         || u == '?' || u == '"' || u == '<' || u == '>' || u == '|';
+        const bool bad = u < 0x20 || u == 0x7F || u == '/' || u == '\\' || u == ':' || u == '*' ||
+                         u == '?' || u == '"' || u == '<' || u == '>' || u == '|';
         out.append(bad ? QLatin1Char('_') : c);
     }
     // Leading or trailing dots and blanks make hidden, relative or (on Windows) altered names.
@@ -24,6 +25,12 @@ QString SafeFileName(const QString &name)
         out.chop(1);
     if (out.isEmpty())
         out = QStringLiteral("_");
+    // A device name opens the device on Windows, whatever the extension: "CON.log" -> "CON_.log".
+    static const QRegularExpression device(
+        QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9]|conin\\$|conout\\$) *(\\.|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = device.match(out); m.hasMatch())
+        out.insert(m.capturedEnd(1), QLatin1Char('_'));
     return out;
 }
 

@@ -21,9 +21,9 @@ TEST(LineFile, ReadsCrLfAndLfWritesCrLf)
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("a.txt"));
     WriteAll(p, QByteArray("one\r\ntwo\nthree\r\n\r\nlast"));
-    EXPECT_EQ(ReadLines(p), (QStringList{QStringLiteral("one"), QStringLiteral("two"),
-                                         QStringLiteral("three"), QString(),
-                                         QStringLiteral("last")}));
+    EXPECT_EQ(ReadLines(p),
+              (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                           QString(), QStringLiteral("last")}));
     ASSERT_TRUE(WriteLines(p, {QStringLiteral("あ"), QString()}));
     EXPECT_EQ(ReadAll(p), QByteArray("\x82\xa0\r\n\r\n"));
     ASSERT_TRUE(AppendLines(p, {QStringLiteral("x")}));
@@ -129,15 +129,15 @@ TEST(AtomicFile, PrivateFilesAreOwnerOnly)
     AtomicFile f(p);
     f.setPrivate(true);
     ASSERT_TRUE(f.write("password=xx\r\n") && f.commit());
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(QuotedFields, ReadsTheClassicRules)
 {
-    struct Case
-    {
+    struct Case {
         QString line;
         QStringList fields;
     } cases[] = {
@@ -181,8 +181,7 @@ TEST(QuotedFields, RecordsRunAcrossLinesAndNumbersParse)
 
 TEST(Paths, OutsideNamesStayInsideTheirDirectory)
 {
-    struct Case
-    {
+    struct Case {
         QString in;
         QString out;
     } cases[] = {
@@ -194,6 +193,15 @@ TEST(Paths, OutsideNamesStayInsideTheirDirectory)
         {QStringLiteral("a/b\\c:d*e?f\"g<h>i|j"), QStringLiteral("a_b_c_d_e_f_g_h_i_j")},
         {QStringLiteral("日本\x01語"), QStringLiteral("日本_語")},
         {QStringLiteral(" .hidden. "), QStringLiteral("hidden")},
+        // Device names, in any case and with any extension, become plain files.
+        {QStringLiteral("CON"), QStringLiteral("CON_")},
+        {QStringLiteral("con.log"), QStringLiteral("con_.log")},
+        {QStringLiteral("Lpt1.tar.gz"), QStringLiteral("Lpt1_.tar.gz")},
+        {QStringLiteral("nul .txt"), QStringLiteral("nul_ .txt")},
+        {QStringLiteral("CONOUT$"), QStringLiteral("CONOUT$_")},
+        {QStringLiteral("CONSOLE.log"), QStringLiteral("CONSOLE.log")},
+        {QStringLiteral("com0"), QStringLiteral("com0")},
+        {QStringLiteral("xcon"), QStringLiteral("xcon")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SafeFileName(c.in), c.out) << c.in.toStdString();
@@ -204,9 +212,9 @@ TEST(Paths, FindFilesIgnoresCase)
     QTemporaryDir dir;
     for (const char *n : {"a.LOG", "b.log", "c.txt", "d.dat"})
         WriteAll(dir.filePath(QLatin1String(n)), "x");
-    EXPECT_EQ(FindFiles(dir.path(), QStringLiteral("*.log;*.TXT")),
-              (QStringList{QStringLiteral("a.LOG"), QStringLiteral("b.log"),
-                           QStringLiteral("c.txt")}));
+    EXPECT_EQ(
+        FindFiles(dir.path(), QStringLiteral("*.log;*.TXT")),
+        (QStringList{QStringLiteral("a.LOG"), QStringLiteral("b.log"), QStringLiteral("c.txt")}));
 }
 
 TEST(Paths, WindowsDirectoryFollowsTheEnvironment)
@@ -220,6 +228,12 @@ TEST(Paths, WindowsDirectoryFollowsTheEnvironment)
     const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
     EXPECT_EQ(WindowsDirectory(), dir.filePath(QStringLiteral("nuvkirmo")));
-    if (old.isNull()) qunsetenv("WINDIR"); else qputenv("WINDIR", old);
-    if (oldXdg.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldXdg);
+    if (old.isNull())
+        qunsetenv("WINDIR");
+    else
+        qputenv("WINDIR", old);
+    if (oldXdg.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldXdg);
 }

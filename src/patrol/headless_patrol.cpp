@@ -24,11 +24,10 @@ namespace
 
 enum ExitStatus { kDone = 0, kUnusable = 2, kTerminalNotStarted = 3, kTimedOut = 4 };
 
+// Labels and rows carry forum codes and titles from captures: they go out escaped.
 void writeLine(FILE *out, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
-    std::fflush(out);
+    WriteConsoleLine(out, text);
 }
 
 void usage()

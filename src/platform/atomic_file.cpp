@@ -9,8 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace nuv {
-namespace {
+#include "platform/file_journal.h"
+
+namespace nuv
+{
+namespace
+{
 
 QString errnoText()
 {
@@ -48,7 +52,8 @@ bool AtomicFile::open()
     if (m_failed)
         return false;
     mode_t mode = m_private ? 0600 : 0666;
-    struct stat st {};
+    struct stat st {
+    };
     if (!m_private && ::stat(QFile::encodeName(m_path).constData(), &st) == 0)
         mode = st.st_mode & 07777; // keep the permissions the file already has
     m_fd = ::open(QFile::encodeName(m_twin).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
@@ -68,6 +73,7 @@ bool AtomicFile::write(const QByteArray &bytes)
 {
     if (!open())
         return false;
+    CrashPoint();
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -96,8 +102,15 @@ bool AtomicFile::commit()
     }
     ::close(m_fd);
     m_fd = -1;
-    if (::rename(QFile::encodeName(m_twin).constData(), QFile::encodeName(m_path).constData())
-        != 0) {
+    // The journal keeps the old file first, when one is open.
+    if (!FileJournal::beforeReplace(m_path)) {
+        m_error = m_path + QStringLiteral(": ") + errnoText();
+        m_failed = true;
+        return false;
+    }
+    CrashPoint();
+    if (::rename(QFile::encodeName(m_twin).constData(), QFile::encodeName(m_path).constData()) !=
+        0) {
         m_error = m_path + QStringLiteral(": ") + errnoText();
         m_failed = true;
         return false;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/file_journal.h"
+
 namespace nuv
 {
 
@@ -61,6 +63,12 @@ bool MakeDir(const QString &path)
 
 bool RemoveFile(const QString &path)
 {
+    const QFileInfo fi(path);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    if (!FileJournal::beforeReplace(path))
+        return false;
+    CrashPoint();
     return QFile::remove(path) || !QFileInfo::exists(path);
 }
 

@@ -127,3 +127,19 @@ TEST(HeadlessPatrol, TextFromCapturesReachesTheConsoleEscaped)
               std::string::npos)
         << done.err;
 }
+
+TEST(HeadlessPatrol, LeftoversOfAKilledRunAreRemovedAtTheStart)
+{
+    TestEnv env;
+    SaveSettings(env.ctx);
+    const QStringList leftovers{S("forum.new"), S("userid.new"), S("dumAb12Cd.tmp"), S("dum.lzh")};
+    for (const QString &f : leftovers)
+        WriteAll(JoinPath(env.programDir(), f), "left over");
+    WriteAll(programFile(env, "forum.dat"),
+             AnsiLines({S("\"FA\",\"Ay\",1,\"none\",\"2099-01-01\"")}));
+    installTerminal(env, S("exit 0"));
+    const PatrolResult run = runPatrol(env.windowsDir(), {});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const QString &f : leftovers)
+        EXPECT_FALSE(QFile::exists(JoinPath(env.programDir(), f))) << f.toStdString();
+}

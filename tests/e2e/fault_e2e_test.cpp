@@ -21,8 +21,8 @@ namespace
 {
 
 using nuv::test::AnsiLines;
-using nuv::test::S;
 using nuv::test::ReadAll;
+using nuv::test::S;
 
 int PostsTitled(const Demo &demo, const QString &forum, const QString &title)
 {
@@ -79,7 +79,8 @@ TEST(PatrolFaults, ATerminalThatNeverConnectsEndsThePatrolAndFilesNothing)
     const PatrolRun run = demo.patrol({QStringLiteral("HIDETERM_FAULT=noconnect")}, 60);
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err.value(run.err.size() - 1),
-              S("[NUVからの指摘] 既に秀termが起動しているか、秀termのホスト名がnuvasciiで登録されていません。"));
+              S("[NUVからの指摘] "
+                "既に秀termが起動しているか、秀termのホスト名がnuvasciiで登録されていません。"));
     EXPECT_TRUE(run.out.isEmpty());
 
     // Nothing filed, nothing advanced, nothing marked.

@@ -2,7 +2,8 @@
 # Installs what building, testing and the demo need (Debian packages). Safe to run again.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          lhasa xvfb xauth x11-utils openbox fonts-noto-cjk imagemagick python3 clang-format)
+          lhasa xvfb xauth x11-utils openbox fonts-noto-cjk imagemagick python3 clang-format
+          clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

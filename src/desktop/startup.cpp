@@ -15,6 +15,7 @@
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
 #include "desktop/install.h"
+#include "patrol/post_session.h"
 #include "patrol/terminal_host.h"
 #include "platform/lha_writer.h"
 #include "platform/paths.h"
@@ -124,6 +125,8 @@ void RunStartup(AppContext &ctx, const QString &startDir)
     }
 
     LoadProgramSettings(ctx, startDir);
+    // Filing a killed run left unfinished is put right before anything else reads the store.
+    ResumeInterruptedFiling(ctx);
     ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
 
     if (!FileExists(HelpFilePath(ctx))) {

@@ -336,6 +336,15 @@ QString ResponseChecker::check(const QString &code, int note, const QString &dat
     return verdict;
 }
 
+void ResponseChecker::withdraw(const SessionValues::ResponseCheckCache &before)
+{
+    auto &cache = m_ctx.session.ResponseCheck;
+    if (before.code == cache.code && before.note == cache.note)
+        cache = before;
+    else
+        cache = {}; // the note's row stays as the file has it
+}
+
 void ResponseChecker::end()
 {
     writeBack();

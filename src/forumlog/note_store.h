@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 
+#include "app/app_context.h"
 #include "app/helpers.h"
 
 namespace nuv
@@ -105,6 +106,10 @@ public:
     ResponseChecker(AppContext &ctx, bool deferWrites);
 
     QString check(const QString &code, int note, const QString &date, const QString &response);
+    // Takes back what the last check recorded: the mark goes back to `before` (the run's mark
+    // as it stood before that check), or to what nnncheck.dat holds when that check began a
+    // note of its own.
+    void withdraw(const SessionValues::ResponseCheckCache &before);
     // Writes the cache back (the "end" call).
     void end();
     bool flush();

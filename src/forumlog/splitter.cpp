@@ -55,6 +55,7 @@ public:
             return false;
         const QByteArrayView rest = m_data.sliced(m_pos);
         const qsizetype lf = rest.indexOf('\n');
+        m_lastHadEnd = lf >= 0;
         if (lf < 0) {
             line = rest;
             m_pos = m_data.size();
@@ -67,11 +68,19 @@ public:
         return true;
     }
 
+    // Bytes read so far, and the size of the whole capture.
+    qsizetype position() const { return m_pos; }
+    qsizetype size() const { return m_data.size(); }
+    // Whether the line last read ended with a line end (a capture cut off by a dropped line
+    // ends inside a line).
+    bool lastHadLineEnd() const { return m_lastHadEnd; }
+
 private:
     QFile m_file;
     QByteArray m_copy;
     QByteArrayView m_data;
     qsizetype m_pos = 0;
+    bool m_lastHadEnd = true;
 };
 
 struct RawWindow {
@@ -322,6 +331,11 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
     HeaderWindow h;
     QByteArrayView line;
     qint64 lineNo = 0;
+    // The last header's byte count, where its body starts in the capture, and the response
+    // mark as it stood before that message was checked.
+    qint64 declaredBytes = 0;
+    qsizetype bodyStart = 0;
+    SessionValues::ResponseCheckCache markBefore;
     while (in.next(line)) {
         raw.push(line);
         if (headerAt(raw, h)) {
@@ -332,6 +346,9 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
             const int note = NoteNumberOf(h.l1);
             const QString date = HeaderDateOf(h.l4);
             const QString response = ResponseNumberOf(h.l2);
+            declaredBytes = ByteCountOf(h.l4);
+            bodyStart = in.position();
+            markBefore = ctx.session.ResponseCheck;
             if (code.isEmpty() ||
                 checker.check(code, note, date, response) == QLatin1String("ng")) {
                 writing = false;
@@ -360,11 +377,21 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
         YieldEvery(++lineNo);
     }
     if (writing) {
-        // The capture's last line is the service's prompt, never part of a message.
+        // A capture cut off by a dropped line ends inside its last message, in the middle of a
+        // line, before the body the header announced has come. That message is filed as far
+        // as it came, but its response is not marked as filed, so that the whole copy the next
+        // patrol fetches is filed too.
+        const bool cut = !in.lastHadLineEnd() && in.size() - bodyStart < declaredBytes;
+        // Otherwise the capture's last line is the service's prompt, never part of a message.
         message += kCrLf;
         message += raw.l2;
         message += kCrLf;
         message += raw.l3;
+        if (cut) {
+            message += kCrLf;
+            message += raw.l4;
+            checker.withdraw(markBefore);
+        }
         out.add(target, message);
     }
     checker.end();

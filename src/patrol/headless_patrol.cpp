@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "app/titles.h"
 #include "patrol/latest_results.h"
+#include "patrol/post_session.h"
 #include "patrol/session.h"
 #include "platform/clock.h"
 #include "platform/lha_writer.h"
@@ -24,11 +25,10 @@ namespace
 
 enum ExitStatus { kDone = 0, kUnusable = 2, kTerminalNotStarted = 3, kTimedOut = 4 };
 
+// Labels and rows carry forum codes and titles from captures: they go out escaped.
 void writeLine(FILE *out, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
-    std::fflush(out);
+    WriteConsoleLine(out, text);
 }
 
 void usage()
@@ -117,9 +117,14 @@ int runPatrol(const Options &o)
                       kTitleScream);
         return kUnusable;
     }
+    const QString caption = kProgressCaption;
+    const auto progress = [&caption](const QString &text) {
+        writeLine(stderr, QLatin1Char('[') + caption + QStringLiteral("] ") + text);
+    };
+    // A run killed while it filed left its work half done: finish it before a new session.
+    ResumeInterruptedFiling(ctx, progress);
     ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
 
-    const QString caption = kProgressCaption;
     ConsoleForms forms(o.timeoutSeconds);
     ctx.setForms(&forms);
 

@@ -13,6 +13,7 @@
 #include "patrol/latest_results.h"
 #include "patrol/patrol_plan.h"
 #include "patrol/sent_marks.h"
+#include "platform/file_journal.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
@@ -60,6 +61,13 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
     const QString L = s.logDir;
     const QString U = s.uploadDir;
 
+    // Each step below (one capture filed, the sent marks set, ...) changes several files; the
+    // journal makes every step whole or nothing as the next run sees it, and its presence tells
+    // the next run that this work was cut short (see ResumeInterruptedFiling).
+    FileJournal journal(FileJournal::pathIn(P));
+    journal.open();
+    auto stepDone = [&] { journal.commitStep(); };
+
     const QString latestList = LatestResultList::filePath(ctx);
     if (!FileExists(latestList))
         AppendBytes(latestList, {});
@@ -84,6 +92,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         if (ctx.dialog.StatusFlag == 0)
             FileLatestResult(ctx, code, capturePath, JoinPath(JoinPath(P, B), capture));
         AdvanceForumSchedule(ctx, code);
+        stepDone();
     }
 
     // Mail and information.
@@ -94,6 +103,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         if (ctx.dialog.StatusFlag == 0)
             FileLatestResult(ctx, QStringLiteral("mail"), JoinPath(L, kMailCaptureName),
                              JoinPath(MailDirectory(ctx), kMailCaptureName));
+        stepDone();
     }
     if (FileExists(JoinPath(L, kInfoCaptureName))) {
         show(QStringLiteral("インフォメーションを登録しています"));
@@ -102,6 +112,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         if (ctx.dialog.StatusFlag == 0)
             FileLatestResult(ctx, QStringLiteral("sysinfo"), JoinPath(L, kInfoCaptureName),
                              JoinPath(InfoDirectory(ctx), kInfoCaptureName));
+        stepDone();
     }
 
     // Profiles.
@@ -119,6 +130,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
             else if (CopyFileBytes(fetched, installed))
                 RemoveFile(fetched);
         }
+        stepDone();
     }
 
     show(QStringLiteral("状況コードを設定します"));
@@ -130,6 +142,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         ApplyReadStatus(ctx);
         RemoveFile(readCheck);
     }
+    stepDone();
 
     // The instruction files of this session. The queues are not among them: the plan moved
     // their items into the terminal's copies, and whatever is queued now came after the plan
@@ -138,20 +151,49 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
     for (const QString &f : {kNewForumInfoFile, QStringLiteral("nuvlib/downfile.txt"),
                              QStringLiteral("nuvliblt.txt"), kProfileRequestFile})
         RemoveFile(JoinPath(P, f));
+    stepDone();
 
     // Index captures of 2-step forums; they and nuvinit.txt stay for the base-note choice.
     const QString indexPlan = JoinPath(U, kIndexPlanFile);
     for (const auto &[code, captureName] : fieldPairs(indexPlan)) {
         letEventsRun();
         ProcessIndexCapture(ctx, JoinPath(L, SafeFileName(captureName)));
+        stepDone();
         show(QStringLiteral("フォーラム情報を登録しています(") + code + QLatin1Char(')'));
     }
 
     RunOldLogHandling(ctx, label);
+    journal.finish();
 
     if (!FileExists(indexPlan))
         ctx.prompter.tell(QStringLiteral("フォーラム登録情報の作成が完了しました。"),
                           Icon::Information, kTitleReport);
+}
+
+bool ResumeInterruptedFiling(AppContext &ctx, const ProgressLabel &label)
+{
+    const QString P = ctx.settings.programDir;
+    const QString journal = FileJournal::pathIn(P);
+    // Another run filing right now owns the journal, its twins and its copies.
+    if (FileJournal::isBusy(journal))
+        return false;
+    const bool cut = FileExists(journal);
+    if (cut) {
+        QString error;
+        FileJournal::rollBack(journal, &error);
+        if (!error.isEmpty()) {
+            // The store could not be put back: leave it and the journal for a later run rather
+            // than file anything over half a step.
+            ctx.prompter.tell(QStringLiteral("前回中断した整理を元に戻せませんでした。\r\n") +
+                                  error,
+                              Icon::Critical, kTitleScream);
+            return true;
+        }
+    }
+    RemoveLeftoverFiles(P);
+    if (cut)
+        RunPostSession(ctx, label);
+    return cut;
 }
 
 } // namespace nuv

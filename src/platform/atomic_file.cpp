@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_journal.h"
+
 namespace nuv
 {
 namespace
@@ -71,6 +73,7 @@ bool AtomicFile::write(const QByteArray &bytes)
 {
     if (!open())
         return false;
+    CrashPoint();
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -99,6 +102,13 @@ bool AtomicFile::commit()
     }
     ::close(m_fd);
     m_fd = -1;
+    // The journal keeps the old file first, when one is open.
+    if (!FileJournal::beforeReplace(m_path)) {
+        m_error = m_path + QStringLiteral(": ") + errnoText();
+        m_failed = true;
+        return false;
+    }
+    CrashPoint();
     if (::rename(QFile::encodeName(m_twin).constData(), QFile::encodeName(m_path).constData()) !=
         0) {
         m_error = m_path + QStringLiteral(": ") + errnoText();

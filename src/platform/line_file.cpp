@@ -1,6 +1,7 @@
 #include "platform/line_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_journal.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 
@@ -80,12 +81,23 @@ bool WriteLines(const QString &path, const QStringList &lines, QString *error)
 
 bool AppendBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
+    if (!FileJournal::beforeAppend(path)) {
+        if (error)
+            *error = path;
+        return false;
+    }
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
         if (error)
             *error = path + QStringLiteral(": ") + f.errorString();
         return false;
     }
+    if (CrashPointIsNext()) {
+        // A kill in the middle of the append: half the bytes arrive.
+        f.write(bytes.left(bytes.size() / 2));
+        f.flush();
+    }
+    CrashPoint();
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         if (error)
             *error = path + QStringLiteral(": ") + f.errorString();

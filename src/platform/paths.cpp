@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/file_journal.h"
+
 namespace nuv
 {
 
@@ -25,6 +27,12 @@ QString SafeFileName(const QString &name)
         out.chop(1);
     if (out.isEmpty())
         out = QStringLiteral("_");
+    // A device name opens the device on Windows, whatever the extension: "CON.log" -> "CON_.log".
+    static const QRegularExpression device(
+        QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9]|conin\\$|conout\\$) *(\\.|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = device.match(out); m.hasMatch())
+        out.insert(m.capturedEnd(1), QLatin1Char('_'));
     return out;
 }
 
@@ -55,6 +63,12 @@ bool MakeDir(const QString &path)
 
 bool RemoveFile(const QString &path)
 {
+    const QFileInfo fi(path);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    if (!FileJournal::beforeReplace(path))
+        return false;
+    CrashPoint();
     return QFile::remove(path) || !QFileInfo::exists(path);
 }
 

@@ -10,7 +10,7 @@ namespace nuv
 // capture or a list) made safe to use as one file name inside a directory: path separators,
 // "..", control characters and the characters no file name may hold (\ / : * ? " < > |) are
 // replaced by '_'; leading and trailing dots and blanks are dropped. Never empty, never "." or
-// "..": such a name becomes "_".
+// "..": such a name becomes "_". A device name ("CON", "lpt1.txt") gets "_" after its stem.
 QString SafeFileName(const QString &name);
 
 // dir + separator + name, with exactly one separator between them.

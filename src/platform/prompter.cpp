@@ -44,6 +44,27 @@ Answer NegativeAnswer(Buttons buttons)
     return Answer::Ok;
 }
 
+QString ConsoleText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\n') || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+void WriteConsoleLine(FILE *out, const QString &text)
+{
+    const QByteArray bytes = ConsoleText(text).toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
+    std::fflush(out);
+}
+
 Answer ConsolePrompter::message(const QString &text, Icon, Buttons buttons, const QString &title)
 {
     const Answer a = m_yes ? AffirmativeAnswer(buttons) : NegativeAnswer(buttons);
@@ -51,21 +72,15 @@ Answer ConsolePrompter::message(const QString &text, Icon, Buttons buttons, cons
     line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (buttons != Buttons::Ok)
         line += m_yes ? QStringLiteral(" -> yes") : QStringLiteral(" -> no");
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_out);
-    std::fflush(m_out);
+    WriteConsoleLine(m_out, line);
     return a;
 }
 
 QString ConsolePrompter::input(const QString &prompt, const QString &title,
                                const QString &defaultText, bool *ok)
 {
-    const QByteArray bytes = (QLatin1Char('[') + title + QStringLiteral("] ") + prompt +
-                              QStringLiteral(" -> ") + defaultText)
-                                 .toUtf8() +
-                             '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_out);
-    std::fflush(m_out);
+    WriteConsoleLine(m_out, QLatin1Char('[') + title + QStringLiteral("] ") + prompt +
+                                QStringLiteral(" -> ") + defaultText);
     if (ok)
         *ok = m_yes;
     return m_yes ? defaultText : QString();

@@ -46,6 +46,14 @@ Answer FirstAnswer(Buttons buttons);
 Answer AffirmativeAnswer(Buttons buttons);
 Answer NegativeAnswer(Buttons buttons);
 
+// A text as it may go to a terminal: control characters (C0 other than the line end, DEL, C1)
+// are shown as \xHH, so that text taken from a capture (an ESC sequence in a forum title) can
+// never drive the user's terminal. A backslash stays as it is.
+QString ConsoleText(const QString &text);
+
+// Writes one line of text (through ConsoleText, in UTF-8, with its line end) and flushes.
+void WriteConsoleLine(FILE *out, const QString &text);
+
 // Writes "[title] text" to standard error and answers every question with one fixed choice:
 // yes (the affirmative button) or no (the negative one). Input boxes get their default text.
 class ConsolePrompter : public Prompter

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "app/app_context.h"
+#include "app/fatal_error.h"
 #include "app/helpers.h"
 #include "app/program_files.h"
 #include "app/titles.h"
@@ -71,14 +73,6 @@ bool droppedFromFileBase(QChar c)
     }
 }
 
-// Names that Windows keeps for devices, whatever the extension.
-bool isDeviceName(const QString &base)
-{
-    static const QRegularExpression re(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(base).hasMatch();
-}
-
 // True when the program directory holds an index file of this base, letters compared without
 // regard to case: the store must stay usable on a file system that ignores case.
 bool indexFileExists(const AppContext &ctx, const QString &base)
@@ -108,6 +102,28 @@ void createForumFiles(const AppContext &ctx, const QString &base, const QString 
     const QString line = RecordWriter().text(QuotesToSpaces(name)).text(kBaseMakeOk).line();
     ReplaceFileAtomically(index, EncodeLines({line}));
     MakeDir(programFile(ctx, base));
+}
+
+enum class Lookup { Absent, Present, Unreadable };
+
+// Whether forum.dat has a row with exactly this code. A missing table has no rows; a table that
+// is there but cannot be opened is Unreadable.
+Lookup lookUpForum(const AppContext &ctx, const QString &code)
+{
+    const QString path = programFile(ctx, kForumTableFile);
+    if (!QFileInfo::exists(path))
+        return Lookup::Absent;
+    FieldReader r;
+    if (!r.open(path))
+        return Lookup::Unreadable;
+    while (!r.atEnd()) {
+        const QString rowCode = r.readText();
+        for (int i = 0; i < 4; ++i)
+            r.readText();
+        if (rowCode == code)
+            return Lookup::Present;
+    }
+    return Lookup::Absent;
 }
 
 } // namespace
@@ -239,10 +255,12 @@ QString ForumFileBase(const AppContext &ctx, const QString &code)
     const QString chg = changeListPath(ctx);
     if (FileExists(chg) && r.open(chg)) {
         // A row for exactly this code wins. A row whose code differs only in letter case
-        // counts only for a code that is not itself registered: otherwise "fabc" would take
-        // over the files of "FABC", which was given a name of its own because of it.
+        // counts too (stores were written with such rows), unless the row's own code is
+        // registered as a forum of its own: then the row is that forum's ("FABC" registered
+        // after "fabc" got "FABC~1"; "fabc" keeps its own files).
         const QString wanted = code.toLower();
         bool exact = false;
+        QString looseFrom;
         QString loose;
         bool haveLoose = false;
         while (!r.atEnd()) {
@@ -254,36 +272,36 @@ QString ForumFileBase(const AppContext &ctx, const QString &code)
                 break;
             }
             if (!haveLoose && from.toLower() == wanted) {
+                looseFrom = from;
                 loose = to;
                 haveLoose = true;
             }
         }
-        if (!exact && haveLoose && !IsForumRegistered(ctx, code))
+        if (!exact && haveLoose && lookUpForum(ctx, looseFrom) == Lookup::Absent)
             text = loose;
     }
     QString base = FileBaseCharacters(text, 8);
-    // A code made only of dropped characters still needs a name of its own, and a device name
-    // would open the device instead of a file.
+    // A code made only of dropped characters still needs a name of its own; device names are
+    // left to the file-name guard, which every outside name goes through.
     if (base.isEmpty())
         base = QStringLiteral("_");
-    else if (isDeviceName(base))
-        base += QLatin1Char('_');
     return SafeFileName(base);
 }
 
-bool IsForumRegistered(const AppContext &ctx, const QString &code)
+bool IsForumRegistered(AppContext &ctx, const QString &code)
 {
-    FieldReader r;
-    if (!FileExists(ForumTable::path(ctx)) || !r.open(ForumTable::path(ctx)))
+    switch (lookUpForum(ctx, code)) {
+    case Lookup::Absent:
         return false;
-    while (!r.atEnd()) {
-        const QString rowCode = r.readText();
-        for (int i = 0; i < 4; ++i)
-            r.readText();
-        if (rowCode == code)
-            return true;
+    case Lookup::Present:
+        return true;
+    case Lookup::Unreadable:
+        break;
     }
-    return false;
+    // A table that cannot be read is no empty table: taking it for one would register the
+    // forum a second time. The caller leaves the forum as it is.
+    FatalErrorPrompt(ctx);
+    return true;
 }
 
 QString ForumNameOf(const AppContext &ctx, const QString &code)

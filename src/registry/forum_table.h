@@ -64,7 +64,10 @@ QString ForumFileBase(const AppContext &ctx, const QString &code);
 // The characters of a text that a file base keeps (in order), at most maxLength of them.
 QString FileBaseCharacters(const QString &text, qsizetype maxLength = -1);
 
-bool IsForumRegistered(const AppContext &ctx, const QString &code);
+// True when forum.dat has a row with exactly this code; false when it has none or is missing.
+// A table that is there but cannot be read goes to the fatal error prompt and counts as
+// holding the code, so that nothing registers the forum a second time.
+bool IsForumRegistered(AppContext &ctx, const QString &code);
 QString ForumNameOf(const AppContext &ctx, const QString &code);
 
 // A file base that no other forum's index file uses; records it in forum.chg when it differs

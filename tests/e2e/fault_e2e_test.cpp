@@ -162,13 +162,25 @@ TEST(PatrolFaults, DroppedLineFilesWhatCameAndTheNextPatrolCompletesOnce)
     EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), S("はじめまして")), 0);
     EXPECT_EQ(GuideMail(demo), 0);
 
+    // The line dropped inside the capture's last message: its header came, its body did not.
+    const QStringList cutLines = Lines(demo.program(QStringLiteral("ryori/ryori.log")));
+    QString cutHeader;
+    for (qsizetype i = 0; i + 2 < cutLines.size(); ++i)
+        if (cutLines.at(i).startsWith(QLatin1String("[ RESPONSE")) &&
+            cutLines.at(i + 2).startsWith(QLatin1String("Bytes:")))
+            cutHeader = cutLines.at(i + 2);
+    ASSERT_FALSE(cutHeader.isEmpty());
+
     // The next patrol brings ryori whole again (it was never marked read): no response twice,
+    // but the one that was cut, which is now filed whole beside the part that came before;
     // and the queued items go out once.
     const PatrolRun next = demo.patrol();
     ASSERT_EQ(next.exitCode, 0) << next.err.join(QLatin1Char('\n')).toStdString();
     // All nine responses of ryori (the guide's answer to the post comes only next time).
-    EXPECT_EQ(FiledResponses(demo.program(QStringLiteral("ryori"))).size(), 9);
-    ExpectEachResponseOnce(demo, QStringLiteral("ryori"));
+    const QMap<QString, int> refiled = FiledResponses(demo.program(QStringLiteral("ryori")));
+    EXPECT_EQ(refiled.size(), 9);
+    for (const auto &[header, count] : refiled.asKeyValueRange())
+        EXPECT_EQ(count, header == cutHeader ? 2 : 1) << header.toStdString();
     ExpectEachResponseOnce(demo, QStringLiteral("tabi"));
     EXPECT_EQ(PostsTitled(demo, QStringLiteral("ryori"), S("はじめまして")), 1);
     EXPECT_EQ(GuideMail(demo), 1);

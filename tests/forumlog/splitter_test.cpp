@@ -481,3 +481,46 @@ TEST(SplitForumLog, AStoreThatCannotBeWrittenRecordsNothingAsFiled)
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))),
               QByteArray("\" 1234\",\" 2\",\"12/02/26\"\r\n"));
 }
+
+TEST(SplitForumLog, AMessageCutByADroppedLineIsFiledButNotMarked)
+{
+    // basic.log: note 12 with responses 1-3 (lines 22-27 hold response 3), then note 7 and its
+    // response 1 (lines 34-39). The line drops in the middle of a body line.
+    const auto L = rawLines(QStringLiteral("basic.log"));
+    const struct {
+        int cutLine;
+        const char *log;
+        int filedFrom; // first line of the cut message
+        QByteArray marks;
+        int wholeLast; // the whole copy filed by the next patrol ends on this line
+    } cases[] = {
+        {26, "CHAT/%0122612.log", 22, "\" 12\",\" 2\",\"12/11/26\"\r\n", 27},
+        {38, "CHAT/%0072612.log", 34, "\" 12\",\" 3\",\"12/12/26\"\r\n", 39},
+    };
+    for (const auto &c : cases) {
+        TestEnv env;
+        QByteArray bytes;
+        for (int i = 0; i < c.cutLine; ++i)
+            bytes += L[i] + "\r\n";
+        const QByteArray half = L[c.cutLine].left(L[c.cutLine].size() / 2);
+        const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("cut.log"));
+        WriteAll(capture, bytes + half);
+        SplitForumLog(env.ctx, capture);
+        EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+        const QByteArray log = ReadAll(prog(env, QString::fromLatin1(c.log)));
+        EXPECT_TRUE(
+            log.endsWith(filed(L, c.filedFrom, c.cutLine - 1).chopped(2) + "\r\n" + half + "\r\n"))
+            << c.cutLine;
+        EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))), c.marks) << c.cutLine;
+
+        // The next patrol fetches the message whole, and it is filed.
+        env.ctx.session.ResponseCheck = {};
+        SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log")));
+        EXPECT_TRUE(ReadAll(prog(env, QString::fromLatin1(c.log)))
+                        .endsWith(filed(L, c.filedFrom, c.wholeLast)))
+            << c.cutLine;
+        EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/nnncheck.dat"))),
+                  "\" 12\",\" 3\",\"12/12/26\"\r\n\" 7\",\" 1\",\"12/12/26\"\r\n")
+            << c.cutLine;
+    }
+}

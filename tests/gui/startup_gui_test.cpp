@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +76,26 @@ TEST_F(StartupGuiTest, AllValidDirectoriesStartQuietly)
     EXPECT_TRUE(env.prompter.records.isEmpty());
     EXPECT_EQ(env.ctx.LhaAvailable, -1); // our archive writer answered the probe
     EXPECT_FALSE(FileExists(JoinPath(env.programDir(), QStringLiteral("dum.lzh"))));
+}
+
+TEST_F(StartupGuiTest, WhatAKilledRunLeftIsPutRightFirst)
+{
+    MakeValidTree(env);
+    env.ctx.setForms(&forms);
+    const QString P = env.programDir();
+    // A note log grown by a step that was cut short, its journal, a twin and the probe's file.
+    const QString log = JoinPath(P, QStringLiteral("CHAT/%0122612.log"));
+    QDir().mkpath(JoinPath(P, QStringLiteral("CHAT")));
+    WriteAll(log, "whole\r\nhalf a mess");
+    WriteAll(JoinPath(P, QStringLiteral("filing.jnl")),
+             "nuvkirmo filing journal\nA 7 " + QFile::encodeName(log).toPercentEncoding() + "\n");
+    WriteAll(JoinPath(P, QStringLiteral("forum.new")), "half a table");
+    WriteAll(JoinPath(P, QStringLiteral("dumAb12Cd.tmp")), "probe");
+    RunStartup(env.ctx);
+    EXPECT_EQ(ReadAll(log), QByteArray("whole\r\n"));
+    EXPECT_FALSE(QFile::exists(JoinPath(P, QStringLiteral("filing.jnl"))));
+    EXPECT_FALSE(QFile::exists(JoinPath(P, QStringLiteral("forum.new"))));
+    EXPECT_FALSE(QFile::exists(JoinPath(P, QStringLiteral("dumAb12Cd.tmp"))));
 }
 
 TEST_F(StartupGuiTest, UserIdMismatchEndsTheProgram)

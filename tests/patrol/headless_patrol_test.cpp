@@ -109,3 +109,37 @@ TEST(HeadlessPatrol, ExitStatusesAndOutput)
                         "[巡回経過表示] 状況コードを設定します\n"
                         "[NUVからの報告] フォーラム登録情報の作成が完了しました。\n");
 }
+
+TEST(HeadlessPatrol, TextFromCapturesReachesTheConsoleEscaped)
+{
+    TestEnv env;
+    SaveSettings(env.ctx);
+    // A forum code that carries an ESC sequence (clear the screen) and a bell.
+    WriteAll(programFile(env, "forum.dat"),
+             AnsiLines({S("\"F\x1b[2J\x07\",\"Ay\",1,\"none\",\"2000-01-01\"")}));
+    installTerminal(env, S(": > \"$LOG/nuv.txt\"; printf 'x\\r\\n' > \"$LOG/F[2J.log\"; "
+                           "sleep 0.2; rm \"$LOG/nuv.txt\""));
+    const PatrolResult done = runPatrol(env.windowsDir(), {"--timeout=20"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.err.find('\x1b'), std::string::npos) << done.err;
+    EXPECT_EQ(done.err.find('\x07'), std::string::npos) << done.err;
+    EXPECT_NE(done.err.find("[巡回経過表示] 取得したﾛｸﾞを整理しています(F\\x1b[2J\\x07)"),
+              std::string::npos)
+        << done.err;
+}
+
+TEST(HeadlessPatrol, LeftoversOfAKilledRunAreRemovedAtTheStart)
+{
+    TestEnv env;
+    SaveSettings(env.ctx);
+    const QStringList leftovers{S("forum.new"), S("userid.new"), S("dumAb12Cd.tmp"), S("dum.lzh")};
+    for (const QString &f : leftovers)
+        WriteAll(JoinPath(env.programDir(), f), "left over");
+    WriteAll(programFile(env, "forum.dat"),
+             AnsiLines({S("\"FA\",\"Ay\",1,\"none\",\"2099-01-01\"")}));
+    installTerminal(env, S("exit 0"));
+    const PatrolResult run = runPatrol(env.windowsDir(), {});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const QString &f : leftovers)
+        EXPECT_FALSE(QFile::exists(JoinPath(env.programDir(), f))) << f.toStdString();
+}

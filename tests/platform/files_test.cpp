@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
+#include "platform/prompter.h"
 #include "platform/quoted_fields.h"
 #include "support/test_support.h"
 
@@ -193,6 +196,15 @@ TEST(Paths, OutsideNamesStayInsideTheirDirectory)
         {QStringLiteral("a/b\\c:d*e?f\"g<h>i|j"), QStringLiteral("a_b_c_d_e_f_g_h_i_j")},
         {QStringLiteral("日本\x01語"), QStringLiteral("日本_語")},
         {QStringLiteral(" .hidden. "), QStringLiteral("hidden")},
+        // Device names, in any case and with any extension, become plain files.
+        {QStringLiteral("CON"), QStringLiteral("CON_")},
+        {QStringLiteral("con.log"), QStringLiteral("con_.log")},
+        {QStringLiteral("Lpt1.tar.gz"), QStringLiteral("Lpt1_.tar.gz")},
+        {QStringLiteral("nul .txt"), QStringLiteral("nul_ .txt")},
+        {QStringLiteral("CONOUT$"), QStringLiteral("CONOUT$_")},
+        {QStringLiteral("CONSOLE.log"), QStringLiteral("CONSOLE.log")},
+        {QStringLiteral("com0"), QStringLiteral("com0")},
+        {QStringLiteral("xcon"), QStringLiteral("xcon")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SafeFileName(c.in), c.out) << c.in.toStdString();
@@ -227,4 +239,38 @@ TEST(Paths, WindowsDirectoryFollowsTheEnvironment)
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", oldXdg);
+}
+
+TEST(Console, ControlCharactersAreWrittenEscaped)
+{
+    const struct {
+        const char16_t *in;
+        const char16_t *out;
+    } cases[] = {
+        {u"plain 日本語", u"plain 日本語"},
+        {u"a\x1b[2Jb", u"a\\x1b[2Jb"},
+        {u"bell\x07 tab\t cr\r", u"bell\\x07 tab\\x09 cr\\x0d"},
+        {u"two\nlines", u"two\nlines"},
+        {u"del\x7f csi\x9b", u"del\\x7f csi\\x9b"},
+        {u"back\\slash", u"back\\slash"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ConsoleText(QString::fromUtf16(c.in)), QString::fromUtf16(c.out))
+            << QString::fromUtf16(c.in).toStdString();
+
+    // The console prompter's messages and input boxes go out the same way.
+    FILE *out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ConsolePrompter prompter(true, out);
+    prompter.message(QStringLiteral("ログ\x1b]0;title\x07\r\n次"), Icon::Information,
+                     Buttons::YesNo, QStringLiteral("題\x1b"));
+    bool ok = false;
+    prompter.input(QStringLiteral("名\x1b"), QStringLiteral("題"), QStringLiteral("x\x1b"), &ok);
+    std::rewind(out);
+    char buf[512] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, out);
+    std::fclose(out);
+    EXPECT_EQ(QString::fromUtf8(buf, qsizetype(n)),
+              QStringLiteral("[題\\x1b] ログ\\x1b]0;title\\x07\n次 -> yes\n"
+                             "[題] 名\\x1b -> x\\x1b\n"));
 }

@@ -222,8 +222,53 @@ TEST(ForumRegistration, ForumsNeverTakeTheProgramsOwnNamesOrEachOthersFiles)
     RegisterForum(env.ctx, QStringLiteral("FABC"), QStringLiteral("大文字"));
     EXPECT_EQ(ForumFileBase(env.ctx, QStringLiteral("fabc")), QStringLiteral("fabc"));
     EXPECT_EQ(ForumFileBase(env.ctx, QStringLiteral("FABC")), QStringLiteral("FABC~1"));
-    // A code not registered as written still finds its row in another case.
-    EXPECT_EQ(ForumFileBase(env.ctx, QStringLiteral("Fabc")), QStringLiteral("FABC~1"));
+    // The row of "FABC" is that forum's own: a third spelling does not take its files either.
+    EXPECT_EQ(ForumFileBase(env.ctx, QStringLiteral("Fabc")), QStringLiteral("Fabc"));
+}
+
+TEST(ForumFileBase, ARowInAnotherCaseCountsUnlessItsCodeIsAForumOfItsOwn)
+{
+    TestEnv env;
+    // Stores written with rows whose code differs in case from the registered forum's.
+    WriteAll(prog(env, QStringLiteral("forum.dat")),
+             Ansi(QStringLiteral("\"FABC\",\"大文字\",0,\"none\",\"none\"\r\n"
+                                 "\"Chat\",\"談話\",0,\"none\",\"none\"\r\n"
+                                 "\"CHAT\",\"雑談\",0,\"none\",\"none\"\r\n")));
+    WriteAll(prog(env, QStringLiteral("forum.chg")),
+             Ansi(QStringLiteral("\"fabc\",\"FABCOLD\"\r\n\"CHAT\",\"CHAT~1\"\r\n")));
+    const struct {
+        const char16_t *code;
+        const char16_t *base;
+    } cases[] = {
+        {u"FABC", u"FABCOLD"}, // registered itself; the row's code "fabc" is no forum
+        {u"fabc", u"FABCOLD"}, // the row's own code
+        {u"CHAT", u"CHAT~1"},  // exact row
+        {u"Chat", u"Chat"},    // the row belongs to "CHAT", registered on its own
+        {u"chat", u"chat"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ForumFileBase(env.ctx, QString::fromUtf16(c.code)), QString::fromUtf16(c.base))
+            << QString::fromUtf16(c.code).toStdString();
+}
+
+TEST(ForumTable, AnUnreadableTableIsReportedAndRegistersNothing)
+{
+    TestEnv env;
+    // A forum.dat that is there but cannot be opened as a file.
+    ASSERT_TRUE(QDir().mkpath(prog(env, QStringLiteral("forum.dat"))));
+    env.prompter.queueAnswer(Answer::No); // do not stop the program
+    EXPECT_TRUE(IsForumRegistered(env.ctx, QStringLiteral("CHAT")));
+    ASSERT_EQ(env.prompter.records.size(), 2);
+    EXPECT_EQ(env.prompter.records[0].text,
+              QStringLiteral("致命的なエラーが発生し、現状では状況を分析できません。"
+                             "処理を中断してもいいですか?"));
+    EXPECT_EQ(env.prompter.records[1].text,
+              QStringLiteral("極めて厳しい状況です。一度処理を中断することをお勧めします。"));
+
+    env.prompter.queueAnswer(Answer::No);
+    RegisterForum(env.ctx, QStringLiteral("CHAT"), QStringLiteral("談話室"));
+    EXPECT_FALSE(FileExists(prog(env, QStringLiteral("CHAT.dat"))));
+    EXPECT_TRUE(DirExists(prog(env, QStringLiteral("forum.dat"))));
 }
 
 TEST(ForumCodeOf, AGarbledLineOfManyGroupsIsReadInOneWalk)

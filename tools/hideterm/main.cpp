@@ -29,6 +29,10 @@ void usage()
 
 int main(int argc, char *argv[])
 {
+    // The crash test of nuvkirmo counts nuvkirmo's own file changes: the stand-in it starts
+    // shares the file code but never the count, nor ends itself part-way.
+    qunsetenv("NUV_CRASH_AT");
+    qunsetenv("NUV_CRASH_COUNT");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString host;

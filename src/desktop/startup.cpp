@@ -15,6 +15,8 @@
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
 #include "desktop/install.h"
+#include "mail/info_log.h"
+#include "mail/mail_log.h"
 #include "patrol/terminal_host.h"
 #include "platform/lha_writer.h"
 #include "platform/paths.h"
@@ -228,6 +230,21 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     ctx.dialog.StatusFlag = 0;
     if (form == Form::hidecntrolsetting)
         ctx.dialog.DialogText.clear();
+    // The mail and notice readers open on the newest file of their directory, the displays on
+    // its last entry, as if chosen in the dialogs before them.
+    const bool mailForm = form == Form::mailsel || form == Form::mailshow;
+    if (mailForm || form == Form::syssel || form == Form::sysshow) {
+        const QString dir = mailForm ? MailDirectory(ctx) : InfoDirectory(ctx);
+        const QString latest = mailForm ? kMailCaptureName : kInfoCaptureName;
+        const QStringList months = MonthListItems(dir, latest);
+        if (!months.isEmpty())
+            ctx.reader.ReaderLogPath = MonthItemPath(dir, months.last(), latest);
+        if (form == Form::mailshow)
+            BuildReceivedMailList(ctx);
+        else if (form == Form::sysshow)
+            BuildNoticeList(ctx);
+        ctx.reader.ReceivedMailList.current = ctx.reader.ReceivedMailList.count();
+    }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {
         ctx.dialog.CurrentForumCode = table.rows.first().code;

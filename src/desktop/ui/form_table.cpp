@@ -6,6 +6,7 @@
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
+#include "mail/ui/mail_reader_dialogs.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicont.h"
 
@@ -47,6 +48,12 @@ DesktopForms::DesktopForms()
         {Form::hidedirsel2, Chooser(ChooserKind::hidedirsel2)},
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
         {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
+        {Form::mailhistory, Modal<MailhistoryDialog>()},
+        {Form::mailsel, Modal<MailselDialog>()},
+        {Form::mailshow, Modal<MailshowDialog>()},
+        {Form::syshistory, Modal<SyshistoryDialog>()},
+        {Form::syssel, Modal<SysselDialog>()},
+        {Form::sysshow, Modal<SysshowDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

@@ -9,6 +9,7 @@
 #include "mail/ui/mail_reader_dialogs.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicont.h"
+#include "registry/ui/user_id_dialogs.h"
 
 namespace nuv
 {
@@ -48,6 +49,9 @@ DesktopForms::DesktopForms()
         {Form::hidedirsel2, Chooser(ChooserKind::hidedirsel2)},
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
         {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
+        {Form::useridupdt, Modal<UseridupdtDialog>()},
+        {Form::useridsel, Modal<UseridselDialog>()},
+        {Form::useridinsertfrm, Modal<UseridinsertfrmDialog>()},
         {Form::mailhistory, Modal<MailhistoryDialog>()},
         {Form::mailsel, Modal<MailselDialog>()},
         {Form::mailshow, Modal<MailshowDialog>()},

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/app_context.h"
+#include "compose/ui/mail_composer_dialogs.h"
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
@@ -58,6 +59,9 @@ DesktopForms::DesktopForms()
         {Form::syshistory, Modal<SyshistoryDialog>()},
         {Form::syssel, Modal<SysselDialog>()},
         {Form::sysshow, Modal<SysshowDialog>()},
+        {Form::mailmake, Modal<MailmakeDialog>()},
+        {Form::maileditfrm, Modal<MaileditfrmDialog>()},
+        {Form::mailrepl, Modal<MailreplDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

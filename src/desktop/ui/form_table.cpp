@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "compose/ui/mail_composer_dialogs.h"
+#include "compose/ui/sendmailsel.h"
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
@@ -59,6 +60,7 @@ DesktopForms::DesktopForms()
         {Form::syshistory, Modal<SyshistoryDialog>()},
         {Form::syssel, Modal<SysselDialog>()},
         {Form::sysshow, Modal<SysshowDialog>()},
+        {Form::sendmailsel, Modal<SendmailselDialog>()},
         {Form::mailmake, Modal<MailmakeDialog>()},
         {Form::maileditfrm, Modal<MaileditfrmDialog>()},
         {Form::mailrepl, Modal<MailreplDialog>()},

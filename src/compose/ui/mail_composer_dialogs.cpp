@@ -11,69 +11,10 @@
 
 #include "app/app_context.h"
 #include "app/ui/text_list.h"
+#include "compose/ui/composer_box.h"
 
 namespace nuv
 {
-
-namespace
-{
-
-QLabel *NamedLabel(QWidget *parent, const QString &name, const QString &text = QString())
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QLabel *ValueLabel(QWidget *parent, const QString &name, const QString &text)
-{
-    QLabel *l = NamedLabel(parent, name, text);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(120);
-    return l;
-}
-
-// The box's text as the files hold it: CR LF line ends.
-QString BoxText(const QPlainTextEdit *box)
-{
-    return WithCrLf(box->toPlainText());
-}
-
-QString ForBox(const QString &text)
-{
-    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// Replaces the whole text as one edit, so that Ctrl+Z brings the text before back.
-void ReplaceText(QPlainTextEdit *box, const QString &text)
-{
-    const QString shown = ForBox(text);
-    if (shown == box->toPlainText())
-        return;
-    QTextCursor c(box->document());
-    c.select(QTextCursor::Document);
-    c.insertText(shown);
-}
-
-// The composer's text box: wide enough for a line of the reflow width (within the screen),
-// and input methods on.
-QPlainTextEdit *ComposerBox(QWidget *parent, const QFontMetrics &fm, int limitLine,
-                            const QString &text)
-{
-    auto *box = new QPlainTextEdit(parent);
-    box->setObjectName(QStringLiteral("mailtxt"));
-    box->setAttribute(Qt::WA_InputMethodEnabled, true);
-    box->setTabChangesFocus(true);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const int columns = std::clamp(limitLine, 20, 80) + 4;
-    box->setMinimumSize(std::min(fm.averageCharWidth() * columns + 40, 860),
-                        std::min(fm.lineSpacing() * 16 + 12, 400));
-    box->setPlainText(ForBox(text));
-    return box;
-}
-
-} // namespace
 
 // ---- mailmake ----
 
@@ -92,7 +33,8 @@ MailmakeDialog::MailmakeDialog(AppContext &ctx, QWidget *parent)
     head->addWidget(m_title, 1, 1, 1, 2);
     head->setColumnStretch(2, 1);
 
-    m_text = ComposerBox(this, settingsFontMetrics(), ctx.settings.limitline, m_model.startText);
+    m_text = MakeComposerBox(this, QStringLiteral("mailtxt"), settingsFontMetrics(),
+                             ctx.settings.limitline, m_model.startText);
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(head);
@@ -114,16 +56,16 @@ MailmakeDialog::MailmakeDialog(AppContext &ctx, QWidget *parent)
 
 void MailmakeDialog::reflow()
 {
-    ReplaceText(m_text, m_model.reflow(BoxText(m_text)));
+    ReplaceComposerText(m_text, m_model.reflow(ComposerBoxText(m_text)));
 }
 
 void MailmakeDialog::registerMail()
 {
-    const ComposeResult r = m_model.registerMail(m_title->text(), BoxText(m_text));
+    const ComposeResult r = m_model.registerMail(m_title->text(), ComposerBoxText(m_text));
     // A refused mail keeps every character typed; a queued one shows the text as written.
     if (!r.ok)
         return;
-    ReplaceText(m_text, r.body);
+    ReplaceComposerText(m_text, r.body);
     accept();
 }
 
@@ -186,7 +128,8 @@ MailreplDialog::MailreplDialog(AppContext &ctx, QWidget *parent)
     head->addWidget(title, 1, 1);
     head->setColumnStretch(1, 1);
 
-    m_text = ComposerBox(this, settingsFontMetrics(), ctx.settings.limitline, m_model.text);
+    m_text = MakeComposerBox(this, QStringLiteral("mailtxt"), settingsFontMetrics(),
+                             ctx.settings.limitline, m_model.text);
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(head);
@@ -203,15 +146,15 @@ MailreplDialog::MailreplDialog(AppContext &ctx, QWidget *parent)
 
 void MailreplDialog::reflow()
 {
-    ReplaceText(m_text, m_model.reflow(BoxText(m_text)));
+    ReplaceComposerText(m_text, m_model.reflow(ComposerBoxText(m_text)));
 }
 
 void MailreplDialog::saveText()
 {
-    const ComposeResult r = m_model.save(BoxText(m_text));
+    const ComposeResult r = m_model.save(ComposerBoxText(m_text));
     if (!r.ok)
         return;
-    ReplaceText(m_text, r.body);
+    ReplaceComposerText(m_text, r.body);
     accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "compose/ui/mail_composer_dialogs.h"
+#include "compose/ui/post_editor_dialogs.h"
 #include "compose/ui/sendmailsel.h"
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
@@ -64,6 +65,9 @@ DesktopForms::DesktopForms()
         {Form::mailmake, Modal<MailmakeDialog>()},
         {Form::maileditfrm, Modal<MaileditfrmDialog>()},
         {Form::mailrepl, Modal<MailreplDialog>()},
+        {Form::editfilesellect, Modal<EditfilesellectDialog>()},
+        {Form::baserepl, Modal<BasereplDialog>()},
+        {Form::resrepl, Modal<ResreplDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

@@ -86,6 +86,7 @@ centerscreen=off
 itop= 0
 ileft= 0
 limitline=60
+logmaxline=20000
 INI
 }
 # Two posts and one mail waiting, so that the counter has something to count.
@@ -97,6 +98,41 @@ printf '"FCOMP","コンピュータ",-6,"2026-12-07","2026-12-14"\r\n"FPC","パ�
     | iconv -f UTF-8 -t CP932 > "$nuv/forum.dat"
 printf 'FMAC,マッキントッシュ,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n' \
     | iconv -f UTF-8 -t CP932 > "$nuv/forum.sch"
+# The sent history's second mail was sent and read; both texts are there, and the user-ID table
+# knows both recipients.
+printf '"ABC00002","mail2.txt","資料の送付","rcv","2026-11-20"\r\n' | iconv -f UTF-8 -t CP932 >> "$nuv/email.dat"
+mkdir -p "$nuv/comment"
+printf 'こんにちは。\r\n来週の集まりの件です。\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/comment/mail1.txt"
+printf '資料を送ります。\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/comment/mail2.txt"
+printf '"ABC00001","さくら","nosend"\r\n"ABC00002","ひろし","rcv"\r\n"ABC00003","みどり","none"\r\n' \
+    | iconv -f UTF-8 -t CP932 > "$nuv/userid.dat"
+# Two received mails and a notice, for the readers.
+mkdir -p "$nuv/mail" "$nuv/sysinfo"
+crlf <<'MAIL' | iconv -f UTF-8 -t CP932 > "$nuv/mail/%26-12.log"
+ASCII net mail
+From: ABC00001 (さくら)
+To: ABC12345
+Subject: 来週の集まりについて
+Date: 12/10/26
+
+来週の集まりは土曜日の午後二時からです。場所はいつもの喫茶店の二階です。
+資料は当日お配りしますので、筆記用具だけお持ちください。
+
+From: ABC00002 (ひろし)
+To: ABC12345
+Subject: Re: 質問の件
+Date: 12/11/26
+
+ご質問ありがとうございました。ログの整形は設定の整形桁数で決まります。
+.
+MAIL
+crlf <<'INFO' | iconv -f UTF-8 -t CP932 > "$nuv/sysinfo/%26-12.log"
+Title: 年末年始のサービス停止について
+Bytes: 412 Date: 12/10/26
+年末年始は保守作業のため、次の時間帯にサービスを停止いたします。
+ご迷惑をおかけしますが、ご了承ください。
+.
+INFO
 
 screen_w=1024 screen_h=768
 display=":$(( 90 + RANDOM % 100 ))"

@@ -10,6 +10,9 @@ namespace nuv
 // An action on a post that needs one chosen in the list.
 inline const Message kNoPostSelected{QStringLiteral("何も発言が選択されていません。"),
                                      Icon::Exclamation, kTitleFact};
+// An action on an unsent mail that needs one chosen in the list.
+inline const Message kNoMailSelected{QStringLiteral("何も電子メールが選択されていません。"),
+                                     Icon::Exclamation, kTitleFact};
 // A queue row to delete that is no longer in its queue file.
 inline const Message kNothingToDelete{
     QStringLiteral("削除対象のデータが発見できませんでした。処理を中止します。"), Icon::Exclamation,

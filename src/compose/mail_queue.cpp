@@ -241,8 +241,7 @@ QList<MailRecord> ListUnsentMail(AppContext &ctx, QStringList *items)
 bool DeleteUnsentMail(AppContext &ctx, const MailRecord *selected)
 {
     if (!selected) {
-        ctx.prompter.tell(QStringLiteral("何も電子メールが選択されていません。"), Icon::Exclamation,
-                          kTitleFact);
+        Tell(ctx, kNoMailSelected);
         return false;
     }
     QString error;

@@ -15,6 +15,8 @@
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
 #include "desktop/install.h"
+#include "mail/info_log.h"
+#include "mail/mail_log.h"
 #include "patrol/post_session.h"
 #include "patrol/terminal_host.h"
 #include "platform/lha_writer.h"
@@ -239,6 +241,21 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     } else if (form == Form::junkaisleep) { // a start one day ahead
         ctx.dialog.DialogArgs[1] = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
         ctx.dialog.DialogArgs[2] = now.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    // The mail and notice readers open on the newest file of their directory, the displays on
+    // its last entry, as if chosen in the dialogs before them.
+    const bool mailForm = form == Form::mailsel || form == Form::mailshow;
+    if (mailForm || form == Form::syssel || form == Form::sysshow) {
+        const QString dir = mailForm ? MailDirectory(ctx) : InfoDirectory(ctx);
+        const QString latest = mailForm ? kMailCaptureName : kInfoCaptureName;
+        const QStringList months = MonthListItems(dir, latest);
+        if (!months.isEmpty())
+            ctx.reader.ReaderLogPath = MonthItemPath(dir, months.last(), latest);
+        if (form == Form::mailshow)
+            BuildReceivedMailList(ctx);
+        else if (form == Form::sysshow)
+            BuildNoticeList(ctx);
+        ctx.reader.ReceivedMailList.current = ctx.reader.ReceivedMailList.count();
     }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {

@@ -48,7 +48,8 @@ QString ProductInfoText(const AppContext &ctx);
 void StartTerminalAlone(AppContext &ctx);
 
 // The values a form's usual caller hands it, for opening the form by itself (--open): the
-// first registered forum as the current one, the communication settings as from the menu.
+// first registered forum as the current one, the communication settings as from the menu, the
+// newest mail (notice) file for the mail (notice) lists and displays.
 void PrepareStandaloneForm(AppContext &ctx, Form form);
 
 // Shutdown: remembers the main window's position, saves the settings, closes the help viewer.

@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "app/century.h"
 #include "app/titles.h"
+#include "mail/mail_messages.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -36,7 +37,7 @@ const CaptureItemKind kMailKind{
     MailSubjectOf,
     QStringLiteral("電子メール"),
     QStringLiteral("電子メールが存在していません。"),
-    QStringLiteral("ログファイルにASCII netと思えるメール内容がありませんでした。"),
+    kNoMailInLog.text,
     QStringLiteral("一部の電子メールで、最大文字数を超えました。この電子メールにつ"
                    "いてはこれ以降メッセージを無視します。処理を継続しますか?"),
 };

@@ -143,7 +143,12 @@ QString HandleForIdIn(const AppContext &ctx, const QString &text)
 {
     UserIdTable t;
     t.load(ctx);
-    for (const UserIdRow &r : std::as_const(t.rows)) {
+    return HandleForIdIn(t.rows, text);
+}
+
+QString HandleForIdIn(const QList<UserIdRow> &rows, const QString &text)
+{
+    for (const UserIdRow &r : rows) {
         if (text.contains(r.id))
             return r.handle;
     }
@@ -248,6 +253,10 @@ QString AddUserIdFromDialog(AppContext &ctx, const QStringList &listRows, const 
             return {};
         }
     }
+    // The table never stores a handle with a double quote; the list must not show a row that
+    // the file does not hold.
+    if (handle.contains(QLatin1Char('"')))
+        return {};
     AddUserId(ctx, id, handle, QStringLiteral("none"));
     return id + QLatin1Char('(') + handle + QStringLiteral(") なし");
 }

@@ -50,6 +50,8 @@ void RemoveUserId(AppContext &ctx, const QString &id);
 bool SetUserIdStatus(AppContext &ctx, const QString &id, const QString &status);
 // The handle of the first row (in file order) whose ID occurs in the text; "該当なし" when none.
 QString HandleForIdIn(const AppContext &ctx, const QString &text);
+// The same over rows already read, for a caller that looks up many texts.
+QString HandleForIdIn(const QList<UserIdRow> &rows, const QString &text);
 
 // Many AddUserId calls done in memory: the rows end up exactly as the same calls would leave
 // them, and the file is written once by finish() (only when a row was added).
@@ -91,7 +93,8 @@ QString HandleOfListRow(const QString &row);
 bool AcceptNewUserId(AppContext &ctx, const QString &id);
 
 // 追加 after the entry dialog returned (id, handle): refuses an ID some row already begins with
-// (message) and gives empty text; otherwise adds it and gives the new list row.
+// (message) and gives empty text; a handle with a double quote, which the table never stores,
+// adds nothing either; otherwise adds it and gives the new list row.
 QString AddUserIdFromDialog(AppContext &ctx, const QStringList &listRows, const QString &id,
                             const QString &handle);
 

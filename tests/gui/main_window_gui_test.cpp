@@ -127,6 +127,11 @@ TEST_F(MainWindowGuiTest, EntriesOfLaterDialogsAreDisabledUntilConnected)
     EXPECT_EQ(window->entry(QStringLiteral("mnuQuit"))->shortcut(),
               QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_EQ(window->entry(QStringLiteral("mnuQuit"))->text(), QStringLiteral("終了(&Q)..."));
+    // The mail reader's entry with its two forms taken out of the table, and put back one by
+    // one as stand-ins.
+    forms.setOpener(Form::mailhistory, nullptr);
+    forms.setOpener(Form::mailsel, nullptr);
+    window->updateEntries();
     QAction *mail = window->entry(QStringLiteral("mnuMailView"));
     EXPECT_FALSE(mail->isEnabled());
     EXPECT_FALSE(window->image(6)->isAvailable());

@@ -3,14 +3,19 @@
 #include <QApplication>
 
 #include "app/app_context.h"
+#include "compose/ui/mail_composer_dialogs.h"
+#include "compose/ui/post_editor_dialogs.h"
+#include "compose/ui/sendmailsel.h"
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
+#include "mail/ui/mail_reader_dialogs.h"
 #include "maintenance/ui/envjunkaisetting.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicmnt.h"
 #include "patrol/ui/junkaicont.h"
 #include "patrol/ui/junkaisleep.h"
+#include "registry/ui/user_id_dialogs.h"
 #include "schedule/ui/junkaisetting.h"
 #include "schedule/ui/scheduleshow.h"
 #include "schedule/ui/starttime.h"
@@ -59,6 +64,22 @@ DesktopForms::DesktopForms()
         {Form::scheduleshow, Modal<ScheduleshowDialog>()},
         {Form::starttime, Modal<StarttimeDialog>()},
         {Form::junkaisleep, Modal<JunkaisleepDialog>()},
+        {Form::useridupdt, Modal<UseridupdtDialog>()},
+        {Form::useridsel, Modal<UseridselDialog>()},
+        {Form::useridinsertfrm, Modal<UseridinsertfrmDialog>()},
+        {Form::mailhistory, Modal<MailhistoryDialog>()},
+        {Form::mailsel, Modal<MailselDialog>()},
+        {Form::mailshow, Modal<MailshowDialog>()},
+        {Form::syshistory, Modal<SyshistoryDialog>()},
+        {Form::syssel, Modal<SysselDialog>()},
+        {Form::sysshow, Modal<SysshowDialog>()},
+        {Form::sendmailsel, Modal<SendmailselDialog>()},
+        {Form::mailmake, Modal<MailmakeDialog>()},
+        {Form::maileditfrm, Modal<MaileditfrmDialog>()},
+        {Form::mailrepl, Modal<MailreplDialog>()},
+        {Form::editfilesellect, Modal<EditfilesellectDialog>()},
+        {Form::baserepl, Modal<BasereplDialog>()},
+        {Form::resrepl, Modal<ResreplDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

@@ -1,0 +1,83 @@
+#include "compose/mail_composer.h"
+
+#include "app/app_context.h"
+#include "compose/compose_messages.h"
+#include "compose/text_formatter.h"
+
+namespace nuv
+{
+
+MailComposer::MailComposer(AppContext &ctx)
+    : recipients(ctx.dialog.DialogArgs[1]), recipientName(ctx.dialog.DialogArgs[2]),
+      title(ctx.dialog.DialogText), startText(MailStartText(ctx, ctx.dialog.DialogArgs[2])),
+      m_ctx(ctx)
+{
+}
+
+QString MailComposer::reflow(const QString &body) const
+{
+    return ReflowText(body, m_ctx.settings.limitline);
+}
+
+ComposeResult MailComposer::registerMail(const QString &typedTitle, const QString &body)
+{
+    title = typedTitle;
+    return RegisterMail(m_ctx, recipients, typedTitle, body);
+}
+
+UnsentMailList::UnsentMailList(AppContext &ctx) : m_ctx(ctx)
+{
+}
+
+void UnsentMailList::load()
+{
+    records = ListUnsentMail(m_ctx, &items);
+    selected = items.isEmpty() ? -1 : 0;
+}
+
+const MailRecord *UnsentMailList::recordAt(int index) const
+{
+    return index >= 0 && index < records.size() ? &records.at(index) : nullptr;
+}
+
+bool UnsentMailList::change(int index)
+{
+    const MailRecord *r = recordAt(index);
+    if (!r) {
+        Tell(m_ctx, kNoMailSelected);
+        return false;
+    }
+    m_ctx.dialog.DialogText = r->title;
+    m_ctx.dialog.DialogArgs[1] = r->recipients;
+    m_ctx.dialog.DialogArgs[2].clear();
+    m_ctx.dialog.DialogArgs[3] = r->file;
+    m_ctx.openForm(Form::mailrepl);
+    return true;
+}
+
+bool UnsentMailList::remove(int index)
+{
+    if (!DeleteUnsentMail(m_ctx, recordAt(index)))
+        return false;
+    load();
+    return true;
+}
+
+MailEditor::MailEditor(AppContext &ctx)
+    : recipients(ctx.dialog.DialogArgs[1]), title(ctx.dialog.DialogText),
+      file(ctx.dialog.DialogArgs[3]), text(LoadComposedText(ctx, ctx.dialog.DialogArgs[3])),
+      m_ctx(ctx)
+{
+}
+
+QString MailEditor::reflow(const QString &body) const
+{
+    return ReflowText(body, m_ctx.settings.limitline);
+}
+
+ComposeResult MailEditor::save(const QString &body)
+{
+    return SaveEditedText(m_ctx, EditorKind::Mail, file, title, body);
+}
+
+} // namespace nuv

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "compose/composer.h"
+#include "compose/mail_queue.h"
+
+namespace nuv
+{
+
+struct AppContext;
+
+// What the mail composer, the list of unsent mail and the mail editor show and do, without
+// their windows.
+
+// mailmake "電子メールの作成": opened with the title in DialogText and the recipients' IDs and
+// name in DialogArgs slots 1 and 2.
+class MailComposer
+{
+public:
+    explicit MailComposer(AppContext &ctx);
+
+    QString recipients;    // netid
+    QString recipientName; // handle
+    QString title;         // ttlcmnt
+    QString startText;     // mailtxt as it opens: the salutation and the header, when set
+
+    // 整形(&F): the text reflowed at the setting's width.
+    QString reflow(const QString &body) const;
+    // 登録(&U): queues the mail (RegisterMail). Not ok: a message refused it, and the dialog
+    // stays open with the text as typed.
+    ComposeResult registerMail(const QString &typedTitle, const QString &body);
+
+private:
+    AppContext &m_ctx;
+};
+
+// maileditfrm "未送信メールの修正": the unsent mail of email.dat.
+class UnsentMailList
+{
+public:
+    explicit UnsentMailList(AppContext &ctx);
+
+    // Reads the unsent mail (with the messages of a missing log and of none unsent).
+    void load();
+    QList<MailRecord> records;
+    QStringList items; // mailfilelist: recipients + " " + title
+    int selected = -1; // the first item after a load
+
+    // 指定(&S) or a double click (-1: none selected): the editor mailrepl on the mail, which
+    // gets the title in DialogText, the recipients in DialogArgs slot 1 and the file in slot 3.
+    bool change(int index);
+    // 削除(&D): takes the mail out of the queue (DeleteUnsentMail) and lists the rest again.
+    bool remove(int index);
+
+private:
+    const MailRecord *recordAt(int index) const;
+
+    AppContext &m_ctx;
+};
+
+// mailrepl "電子メールの変更": the text of an unsent mail.
+class MailEditor
+{
+public:
+    explicit MailEditor(AppContext &ctx);
+
+    QString recipients; // netid
+    QString title;      // ttlcmnt, not editable
+    QString file;
+    QString text; // mailtxt: the file's lines
+
+    QString reflow(const QString &body) const; // 整形(&F)
+    // 登録(&U): the file overwritten (SaveEditedText); the queue files do not change.
+    ComposeResult save(const QString &body);
+
+private:
+    AppContext &m_ctx;
+};
+
+} // namespace nuv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "compose/composer.h"
+#include "compose/post_queue.h"
+
+namespace nuv
+{
+
+struct AppContext;
+
+// What the list of unsent posts and its two editors show and do, without their windows.
+
+// editfilesellect "未送信発言の修正": the unsent posts of comment.dat.
+class UnsentPostList
+{
+public:
+    explicit UnsentPostList(AppContext &ctx);
+
+    // Reads the unsent posts (with the messages of a missing log and of none unsent).
+    void load();
+    QList<PostRecord> records;
+    QStringList items; // filelist
+    int selected = -1; // the first item after a load
+
+    // 修正(&S) or a double click (-1: none selected): resrepl for a response, baserepl for a
+    // base note (HandPostEditor says what they get).
+    bool change(int index);
+    // 削除(&D): takes the post out of the queue (DeleteUnsentPost) and lists the rest again.
+    bool remove(int index);
+
+private:
+    const PostRecord *recordAt(int index) const;
+
+    AppContext &m_ctx;
+};
+
+// The editors' inputs in the shared values: DialogArgs slot 1 the forum text, slot 4 the file;
+// for resrepl slot 2 the base note line and slot 3 the author line; for baserepl slot 2 the
+// title and slot 3 the file of the response queued with it (empty when there is none).
+void HandPostEditor(AppContext &ctx, const PostEditorSetup &setup);
+
+// baserepl "ベースノートの変更" and resrepl "レスポンスの変更": the text of an unsent post.
+class PostEditor
+{
+public:
+    PostEditor(AppContext &ctx, EditorKind kind);
+
+    PostEditorSetup setup; // what the editor shows (from HandPostEditor's values)
+    QString text;          // basetxt / restxt1: the file's lines
+
+    QString reflow(const QString &body) const; // 整形(&F)
+    // 登録(&U): the file overwritten (SaveEditedText); the queue files do not change.
+    ComposeResult save(const QString &body);
+    // baserepl's ﾚｽﾎﾟﾝｽ変更(&R): resrepl on the response queued with the base note.
+    void editResponse();
+
+private:
+    AppContext &m_ctx;
+};
+
+} // namespace nuv

@@ -1,0 +1,71 @@
+#include "compose/ui/composer_box.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <algorithm>
+
+#include "compose/composer.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+QString ForBox(const QString &text)
+{
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+QPlainTextEdit *MakeComposerBox(QWidget *parent, const QString &objectName,
+                                const QFontMetrics &metrics, int limitLine, const QString &text)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(objectName);
+    box->setAttribute(Qt::WA_InputMethodEnabled, true);
+    box->setTabChangesFocus(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int columns = std::clamp(limitLine, 20, 80) + 4;
+    box->setMinimumSize(std::min(metrics.averageCharWidth() * columns + 40, 860),
+                        std::min(metrics.lineSpacing() * 16 + 12, 400));
+    box->setPlainText(ForBox(text));
+    return box;
+}
+
+QString ComposerBoxText(const QPlainTextEdit *box)
+{
+    return WithCrLf(box->toPlainText());
+}
+
+void ReplaceComposerText(QPlainTextEdit *box, const QString &text)
+{
+    const QString shown = ForBox(text);
+    if (shown == box->toPlainText())
+        return;
+    QTextCursor c(box->document());
+    c.select(QTextCursor::Document);
+    c.insertText(shown);
+}
+
+QLabel *NamedLabel(QWidget *parent, const QString &objectName, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    return l;
+}
+
+QLabel *ValueLabel(QWidget *parent, const QString &objectName, const QString &text)
+{
+    QLabel *l = NamedLabel(parent, objectName, text);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(120);
+    return l;
+}
+
+} // namespace nuv

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/ui/nuv_dialog.h"
+#include "compose/post_editors.h"
+
+class QPlainTextEdit;
+
+namespace nuv
+{
+
+class TextList;
+
+// editfilesellect "未送信発言の修正": the unsent posts, to change or delete.
+class EditfilesellectDialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    explicit EditfilesellectDialog(AppContext &ctx, QWidget *parent = nullptr);
+
+public Q_SLOTS:
+    void change();     // 修正(&S), a double click
+    void deletePost(); // 削除(&D)
+
+private:
+    void showList();
+
+    UnsentPostList m_model;
+    TextList *m_list = nullptr;
+};
+
+// baserepl "ベースノートの変更" and resrepl "レスポンスの変更": the text of an unsent post.
+class PostEditorDialog : public NuvDialog
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void reflow();   // 整形(&F)
+    void saveText(); // 登録(&U)
+
+protected:
+    PostEditorDialog(AppContext &ctx, QWidget *parent, EditorKind kind);
+
+    PostEditor m_model;
+    QPlainTextEdit *m_text = nullptr;
+};
+
+class BasereplDialog : public PostEditorDialog
+{
+    Q_OBJECT
+public:
+    explicit BasereplDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+class ResreplDialog : public PostEditorDialog
+{
+    Q_OBJECT
+public:
+    explicit ResreplDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+} // namespace nuv

@@ -1,0 +1,115 @@
+#include "mail/mail_reader.h"
+
+#include "app/app_context.h"
+#include "mail/info_log.h"
+#include "mail/mail_log.h"
+
+namespace nuv
+{
+
+MonthChoice::MonthChoice(AppContext &ctx, QString dir, QString latestFileName)
+    : m_ctx(ctx), m_dir(std::move(dir)), m_latest(std::move(latestFileName))
+{
+    items = MonthListItems(m_dir, m_latest);
+    selected = int(items.size()) - 1;
+}
+
+MonthChoice MonthChoice::forMail(AppContext &ctx)
+{
+    return MonthChoice(ctx, MailDirectory(ctx), kMailCaptureName);
+}
+
+MonthChoice MonthChoice::forNotices(AppContext &ctx)
+{
+    return MonthChoice(ctx, InfoDirectory(ctx), kInfoCaptureName);
+}
+
+bool MonthChoice::choose(int index)
+{
+    const QString item = index >= 0 && index < items.size() ? items.at(index) : QString();
+    return ChooseMonthItem(m_ctx, m_dir, item, m_latest);
+}
+
+void MonthChoice::cancel()
+{
+    m_ctx.dialog.StatusFlag = 1;
+}
+
+MailChoice::MailChoice(AppContext &ctx, Kind kind) : m_ctx(ctx), m_kind(kind)
+{
+}
+
+void MailChoice::load()
+{
+    MailList &list = m_ctx.reader.ReceivedMailList;
+    if (m_kind == Kind::ReceivedMail) {
+        BuildReceivedMailList(m_ctx);
+        items = MailListItems(list);
+    } else {
+        BuildNoticeList(m_ctx);
+        items = NoticeListItems(list);
+    }
+    selected = int(items.size()) - 1;
+}
+
+bool MailChoice::choose(int index)
+{
+    const bool chosen =
+        m_kind == Kind::ReceivedMail ? ChooseMail(m_ctx, index) : ChooseNotice(m_ctx, index);
+    if (!chosen)
+        return false;
+    m_ctx.openForm(m_kind == Kind::ReceivedMail ? Form::mailshow : Form::sysshow);
+    return true;
+}
+
+MailDisplay::MailDisplay(AppContext &ctx) : m_ctx(ctx)
+{
+    refresh();
+}
+
+void MailDisplay::refresh()
+{
+    const MailList &list = m_ctx.reader.ReceivedMailList;
+    const bool shown = list.current >= 1 && list.current <= list.count();
+    if (shown) {
+        const MailEntry &e = list.at(list.current);
+        subject = e.subject;
+        senderId = e.senderId;
+        senderName = e.senderName;
+        body = e.body;
+    } else {
+        subject.clear();
+        senderId.clear();
+        senderName.clear();
+        body.clear();
+    }
+    canGoBack = shown && HasPreviousMail(list);
+    canGoForward = shown && HasNextMail(list);
+    canReply = shown && m_ctx.hasForm(Form::mailmake);
+}
+
+void MailDisplay::back()
+{
+    if (!canGoBack)
+        return;
+    --m_ctx.reader.ReceivedMailList.current;
+    refresh();
+}
+
+void MailDisplay::next()
+{
+    if (!canGoForward)
+        return;
+    ++m_ctx.reader.ReceivedMailList.current;
+    refresh();
+}
+
+void MailDisplay::reply()
+{
+    if (!canReply)
+        return;
+    PrepareMailReply(m_ctx);
+    m_ctx.openForm(Form::mailmake);
+}
+
+} // namespace nuv

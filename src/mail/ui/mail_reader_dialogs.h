@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/ui/nuv_dialog.h"
+#include "mail/mail_reader.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace nuv
+{
+
+class TextList;
+
+// mailhistory "メールの履歴指定" and syshistory "ｲﾝﾌｫﾒｰｼｮﾝの履歴指定": the month to read.
+class MonthChoiceDialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    void reject() override; // 取消(&C), Escape and the window's frame: StatusFlag 1
+
+public Q_SLOTS:
+    void choose(); // 決定(&S), a double click
+
+protected:
+    MonthChoiceDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption,
+                      const QString &listName, MonthChoice model);
+
+private:
+    MonthChoice m_model;
+    TextList *m_list = nullptr;
+};
+
+class MailhistoryDialog : public MonthChoiceDialog
+{
+    Q_OBJECT
+public:
+    explicit MailhistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+class SyshistoryDialog : public MonthChoiceDialog
+{
+    Q_OBJECT
+public:
+    explicit SyshistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+// mailsel "電子メールの選択" and syssel "インフォメーションの選択": the mails (notices) of the
+// chosen file; a chosen one opens in the display.
+class MailChoiceDialog : public NuvDialog
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void choose(); // 指定(&S), a double click
+
+protected:
+    struct Names {
+        Form form;
+        QString caption, list, choose, cancel, help;
+        int helpContext;
+    };
+    MailChoiceDialog(AppContext &ctx, QWidget *parent, const Names &names, MailChoice::Kind kind);
+
+private:
+    MailChoice m_model;
+    TextList *m_list = nullptr;
+};
+
+class MailselDialog : public MailChoiceDialog
+{
+    Q_OBJECT
+public:
+    explicit MailselDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+class SysselDialog : public MailChoiceDialog
+{
+    Q_OBJECT
+public:
+    explicit SysselDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+// mailshow "電子メールの表示" (sender, reply) and sysshow "インフォメーションの表示": one mail
+// (notice) of the list, with previous and next.
+class MailDisplayDialog : public NuvDialog
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void back();
+    void next();
+    void reply();
+
+protected:
+    MailDisplayDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption,
+                      int helpContext, bool withSender);
+
+private:
+    void showEntry();
+
+    MailDisplay m_model;
+    bool m_withSender;
+    QLabel *m_netid = nullptr;
+    QLabel *m_handle = nullptr;
+    QLabel *m_title = nullptr;
+    QPlainTextEdit *m_text = nullptr;
+};
+
+class MailshowDialog : public MailDisplayDialog
+{
+    Q_OBJECT
+public:
+    explicit MailshowDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+class SysshowDialog : public MailDisplayDialog
+{
+    Q_OBJECT
+public:
+    explicit SysshowDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+} // namespace nuv

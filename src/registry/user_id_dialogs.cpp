@@ -1,0 +1,93 @@
+#include "registry/user_id_dialogs.h"
+
+#include "app/app_context.h"
+#include "registry/user_id_table.h"
+
+namespace nuv
+{
+
+bool UserIdEntry::accept(const QString &newId, const QString &newHandle)
+{
+    if (!AcceptNewUserId(m_ctx, newId))
+        return false;
+    id = newId;
+    handle = newHandle;
+    m_ctx.dialog.StatusFlag = 0;
+    m_ctx.dialog.CurrentForumCode = newId;
+    m_ctx.dialog.CurrentForumName = newHandle;
+    return true;
+}
+
+void UserIdEntry::cancel()
+{
+    m_ctx.dialog.StatusFlag = 1;
+    m_ctx.dialog.CurrentForumCode.clear();
+    m_ctx.dialog.CurrentForumName.clear();
+}
+
+UserIdList::UserIdList(AppContext &ctx)
+    : canShowProfile(ctx.hasForm(Form::profileshow)), canCompose(ctx.hasForm(Form::mailmake)),
+      m_ctx(ctx)
+{
+}
+
+QStringList UserIdList::load()
+{
+    return LoadUserIdList(m_ctx);
+}
+
+bool UserIdList::anySelected(const QStringList &selectedRows)
+{
+    if (!selectedRows.isEmpty())
+        return true;
+    Tell(m_ctx, kNoUserIdSelected);
+    return false;
+}
+
+QString UserIdList::add(const QStringList &listRows)
+{
+    m_ctx.dialog.StatusFlag = 1; // a form that is not there counts as cancelled
+    m_ctx.openForm(Form::useridinsertfrm);
+    if (m_ctx.dialog.StatusFlag == 1)
+        return {};
+    return AddUserIdFromDialog(m_ctx, listRows, m_ctx.dialog.CurrentForumCode,
+                               m_ctx.dialog.CurrentForumName);
+}
+
+int UserIdList::remove(const QStringList &selectedRows)
+{
+    if (!anySelected(selectedRows))
+        return 0;
+    return DeleteUserIdRows(m_ctx, selectedRows);
+}
+
+void UserIdList::showProfile(const QStringList &selectedRows)
+{
+    if (!canShowProfile || !anySelected(selectedRows))
+        return;
+    m_ctx.dialog.DialogArgs[1] = UserIdOfListRow(selectedRows.first());
+    m_ctx.dialog.DialogArgs[2] = HandleOfListRow(selectedRows.first());
+    m_ctx.openForm(Form::profileshow);
+}
+
+void UserIdList::compose(const QString &row)
+{
+    if (!canCompose || row.isEmpty())
+        return;
+    m_ctx.dialog.DialogText.clear();
+    m_ctx.dialog.DialogArgs[1] = UserIdOfListRow(row);
+    m_ctx.dialog.DialogArgs[2] = HandleOfListRow(row);
+    m_ctx.openForm(Form::mailmake);
+}
+
+bool UserIdList::choose(const QStringList &selectedRows)
+{
+    return anySelected(selectedRows) && ChooseUserIds(m_ctx, selectedRows);
+}
+
+void UserIdList::cancel()
+{
+    m_ctx.dialog.StatusFlag = 1;
+}
+
+} // namespace nuv

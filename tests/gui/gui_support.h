@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +37,14 @@ inline QApplication &App()
 template <typename T> T *Find(QWidget *root, const QString &name)
 {
     return root ? root->findChild<T *>(name) : nullptr;
+}
+
+// Clicks the push button of that control name (a failure when there is none).
+inline void Click(QWidget *root, const char *name)
+{
+    auto *b = Find<QPushButton>(root, QLatin1String(name));
+    ASSERT_TRUE(b) << name;
+    b->click();
 }
 
 // Waits (from inside the event loop of a modal dialog about to open) for the modal widget

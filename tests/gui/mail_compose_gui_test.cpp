@@ -40,12 +40,6 @@ protected:
     }
     void TearDown() override { env.ctx.setForms(nullptr); }
     QString pd(const QString &name) const { return JoinPath(env.programDir(), name); }
-    void click(QWidget *w, const char *name) const
-    {
-        auto *b = Find<QPushButton>(w, QLatin1String(name));
-        ASSERT_TRUE(b) << name;
-        b->click();
-    }
 
     TestEnv env;
     DesktopForms forms;
@@ -61,7 +55,7 @@ TEST_F(MailComposeGuiTest, ComposingChangingAndDeletingAMail)
         ++seen;
         auto *list = Find<TextList>(d, QStringLiteral("userlist"));
         list->selectRow(0);
-        click(d, "swusersel");
+        Click(d, "swusersel");
     });
     WhenModal(QStringLiteral("mailmake"), [&](QDialog *d) {
         ++seen;
@@ -79,11 +73,11 @@ TEST_F(MailComposeGuiTest, ComposingChangingAndDeletingAMail)
         EXPECT_EQ(text->toPlainText(), S("来週の集まりは土曜日です。"));
         text->appendPlainText(S("よろしく"));
         // Without a title the mail is refused, and nothing typed is lost.
-        click(d, "swmailupdate");
+        Click(d, "swmailupdate");
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(text->toPlainText(), S("来週の集まりは土曜日です。\nよろしく"));
         title->setText(S("集まり"));
-        click(d, "swmailupdate");
+        Click(d, "swmailupdate");
     });
     compose->trigger();
     EXPECT_EQ(seen, 2);
@@ -120,17 +114,17 @@ TEST_F(MailComposeGuiTest, ComposingChangingAndDeletingAMail)
             auto *text = Find<QPlainTextEdit>(r, QStringLiteral("mailtxt"));
             EXPECT_EQ(text->toPlainText(), S("来週の集まりは土曜日です。\nよろしく"));
             text->setPlainText(S("来週の集まりは日曜日になりました。"));
-            click(r, "swmailupdate");
+            Click(r, "swmailupdate");
         });
-        click(d, "swmailsel");
+        Click(d, "swmailsel");
         EXPECT_EQ(ReadAll(pd(QStringLiteral("comment/mail7.txt"))),
                   AnsiLines({S("来週の集まりは日曜日になりました。")}));
         EXPECT_EQ(ReadAll(pd(QStringLiteral("sendmail.txt"))), sendmail);
         EXPECT_EQ(ReadAll(pd(QStringLiteral("email.dat"))), log);
         // Deleting the only mail: the list is empty again and says so.
-        click(d, "swmaildelt");
+        Click(d, "swmaildelt");
         EXPECT_EQ(list->count(), 0);
-        click(d, "swmailcan");
+        Click(d, "swmailcan");
     });
     window->entry(QStringLiteral("mnuMailEdit"))->trigger();
     EXPECT_EQ(seen, 2);

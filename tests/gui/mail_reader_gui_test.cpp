@@ -42,12 +42,6 @@ protected:
         auto *b = Find<QPushButton>(w, QLatin1String(name));
         return b && b->isEnabled();
     }
-    void click(QWidget *w, const char *name) const
-    {
-        auto *b = Find<QPushButton>(w, QLatin1String(name));
-        ASSERT_TRUE(b) << name;
-        b->click();
-    }
 
     TestEnv env;
     DesktopForms forms;
@@ -79,7 +73,7 @@ TEST_F(MailReaderGuiTest, ReadingAReceivedMailAndAnsweringIt)
         ASSERT_TRUE(months);
         EXPECT_EQ(months->items(), (QStringList{S("26年11月"), S("26年12月")}));
         EXPECT_EQ(months->selectedRow(), 1);
-        click(d, "swset");
+        Click(d, "swset");
     });
     WhenModal(QStringLiteral("mailsel"), [&](QDialog *d) {
         ++seen;
@@ -105,19 +99,19 @@ TEST_F(MailReaderGuiTest, ReadingAReceivedMailAndAnsweringIt)
             EXPECT_TRUE(body->toPlainText().contains(S("Hi there. こんにちは")));
             EXPECT_FALSE(enabled(show, "swmailback"));
             EXPECT_TRUE(enabled(show, "swmailnext"));
-            click(show, "swmailnext");
+            Click(show, "swmailnext");
             EXPECT_EQ(text(show, "netid"), S("hanako@example.jp"));
             EXPECT_EQ(text(show, "ttlcmnt"), S(" second"));
             EXPECT_TRUE(enabled(show, "swmailback") && enabled(show, "swmailnext"));
-            click(show, "swmailnext");
+            Click(show, "swmailnext");
             EXPECT_FALSE(enabled(show, "swmailnext"));
-            click(show, "swmailback");
+            Click(show, "swmailback");
             ASSERT_TRUE(enabled(show, "swmailupdate"));
-            click(show, "swmailupdate");
-            click(show, "swmailcan");
+            Click(show, "swmailupdate");
+            Click(show, "swmailcan");
         });
-        click(d, "swemailsel");
-        click(d, "swemailcan");
+        Click(d, "swemailsel");
+        Click(d, "swemailcan");
     });
     entry->trigger();
     EXPECT_EQ(seen, 3);
@@ -135,12 +129,12 @@ TEST_F(MailReaderGuiTest, ReplyIsOffNoneChosenIsRefusedAndCancelledMonthOpensNoL
         opened << d->objectName();
         EXPECT_EQ(Find<TextList>(d, QStringLiteral("maillist"))->items(),
                   QStringList{S("最新のアクセス結果")});
-        click(d, "swset");
+        Click(d, "swset");
     });
     WhenModal(QStringLiteral("mailsel"), [&](QDialog *d) {
         opened << d->objectName();
         Find<TextList>(d, QStringLiteral("emaillist"))->selectRow(-1);
-        click(d, "swemailsel"); // nothing chosen: a message, and the list stays
+        Click(d, "swemailsel"); // nothing chosen: a message, and the list stays
         EXPECT_TRUE(d->isVisible());
         Find<TextList>(d, QStringLiteral("emaillist"))->selectRow(1);
         WhenModal(QStringLiteral("mailshow"), [&](QDialog *show) {
@@ -148,7 +142,7 @@ TEST_F(MailReaderGuiTest, ReplyIsOffNoneChosenIsRefusedAndCancelledMonthOpensNoL
             EXPECT_FALSE(enabled(show, "swmailupdate"));
             show->reject();
         });
-        click(d, "swemailsel");
+        Click(d, "swemailsel");
         d->reject();
     });
     window->entry(QStringLiteral("mnuMailView"))->trigger();
@@ -178,7 +172,7 @@ TEST_F(MailReaderGuiTest, ReadingANotice)
         EXPECT_EQ(d->windowTitle(), S("ｲﾝﾌｫﾒｰｼｮﾝの履歴指定"));
         EXPECT_EQ(Find<TextList>(d, QStringLiteral("syslist"))->items(),
                   QStringList{S("97年03月")});
-        click(d, "swset");
+        Click(d, "swset");
     });
     WhenModal(QStringLiteral("syssel"), [&](QDialog *d) {
         ++seen;
@@ -198,10 +192,10 @@ TEST_F(MailReaderGuiTest, ReadingANotice)
                 S("\nTitle: Maintenance\nBytes: 120  Date: 97/03/30\ntext1\n")));
             EXPECT_FALSE(enabled(show, "swmailback"));
             EXPECT_FALSE(enabled(show, "swmailnext"));
-            click(show, "swmailcan");
+            Click(show, "swmailcan");
         });
-        click(d, "swsyssel");
-        click(d, "swsyscan");
+        Click(d, "swsyssel");
+        Click(d, "swsyscan");
     });
     entry->trigger();
     EXPECT_EQ(seen, 3);

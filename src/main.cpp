@@ -80,8 +80,7 @@ int RunDesktop(int argc, char *argv[], const QString &openName)
     }
 
     nuv::MainWindow window(ctx);
-    window.show();
-    window.placeWindow();
+    window.show(); // placed as it is first shown
 
     if (!openName.isEmpty()) {
         QTimer::singleShot(300, &window, [&ctx, &window, openName] {

@@ -75,7 +75,6 @@ public:
     ToolImage *image(int index) const { return m_images.value(index); }
 
     void refreshCount();
-    void placeWindow();
     void setVisible(bool visible) override;
 
 protected:
@@ -84,6 +83,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void placeWindow();
+
     // What a menu entry or picture runs, and the forms it needs; no run: not built yet.
     struct Command {
         QList<Form> needs;

@@ -8,6 +8,7 @@
 
 #include "app/app_settings.h"
 #include "app/forms.h"
+#include "app/log_view.h"
 #include "app/mail_list.h"
 #include "app/session_result.h"
 #include "platform/clock.h"
@@ -46,6 +47,8 @@ struct ReaderValues {
     // The mails (or notices) of the log being read: built by the mail and notice lists and the
     // sent history, read by the display dialogs.
     MailList ReceivedMailList;
+    // The log file split for reading: its base notes and responses, and where the reader is.
+    LogView view;
 };
 
 // The file and directory choosers: where they open, and what was chosen.

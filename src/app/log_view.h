@@ -11,9 +11,9 @@ struct AppSettings;
 // One base note of the log being read, numbered from 1 in the order in which its number first
 // occurs in the file.
 struct LogNote {
-    int number = 0;        // the base-note number
-    QString title;         // leading blank kept; from the first response when the base note is missing
-    QString creatorId;     //
+    int number = 0;    // the base-note number
+    QString title;     // leading blank kept; from the first response when the base note is missing
+    QString creatorId; //
     QString creatorHandle; //
     QString baseText;      // at most kBaseTextLength characters, no padding; empty when missing
     int responseCount = 0; // responses of this note in the file
@@ -42,7 +42,8 @@ inline constexpr qsizetype kSignatureSource = 100;
 // split; the readers read it only. Response texts live in memory (memory mode) or in one
 // temporary file per response in the program directory (file mode); a response that was too
 // long for the reader also has its whole text in an overflow file there.
-class LogView {
+class LogView
+{
 public:
     QList<LogNote> notes;         // slot k is notes[k - 1]
     QList<LogResponse> responses; // slot k is responses[k - 1]

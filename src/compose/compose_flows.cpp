@@ -1,6 +1,7 @@
 #include "compose/compose_flows.h"
 
 #include "app/app_context.h"
+#include "compose/composer.h"
 
 namespace nuv
 {
@@ -17,6 +18,34 @@ void ComposeBaseNotes(AppContext &ctx)
         ctx.openForm(Form::basemake);
     }
     ctx.dialog.ComposeMode = 0;
+}
+
+void ComposeResponses(AppContext &ctx)
+{
+    // Forms that cannot be shown count as cancelled, never as an endless loop.
+    if (!ctx.hasForm(Form::FRMSET) || !ctx.hasForm(Form::baseselmk))
+        return;
+    for (;;) {
+        ctx.dialog.StatusFlag = 0;
+        ctx.openForm(Form::FRMSET);
+        if (ctx.dialog.StatusFlag == 1)
+            break;
+        const QString forumText =
+            ForumText(ctx.dialog.CurrentForumName, ctx.dialog.CurrentForumCode);
+        for (;;) {
+            ctx.dialog.StatusFlag = 0;
+            ctx.openForm(Form::baseselmk);
+            if (ctx.dialog.StatusFlag == 1)
+                break;
+            const LogView &view = ctx.reader.view;
+            if (view.currentNote < 1 || view.currentNote > view.noteCount())
+                break;
+            const LogNote &note = view.note(view.currentNote);
+            ctx.dialog.ComposeMode = 0;
+            SetMenuResponseArgs(ctx, forumText, note.number, note.title, note.creatorId);
+            ctx.openForm(Form::resmake);
+        }
+    }
 }
 
 void EditUnsentPosts(AppContext &ctx)

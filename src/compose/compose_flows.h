@@ -9,6 +9,11 @@ struct AppContext;
 // again until the forum choice is cancelled.
 void ComposeBaseNotes(AppContext &ctx);
 
+// "レスポンスの作成(&R)...": the forum choice FRMSET, then for that forum the base-note choice
+// baseselmk and the composer resmake (standalone, headed by the chosen note) again and again;
+// cancelling baseselmk goes back to the forum choice, cancelling that ends the flow.
+void ComposeResponses(AppContext &ctx);
+
 // "コメントの修正(&E)...": the list of unsent posts editfilesellect.
 void EditUnsentPosts(AppContext &ctx);
 

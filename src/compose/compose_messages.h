@@ -18,4 +18,9 @@ inline const Message kNothingToDelete{
     QStringLiteral("削除対象のデータが発見できませんでした。処理を中止します。"), Icon::Exclamation,
     kTitleSuspicion};
 
+// 決定(&S) of the base-note choice with no note chosen; also a standalone response with no
+// base note to go under, which then writes nothing.
+inline const Message kNoBaseNoteChosen{QStringLiteral("ベースノートを選択してみてください。"),
+                                       Icon::Information, kTitleExplanation};
+
 } // namespace nuv

@@ -365,19 +365,20 @@ PostEditorSetup AttachedResponseEditorFor(const AppContext &ctx, const PostEdito
     return r;
 }
 
-QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumCode)
+QList<BaseNoteChoice> ReadBaseNoteChoices(const AppContext &ctx, const QString &forumCode,
+                                          bool *allowed)
 {
     QList<BaseNoteChoice> choices;
     const QString path = JoinPath(ctx.settings.programDir,
                                   ForumFileBase(ctx, forumCode).left(8) + QStringLiteral(".dat"));
     QStringList lines;
     ReadLines(path, lines);
-    if (lines.isEmpty() || SplitFields(lines.first()).value(1) != QLatin1String("basemakeok")) {
-        ctx.prompter.tell(QStringLiteral("このフォーラムはベースノート作成ができません。"),
-                          Icon::Exclamation, kTitleRemark);
-        ctx.dialog.StatusFlag = 1;
+    const bool ok =
+        !lines.isEmpty() && SplitFields(lines.first()).value(1) == QLatin1String("basemakeok");
+    if (allowed)
+        *allowed = ok;
+    if (!ok)
         return choices;
-    }
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList f = SplitFields(lines.at(i));
         BaseNoteChoice c;
@@ -396,6 +397,25 @@ QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumC
     std::stable_sort(
         choices.begin(), choices.end(),
         [](const BaseNoteChoice &a, const BaseNoteChoice &b) { return a.item < b.item; });
+    return choices;
+}
+
+bool HasBaseNotesToAnswer(const AppContext &ctx, const QString &forumCode)
+{
+    bool allowed = false;
+    return !ReadBaseNoteChoices(ctx, forumCode, &allowed).isEmpty() && allowed;
+}
+
+QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumCode)
+{
+    bool allowed = false;
+    const QList<BaseNoteChoice> choices = ReadBaseNoteChoices(ctx, forumCode, &allowed);
+    if (!allowed) {
+        ctx.prompter.tell(QStringLiteral("このフォーラムはベースノート作成ができません。"),
+                          Icon::Exclamation, kTitleRemark);
+        ctx.dialog.StatusFlag = 1;
+        return choices;
+    }
     if (choices.isEmpty()) {
         ctx.prompter.tell(QStringLiteral("ベースノートが１つもありませんでした。"),
                           Icon::Information, QStringLiteral("NUVの調査結果報告"));

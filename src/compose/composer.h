@@ -118,6 +118,11 @@ struct BaseNoteChoice {
 // first line does not allow base notes, or without any base note, shows the dialog's message,
 // sets StatusFlag to 1 and gives nothing; otherwise StatusFlag 0.
 QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumCode);
+// The same without messages; allowed receives whether the index allows base notes.
+QList<BaseNoteChoice> ReadBaseNoteChoices(const AppContext &ctx, const QString &forumCode,
+                                          bool *allowed = nullptr);
+// True when the forum's index allows new posts and lists at least one base note.
+bool HasBaseNotesToAnswer(const AppContext &ctx, const QString &forumCode);
 // The base note number of a list item (its characters 5-8).
 qint64 BaseNoteNumberOfItem(const QString &item);
 

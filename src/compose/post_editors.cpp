@@ -71,6 +71,12 @@ QString PostEditor::reflow(const QString &body) const
     return ReflowText(body, m_ctx.settings.limitline);
 }
 
+QString PostEditor::reflowPart(const QString &boxText, int start, int end, int *newStart,
+                               int *newEnd) const
+{
+    return ReflowLines(boxText, start, end, m_ctx.settings.limitline, newStart, newEnd);
+}
+
 ComposeResult PostEditor::save(const QString &body)
 {
     return SaveEditedText(m_ctx, setup.kind, setup.file, setup.title, body);

@@ -52,7 +52,10 @@ public:
     PostEditorSetup setup; // what the editor shows (from HandPostEditor's values)
     QString text;          // basetxt / restxt1: the file's lines
 
-    QString reflow(const QString &body) const; // 整形(&F)
+    QString reflow(const QString &body) const; // 整形(&F), resrepl's 編集 › 全文整形(&A)
+    // resrepl's 編集 › 部分整形(&P): the lines of the selection reflowed (ReflowLines).
+    QString reflowPart(const QString &boxText, int start, int end, int *newStart,
+                       int *newEnd) const;
     // 登録(&U): the file overwritten (SaveEditedText); the queue files do not change.
     ComposeResult save(const QString &body);
     // baserepl's ﾚｽﾎﾟﾝｽ変更(&R): resrepl on the response queued with the base note.

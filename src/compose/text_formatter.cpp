@@ -1,5 +1,8 @@
 #include "compose/text_formatter.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/text_codec.h"
 
 namespace nuv
@@ -41,6 +44,33 @@ QString ReflowText(const QString &text, int limitLine)
     }
     flush();
     return result;
+}
+
+QString ReflowLines(const QString &text, int start, int end, int limitLine, int *selectionStart,
+                    int *selectionEnd)
+{
+    const int n = int(text.size());
+    start = std::clamp(start, 0, n);
+    end = std::clamp(end, 0, n);
+    if (end < start)
+        std::swap(start, end);
+    // A selection that reaches just past a line end stops at that line.
+    if (end > start && text.at(end - 1) == QLatin1Char('\n'))
+        --end;
+    const qsizetype lineStart = start == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), start - 1) + 1;
+    qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), end);
+    if (lineEnd < 0)
+        lineEnd = n;
+    QString block = ReflowText(text.mid(lineStart, lineEnd - lineStart), limitLine);
+    block.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The line end after the block is the text's own.
+    if (block.endsWith(QLatin1Char('\n')))
+        block.chop(1);
+    if (selectionStart)
+        *selectionStart = int(lineStart);
+    if (selectionEnd)
+        *selectionEnd = int(lineStart + block.size());
+    return text.left(lineStart) + block + text.mid(lineEnd);
 }
 
 } // namespace nuv

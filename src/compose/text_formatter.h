@@ -13,4 +13,12 @@ namespace nuv
 // nothing.
 QString ReflowText(const QString &text, int limitLine);
 
+// The partial reflow ("部分整形") of a text box's text (LF line ends): the whole lines that the
+// selection from start to end touches are reflowed, every other line stays as it was. A
+// selection that ends at the start of a line does not take that line. The result's line ends
+// are LF; selectionStart and selectionEnd, when given, receive the span of the reflowed lines
+// in the result.
+QString ReflowLines(const QString &text, int start, int end, int limitLine,
+                    int *selectionStart = nullptr, int *selectionEnd = nullptr);
+
 } // namespace nuv

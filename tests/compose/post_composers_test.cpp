@@ -1,0 +1,216 @@
+// The base-note and response composers and the base-note choice, without their windows: what
+// they hand each other through the shared values and what reaches the queue.
+#include <gtest/gtest.h>
+
+#include "support/print_qstring.h"
+
+#include "app/app_context.h"
+#include "compose/compose_flows.h"
+#include "compose/post_composers.h"
+#include "compose/text_formatter.h"
+#include "platform/paths.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+namespace
+{
+
+struct ComposerEnv : TestEnv {
+    ComposerEnv()
+    {
+        WriteAll(JoinPath(ctx.WindowsDir, QStringLiteral("nuvkirmo.ini")), QByteArray());
+        ctx.settings.basecount = 12;
+        ctx.settings.rescount = 7;
+        ctx.settings.limitline = 60;
+        ctx.settings.userid = QStringLiteral("ABC12345");
+        ctx.settings.hndl = S("たろう");
+        ctx.dialog.CurrentForumCode = QStringLiteral("FCOMP");
+        ctx.dialog.CurrentForumName = S("コンピュータ");
+        WriteAll(pd(QStringLiteral("FCOMP.dat")),
+                 AnsiLines({S("\"コンピュータ\",\"basemakeok\""),
+                            S("12,\" 質問\",\"none\",\"net00012\""),
+                            S("3,\" はじめに\",\"readonly\",\"net00003\"")}));
+    }
+    QString pd(const QString &name) const { return JoinPath(programDir(), name); }
+};
+
+} // namespace
+
+TEST(PostComposers, BaseNoteWithAnAttachedResponseIsQueuedAsOne)
+{
+    ComposerEnv env;
+    FormRecorder forms(env.ctx);
+    env.ctx.dialog.ComposeMode = -1;
+    int attempts = 0;
+    forms.on(Form::resmake, [&](AppContext &c) {
+        ResponseComposer res(c);
+        EXPECT_TRUE(res.attached);
+        EXPECT_EQ(res.forumText, S("コンピュータ(FCOMP)"));
+        EXPECT_EQ(res.baseLine, S("はじめての投稿 ABC12345(たろう)"));
+        EXPECT_EQ(res.authorLine, S("ABC12345(たろう) 2026-12-13"));
+        res.cancel();
+        // The first time the user gives up; the second time the response is registered.
+        if (++attempts == 2)
+            EXPECT_TRUE(res.registerResponse(S("添えるレス")).ok);
+    });
+
+    BaseNoteComposer base(env.ctx);
+    EXPECT_EQ(base.forumText, S("コンピュータ(FCOMP)"));
+    EXPECT_FALSE(base.attachResponse(S("はじめての,投稿")));
+    EXPECT_TRUE(base.canAttachResponse());
+    EXPECT_TRUE(base.attachResponse(S("はじめての,投稿")));
+    EXPECT_FALSE(base.canAttachResponse());
+    EXPECT_EQ(base.attachedResponse, QStringLiteral("res7.txt"));
+    EXPECT_FALSE(base.attachResponse(S("x"))) << "one response per base note";
+    EXPECT_EQ(attempts, 2);
+
+    // The comma typed into the title is not part of it.
+    ASSERT_TRUE(base.registerBaseNote(S("はじめての,投稿"), S("本文"), false).ok);
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
+              AnsiLines({S("FCOMP,B,N,\"はじめての投稿\",base12.txt,res7.txt")}));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment.dat"))),
+              AnsiLines({S("\"FCOMP\",\"BASE\",\"はじめての投稿\",0,\"noup\",#2026-12-13#,"
+                           "\"base12.txt\",\"res7.txt\"")}));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment/res7.txt"))), AnsiLines({S("添えるレス")}));
+    EXPECT_EQ(env.ctx.settings.basecount, 13);
+    EXPECT_EQ(env.ctx.settings.rescount, 8);
+}
+
+TEST(PostComposers, AttachedResponseKeepsItsFileWhenTheCounterWraps)
+{
+    ComposerEnv env;
+    FormRecorder forms(env.ctx);
+    env.ctx.settings.rescount = 32767;
+    env.ctx.dialog.ComposeMode = -1;
+    forms.on(Form::resmake, [](AppContext &c) {
+        EXPECT_TRUE(ResponseComposer(c).registerResponse(QStringLiteral("r")).ok);
+    });
+    BaseNoteComposer base(env.ctx);
+    ASSERT_TRUE(base.attachResponse(QStringLiteral("t")));
+    EXPECT_EQ(env.ctx.settings.rescount, 1);
+    // The file written, not rescount - 1 (which would be res0.txt).
+    EXPECT_EQ(base.attachedResponse, QStringLiteral("res32767.txt"));
+    EXPECT_TRUE(FileExists(env.pd(QStringLiteral("comment/res32767.txt"))));
+}
+
+TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
+{
+    ComposerEnv env;
+    env.ctx.settings.header = 1;
+    env.ctx.settings.headerres = S("こんにちは。");
+    BaseNoteChooser chooser(env.ctx);
+    EXPECT_EQ(chooser.forumText, S("コンピュータ(FCOMP)"));
+    chooser.load();
+    EXPECT_EQ(chooser.items, (QStringList{S("Note   3 はじめに               net00003 書込不可"),
+                                          S("Note  12 質問                 net00012 書込可")}));
+    EXPECT_FALSE(chooser.choose(QString()));
+    EXPECT_EQ(env.prompter.texts(), QStringList{S("ベースノートを選択してみてください。")});
+    ASSERT_TRUE(chooser.choose(chooser.items.at(1)));
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    const LogView &view = env.ctx.reader.view;
+    ASSERT_EQ(view.noteCount(), 2);
+    EXPECT_EQ(view.note(view.currentNote).number, 12);
+
+    // What the menu flow hands the composer for that note.
+    FormRecorder forms(env.ctx);
+    int composed = 0;
+    forms.on(Form::FRMSET, [&](AppContext &c) { c.dialog.StatusFlag = composed ? 1 : 0; });
+    forms.on(Form::baseselmk, [&](AppContext &c) {
+        BaseNoteChooser ch(c);
+        ch.load();
+        if (composed)
+            ch.cancel();
+        else
+            ch.choose(ch.items.at(1));
+    });
+    forms.on(Form::resmake, [&](AppContext &c) {
+        ++composed;
+        ResponseComposer res(c);
+        EXPECT_FALSE(res.attached);
+        EXPECT_EQ(res.baseLine, S("Notes 12  質問 net00012"));
+        EXPECT_EQ(res.authorLine, S("ABC12345(たろう) 2026-12-13"));
+        EXPECT_EQ(res.startText, S("たろうさん、こんにちは。"));
+        EXPECT_TRUE(res.registerResponse(res.startText + S("\r\nお答えします。")).ok);
+    });
+    ComposeResponses(env.ctx);
+    EXPECT_EQ(forms.opened, (QStringList{QStringLiteral("FRMSET"), QStringLiteral("baseselmk"),
+                                         QStringLiteral("resmake"), QStringLiteral("baseselmk"),
+                                         QStringLiteral("FRMSET")}));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
+              AnsiLines({QStringLiteral("FCOMP,R,12,res7.txt")}));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment.dat"))),
+              AnsiLines({S("\"FCOMP\",\"RES\",\" 質問\",12,\"NOUP\",\" \",\"res7.txt\",\" \"")}));
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment/res7.txt"))),
+              AnsiLines({S("たろうさん、こんにちは。"), S("お答えします。")}));
+}
+
+TEST(PostComposers, RefusedOrUnplacedResponsesWriteNothing)
+{
+    ComposerEnv env;
+    env.ctx.dialog.ComposeMode = 0;
+    // No base note chosen yet: the standalone response has nowhere to go.
+    ResponseComposer res(env.ctx);
+    EXPECT_FALSE(res.registerResponse(S("本文")).ok);
+    // A body of blanks only.
+    env.ctx.reader.view.reset(true, env.programDir());
+    env.ctx.reader.view.notes.append(LogNote{12, S(" 質問")});
+    env.ctx.reader.view.currentNote = 1;
+    const ComposeResult blank = res.registerResponse(S(" 　 "));
+    EXPECT_FALSE(blank.ok);
+    EXPECT_EQ(blank.body, S(" 　 ")) << "the text typed comes back untouched";
+    EXPECT_EQ(env.prompter.texts(),
+              (QStringList{S("ベースノートを選択してみてください。"), S("内容がないようです。")}));
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("upload.txt"))));
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("comment/res7.txt"))));
+    EXPECT_EQ(env.ctx.settings.rescount, 7);
+}
+
+TEST(PostComposers, BaseNoteChoiceOfAForumWithoutNotes)
+{
+    ComposerEnv env;
+    WriteAll(env.pd(QStringLiteral("FCOMP.dat")), AnsiLines({S("\"コンピュータ\",\"none\"")}));
+    BaseNoteChooser chooser(env.ctx);
+    chooser.load();
+    EXPECT_TRUE(chooser.items.isEmpty());
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    WriteAll(env.pd(QStringLiteral("FCOMP.dat")),
+             AnsiLines({S("\"コンピュータ\",\"basemakeok\"")}));
+    chooser.load();
+    EXPECT_EQ(env.prompter.texts(),
+              (QStringList{S("このフォーラムはベースノート作成ができません。"),
+                           S("ベースノートが１つもありませんでした。")}));
+    EXPECT_FALSE(HasBaseNotesToAnswer(env.ctx, QStringLiteral("FCOMP")));
+}
+
+TEST(TextFormatter, PartialReflowTakesTheSelectedLinesOnly)
+{
+    const QString a10 = QStringLiteral("aaaaaaaaaa");
+    const QString text = QStringLiteral("head\n") + a10 + QStringLiteral("\n\ntail");
+    const struct {
+        int start, end;
+        QString out;
+        int from, to;
+    } cases[] = {
+        // The cursor inside the long line: that line only.
+        {7, 7, QStringLiteral("head\naaaa\naaaa\naa\n\ntail"), 5, 17},
+        // A selection that ends at the start of the next line stops before it.
+        {5, 16, QStringLiteral("head\naaaa\naaaa\naa\n\ntail"), 5, 17},
+        // From the first line into the empty one: the empty line goes, the rest stays.
+        {0, 17, QStringLiteral("head\naaaa\naaaa\naa\ntail"), 0, 17},
+        // Backwards selections are the same selection.
+        {16, 5, QStringLiteral("head\naaaa\naaaa\naa\n\ntail"), 5, 17},
+        // Out of range positions are clamped.
+        {-3, 999, QStringLiteral("head\naaaa\naaaa\naa\ntail"), 0, 22},
+    };
+    for (const auto &c : cases) {
+        int from = -1;
+        int to = -1;
+        EXPECT_EQ(ReflowLines(text, c.start, c.end, 4, &from, &to), c.out)
+            << c.start << "-" << c.end;
+        EXPECT_EQ(from, c.from) << c.start << "-" << c.end;
+        EXPECT_EQ(to, c.to) << c.start << "-" << c.end;
+    }
+    EXPECT_EQ(TitleWithoutCommas(S("a,b、c,")), S("ab、c"));
+}

@@ -1,0 +1,79 @@
+// The forum picker FRMSET without its window: the list, the shared values it hands back, and a
+// table that is missing, empty or unreadable.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "support/print_qstring.h"
+
+#include "app/app_context.h"
+#include "platform/paths.h"
+#include "registry/forum_choice.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+TEST(ForumChoice, HandsBackTheChosenForumAndItsLatestCapture)
+{
+    TestEnv env;
+    const QString pd = env.programDir();
+    WriteAll(JoinPath(pd, QStringLiteral("forum.dat")),
+             AnsiLines({S("\"FPC\",\"パソコン\",1,\"none\",\"none\""),
+                        S("\"fcomp\",\"コンピュータ\",-6,\"none\",\"none\"")}));
+    env.ctx.reader.ChosenFileMode = -1;
+    ForumChoice choice(env.ctx);
+    choice.load();
+    EXPECT_EQ(env.ctx.reader.ChosenFileMode, 0);
+    EXPECT_EQ(choice.items, (QStringList{S("(FPC)パソコン"), S("(fcomp)コンピュータ")}));
+
+    choice.choose(S("(FPC)パソコン"), true);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("FPC"));
+    EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("パソコン"));
+    EXPECT_EQ(env.ctx.reader.ReaderLogPath,
+              JoinPath(JoinPath(pd, QStringLiteral("FPC")), QStringLiteral("FPC.log")));
+
+    // 指定 compares codes exactly, a double click in any case; the code is the item's.
+    choice.choose(S("(FCOMP)コンピュータ"), true);
+    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("FCOMP"));
+    EXPECT_EQ(env.ctx.dialog.CurrentForumName, QString());
+    choice.choose(S("(FCOMP)コンピュータ"), false);
+    EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("コンピュータ"));
+
+    // Nothing current, or cancelled.
+    choice.choose(QString(), true);
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    env.ctx.dialog.StatusFlag = 0;
+    choice.cancel();
+    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_TRUE(env.prompter.records.isEmpty());
+}
+
+TEST(ForumChoice, MissingEmptyOrUnreadableTable)
+{
+    TestEnv env;
+    const QString table = JoinPath(env.programDir(), QStringLiteral("forum.dat"));
+    ForumChoice choice(env.ctx);
+    choice.load(); // missing
+    WriteAll(table, QByteArray());
+    choice.load(); // no row
+    EXPECT_TRUE(choice.items.isEmpty());
+    ASSERT_EQ(env.prompter.records.size(), 2);
+    for (const auto &r : env.prompter.records) {
+        EXPECT_EQ(r.text, S("フォーラムが１つも登録されていません。"));
+        EXPECT_EQ(r.icon, Icon::Exclamation);
+        EXPECT_EQ(r.title, S("NUVからの通告"));
+    }
+
+    // A table that is there but cannot be read ends the program.
+    env.prompter.records.clear();
+    RemoveFile(table);
+    ASSERT_TRUE(QDir().mkpath(table));
+    EXPECT_THROW(choice.load(), ProgramEnd);
+    ASSERT_EQ(env.prompter.records.size(), 1);
+    EXPECT_EQ(env.prompter.records[0].text,
+              S("致命的なエラーが生じました。処理の続行を断念します。"));
+    EXPECT_EQ(env.prompter.records[0].icon, Icon::Critical);
+    EXPECT_EQ(env.prompter.records[0].title, S("NUVからの叫び"));
+}

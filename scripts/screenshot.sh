@@ -104,6 +104,24 @@ printf '"ABC00002","mail2.txt","資料の送付","rcv","2026-11-20"\r\n' | iconv
 mkdir -p "$nuv/comment"
 printf 'こんにちは。\r\n来週の集まりの件です。\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/comment/mail1.txt"
 printf '資料を送ります。\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/comment/mail2.txt"
+# The first forum's base-note index (for the response composer and its base-note choice), and
+# the texts of the two waiting posts: a long Japanese text as the composers hold it after 整形.
+printf '"コンピュータ","basemakeok"\r\n12," 質問があります","none","ABC00001"\r\n3," はじめに","readonly","ABC00002"\r\n' \
+    | iconv -f UTF-8 -t CP932 > "$nuv/FCOMP.dat"
+crlf <<'TEXT' | iconv -f UTF-8 -t CP932 > "$nuv/comment/base1.txt"
+はじめまして、たろうです。パソコン通信を始めて三か月になります。毎晩このフォーラ
+ムの発言を読むのが楽しみで、今日は思い切って自己紹介を書くことにしました。仕事は
+町の図書館の司書で、休みの日には古い機械式の計算機を分解して掃除しています。最近
+は自動巡回のソフトを使い始めたおかげで、電話代をずいぶん節約できるようになりまし
+た。夜中に巡回させておけば、朝には新しい発言がそろっているので、出勤前にコーヒー
+を飲みながらゆっくり読めます。皆さんはどんな使い方をしていますか。おすすめの設定
+や、便利な読み方があれば教えてください。どうぞよろしくお願いいたします。
+TEXT
+crlf <<'TEXT' | iconv -f UTF-8 -t CP932 > "$nuv/comment/res1.txt"
+さくらさん、質問ありがとうございます。整形の桁数は編集設定の「整形桁数」で決まりま
+す。全角文字は二桁、半角文字は一桁として数えますので、全角だけの行は三十文字で折り
+返されます。
+TEXT
 printf '"ABC00001","さくら","nosend"\r\n"ABC00002","ひろし","rcv"\r\n"ABC00003","みどり","none"\r\n' \
     | iconv -f UTF-8 -t CP932 > "$nuv/userid.dat"
 # Two received mails and a notice, for the readers.

@@ -13,6 +13,7 @@
 #include "app/titles.h"
 #include "app/window_placement.h"
 #include "compose/mail_queue.h"
+#include "compose/post_composers.h"
 #include "compose/post_queue.h"
 #include "desktop/install.h"
 #include "mail/info_log.h"
@@ -261,6 +262,28 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     if (table.load(ctx) && !table.rows.isEmpty()) {
         ctx.dialog.CurrentForumCode = table.rows.first().code;
         ctx.dialog.CurrentForumName = table.rows.first().name;
+    }
+    // The composers as their menu entries open them: a base note in the first forum; a
+    // response to the first base note of the first forum whose index allows new posts.
+    if (form == Form::basemake) {
+        ctx.dialog.ComposeMode = -1;
+    } else if (form == Form::resmake || form == Form::baseselmk) {
+        ctx.dialog.ComposeMode = 0;
+        for (const ForumEntry &row : table.rows) {
+            if (!HasBaseNotesToAnswer(ctx, row.code))
+                continue;
+            ctx.dialog.CurrentForumCode = row.code;
+            ctx.dialog.CurrentForumName = row.name;
+            if (form == Form::resmake) {
+                BaseNoteChooser chooser(ctx);
+                chooser.load();
+                chooser.choose(chooser.items.value(0));
+                const LogNote &note = ctx.reader.view.note(ctx.reader.view.currentNote);
+                SetMenuResponseArgs(ctx, chooser.forumText, note.number, note.title,
+                                    note.creatorId);
+            }
+            break;
+        }
     }
 }
 

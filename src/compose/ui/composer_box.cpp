@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -50,6 +53,37 @@ void ReplaceComposerText(QPlainTextEdit *box, const QString &text)
     QTextCursor c(box->document());
     c.select(QTextCursor::Document);
     c.insertText(shown);
+}
+
+QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, ReflowAll all,
+                        ReflowPart part)
+{
+    auto *bar = new QMenuBar(dialog);
+    bar->setObjectName(QStringLiteral("menubar"));
+    QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("mnuedit"));
+    QAction *whole = edit->addAction(QStringLiteral("全文整形(&A)"));
+    whole->setObjectName(QStringLiteral("mnuseikeiall"));
+    QAction *lines = edit->addAction(QStringLiteral("部分整形(&P)"));
+    lines->setObjectName(QStringLiteral("mnuseikeipart"));
+    QObject::connect(whole, &QAction::triggered, box, [box, all = std::move(all)] {
+        ReplaceComposerText(box, all(ComposerBoxText(box)));
+    });
+    QObject::connect(lines, &QAction::triggered, box, [box, part = std::move(part)] {
+        const QTextCursor sel = box->textCursor();
+        int from = 0;
+        int to = 0;
+        const QString text =
+            part(box->toPlainText(), sel.selectionStart(), sel.selectionEnd(), &from, &to);
+        if (text != box->toPlainText())
+            ReplaceComposerText(box, text);
+        QTextCursor c(box->document());
+        c.setPosition(std::min(from, int(text.size())));
+        c.setPosition(std::min(to, int(text.size())), QTextCursor::KeepAnchor);
+        box->setTextCursor(c);
+    });
+    layout->setMenuBar(bar);
+    return bar;
 }
 
 QLabel *NamedLabel(QWidget *parent, const QString &objectName, const QString &text)

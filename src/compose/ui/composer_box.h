@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFontMetrics;
+class QLayout;
+class QMenuBar;
 class QLabel;
 class QPlainTextEdit;
 class QWidget;
@@ -18,6 +22,15 @@ QPlainTextEdit *MakeComposerBox(QWidget *parent, const QString &objectName,
 QString ComposerBoxText(const QPlainTextEdit *box);
 // Replaces the whole text as one edit, so that Ctrl+Z brings the text before back.
 void ReplaceComposerText(QPlainTextEdit *box, const QString &text);
+
+// The menu bar of the response composer and editor: 編集(&E) with 全文整形(&A) (the whole text,
+// as 整形(&F)) and 部分整形(&P) (the lines of the selection, which stay selected). Each is one
+// edit that Ctrl+Z undoes.
+using ReflowAll = std::function<QString(const QString &text)>;
+using ReflowPart =
+    std::function<QString(const QString &text, int start, int end, int *newStart, int *newEnd)>;
+QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, ReflowAll all,
+                        ReflowPart part);
 
 // A label with a control name; a framed one shows a value rather than a caption.
 QLabel *NamedLabel(QWidget *parent, const QString &objectName, const QString &text = QString());

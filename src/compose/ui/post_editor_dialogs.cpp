@@ -111,6 +111,13 @@ PostEditorDialog::PostEditorDialog(AppContext &ctx, QWidget *parent, EditorKind 
                    {QStringLiteral("swbasehelp"), {}, Role::Help}};
     }
     lay->addLayout(buttonRow(buttons));
+    if (response) {
+        AddReflowMenu(
+            this, lay, m_text, [this](const QString &text) { return m_model.reflow(text); },
+            [this](const QString &text, int start, int end, int *newStart, int *newEnd) {
+                return m_model.reflowPart(text, start, end, newStart, newEnd);
+            });
+    }
     if (!response)
         button(QStringLiteral("swresmake"))->setEnabled(s.canEditResponse);
     m_text->setFocus();

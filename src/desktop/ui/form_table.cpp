@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "compose/ui/mail_composer_dialogs.h"
+#include "compose/ui/post_composer_dialogs.h"
 #include "compose/ui/post_editor_dialogs.h"
 #include "compose/ui/sendmailsel.h"
 #include "desktop/ui/directory_dialogs.h"
@@ -15,6 +16,7 @@
 #include "patrol/ui/junkaicmnt.h"
 #include "patrol/ui/junkaicont.h"
 #include "patrol/ui/junkaisleep.h"
+#include "registry/ui/frmset.h"
 #include "registry/ui/user_id_dialogs.h"
 #include "schedule/ui/junkaisetting.h"
 #include "schedule/ui/scheduleshow.h"
@@ -80,6 +82,10 @@ DesktopForms::DesktopForms()
         {Form::editfilesellect, Modal<EditfilesellectDialog>()},
         {Form::baserepl, Modal<BasereplDialog>()},
         {Form::resrepl, Modal<ResreplDialog>()},
+        {Form::FRMSET, Modal<FrmsetDialog>()},
+        {Form::basemake, Modal<BasemakeDialog>()},
+        {Form::resmake, Modal<ResmakeDialog>()},
+        {Form::baseselmk, Modal<BaseselmkDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

@@ -330,7 +330,7 @@ void MainWindow::buildMenus()
     addEntry(edit, QStringLiteral("mnuBaseMake"), QStringLiteral("ベースノートの作成(&B)..."),
              key(Qt::Key_B), {{Form::FRMSET, Form::basemake}, ComposeBaseNotes});
     addEntry(edit, QStringLiteral("mnuResMake"), QStringLiteral("レスポンスの作成(&R)..."),
-             key(Qt::Key_R), later({Form::FRMSET, Form::baseselmk, Form::resmake}));
+             key(Qt::Key_R), {{Form::FRMSET, Form::baseselmk, Form::resmake}, ComposeResponses});
     addEntry(edit, QStringLiteral("mnuEditComment"), QStringLiteral("コメントの修正(&E)..."),
              key(Qt::Key_E), {{Form::editfilesellect}, EditUnsentPosts});
     addEntry(edit, QStringLiteral("mnuMailMake"), QStringLiteral("電子メールの作成(&M)..."),

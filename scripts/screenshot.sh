@@ -182,7 +182,7 @@ for pass in ${NUV_SHOT_SIZES:-normal=10.5 large=20}; do
     for form in "${forms[@]}"; do
         # The program writes its settings back when it ends, and the communication settings
         # renew the access-point list once; each shot starts from the same files.
-        settings "$points" > "$win/nuvkirmo.ini"
+        settings "$points" | iconv -f UTF-8 -t CP932 > "$win/nuvkirmo.ini"
         rm -f "$nuv/tellist.old"
         cp "$root"/data/install/* "$nuv/"
         args=()

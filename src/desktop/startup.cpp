@@ -14,6 +14,7 @@
 #include "app/window_placement.h"
 #include "compose/mail_queue.h"
 #include "compose/post_composers.h"
+#include "compose/post_editors.h"
 #include "compose/post_queue.h"
 #include "desktop/install.h"
 #include "mail/info_log.h"
@@ -282,6 +283,17 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
                 SetMenuResponseArgs(ctx, chooser.forumText, note.number, note.title,
                                     note.creatorId);
             }
+            break;
+        }
+    } else if (form == Form::baserepl || form == Form::resrepl) {
+        // The editors on the first unsent post of their kind, as the list of unsent posts
+        // hands it over.
+        for (const PostRecord &r : PostQueue(ctx).unsentRecords()) {
+            if (r.isResponse() != (form == Form::resrepl))
+                continue;
+            PostEditorSetup setup;
+            if (PostEditorFor(ctx, &r, setup))
+                HandPostEditor(ctx, setup);
             break;
         }
     }

@@ -1,11 +1,13 @@
 #include "compose/ui/composer_box.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -33,8 +35,18 @@ QPlainTextEdit *MakeComposerBox(QWidget *parent, const QString &objectName,
     box->setAttribute(Qt::WA_InputMethodEnabled, true);
     box->setTabChangesFocus(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A line of the reflow width in two-column characters (the widest a reflowed line gets),
+    // plus the frame and the scroll bar, as far as the screen allows: a reflowed text then
+    // shows its own line breaks, not the box's. (A large font may still need more than the
+    // screen has; the box then wraps the longest lines.)
     const int columns = std::clamp(limitLine, 20, 80) + 4;
-    box->setMinimumSize(std::min(metrics.averageCharWidth() * columns + 40, 860),
+    const int wide = metrics.horizontalAdvance(QString(columns / 2, QChar(0x3042)));
+    const int lineWidth =
+        std::max(std::min(metrics.averageCharWidth() * columns + 40, 860), wide + wide / 10 + 48);
+    int widest = 860;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        widest = std::max(widest, screen->availableGeometry().width() - 64);
+    box->setMinimumSize(std::min(lineWidth, widest),
                         std::min(metrics.lineSpacing() * 16 + 12, 400));
     box->setPlainText(ForBox(text));
     return box;

@@ -41,3 +41,22 @@ TEST(ComposeFlows, MailAfterTheRecipientChoice)
         EXPECT_EQ(forms.count(Form::mailmake), status == 0 ? 1 : 0);
     }
 }
+
+TEST(ComposeFlows, ResponsesNeedTheirChoicesAndEndWithTheForumChoice)
+{
+    // Without the base-note choice the flow does not start (the entry is greyed anyway).
+    TestEnv env;
+    FormRecorder forms(env.ctx);
+    forms.on(Form::FRMSET, [](AppContext &c) { c.dialog.StatusFlag = 0; });
+    ComposeResponses(env.ctx);
+    EXPECT_TRUE(forms.opened.isEmpty());
+
+    // A base-note choice that gives nothing to answer goes back to the forum choice.
+    forms.on(Form::FRMSET,
+             [&](AppContext &c) { c.dialog.StatusFlag = forms.count(Form::FRMSET) == 2 ? 1 : 0; });
+    forms.on(Form::baseselmk, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    forms.on(Form::resmake, nullptr);
+    ComposeResponses(env.ctx);
+    EXPECT_EQ(forms.opened, (QStringList{QStringLiteral("FRMSET"), QStringLiteral("baseselmk"),
+                                         QStringLiteral("FRMSET")}));
+}

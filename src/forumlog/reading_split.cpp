@@ -1,6 +1,7 @@
 #include "forumlog/reading_split.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -332,10 +333,11 @@ namespace
 // register every forum (or ID) of the file a second time.
 bool Unreadable(const QString &path)
 {
-    if (!FileExists(path))
+    const QFileInfo info(path);
+    if (!info.exists())
         return false;
     QFile f(path);
-    return !f.open(QIODevice::ReadOnly);
+    return !info.isFile() || !f.open(QIODevice::ReadOnly);
 }
 
 } // namespace

@@ -197,8 +197,9 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
     auto finishBase = [&] {
         // A base note that was cut into pieces shows its beginning, like a response.
         const QByteArray &bytes = text.pieces().isEmpty() ? text.text() : text.pieces().first();
-        view.note(noteSlot).baseText =
-            WithoutTrailingBlanks(DecodeAnsi(bytes).left(kBaseTextLength));
+        QString &baseText = view.note(noteSlot).baseText;
+        baseText = WithoutTrailingBlanks(DecodeAnsi(bytes).left(kBaseTextLength));
+        baseText.squeeze();
     };
     auto finish = [&] {
         if (mode == Mode::On)

@@ -152,6 +152,33 @@ Bytes: 412 Date: 12/10/26
 .
 INFO
 
+# A latest capture of FCOMP and the received mail waiting in the latest results, and an old
+# monthly log of the previous version in FPC for the migration.
+forum_log() {
+    crlf <<LOG | iconv -f UTF-8 -t CP932
+ASCII net
+$1> read new
+
+ Note 12 コンピュータ談話室($1)
+[ BASENOTE ]
+Title: 年末の集い
+Bytes: 210 Author:ABC00001(さくら)  Date :  Sun    12/10/26 21:05
+今年も年末の集いを開きます。日時は追ってお知らせします。
+
+ Note 12 コンピュータ談話室($1)
+[ RESPONSE: 1 of 12 ]
+Title: Re:年末の集い
+Bytes: 120 Author:ABC00002(ひろし)  Date :  Mon    12/11/26 08:15
+参加します。楽しみにしています。
+
+$1>
+LOG
+}
+forum_log FCOMP > "$nuv/FCOMP/latest.log"
+forum_log FPC > "$nuv/FPC/#26-10.log"
+printf '"FCOMP","%s"\r\n"mail","%s"\r\n' "$nuv/FCOMP/latest.log" "$nuv/mail/%26-12.log" \
+    > "$nuv/newrept.dat"
+
 screen_w=1024 screen_h=768
 display=":$(( 90 + RANDOM % 100 ))"
 Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &

@@ -118,9 +118,13 @@ int ResponseLimit(const AppSettings &settings)
 bool StoreResponseText(LogView &view, const QString &text, int slot)
 {
     LogResponse &r = view.response(slot);
+    // Tens of thousands of slots stay in memory: each text is kept at its own size, not at the
+    // room its making reserved.
     r.signature = SqueezeBlanks(text.left(kSignatureSource)).left(kSignatureLength);
+    r.signature.squeeze();
     if (view.memoryMode()) {
         r.text = text.left(kMemoryTextLength);
+        r.text.squeeze();
         return true;
     }
     QFile file(view.responseFilePath(slot));

@@ -233,7 +233,9 @@ void ShutdownProgram(AppContext &ctx, QPoint mainWindowTopLeft)
 void PrepareStandaloneForm(AppContext &ctx, Form form)
 {
     ctx.dialog.StatusFlag = 0;
-    if (form == Form::hidecntrolsetting)
+    // The progress dialogs of a split and of a registration show their labels only when they
+    // have no file to work on.
+    if (form == Form::hidecntrolsetting || form == Form::frmlogshow || form == Form::frmupdate)
         ctx.dialog.DialogText.clear();
     const QDateTime now = ctx.clock.now();
     if (form == Form::scheduleshow) { // the calendar up to today

@@ -4,6 +4,7 @@
 
 #include "app/app_settings.h"
 #include "app/helpers.h"
+#include "platform/text_codec.h"
 #include "registry/forum_table.h"
 
 namespace nuv
@@ -104,6 +105,47 @@ QString PassesLineChecks(const AppSettings &s, const QString &l1, const QString 
 QString PassesLineChecks(const AppSettings &s, const HeaderWindow &w)
 {
     return PassesLineChecks(s, w.l1, w.l2, w.l3, w.l4);
+}
+
+LineCheckPrefilter::LineCheckPrefilter(const AppSettings &s)
+{
+    // The same settings, line for line, as PassesLineChecks reads them.
+    auto set = [](Line &rule, int flag, const QString &head,
+                  std::initializer_list<const QString *> checks) {
+        rule.tested = flag == 1;
+        rule.head = EncodeAnsi(head);
+        for (const QString *c : checks) {
+            if (!c->isEmpty())
+                rule.texts.append(EncodeAnsi(*c));
+        }
+    };
+    set(m_lines[0], s.line1check, s.line1leftcheck, {&s.line1check1, &s.line1check2});
+    set(m_lines[1], s.line2check, s.line2leftcheck, {&s.line2check1, &s.line2check2});
+    set(m_lines[2], s.line3check, s.line3leftcheck, {&s.line3check1, &s.line3check2});
+    set(m_lines[3], s.line4check, s.line4leftcheck,
+        {&s.line4check1, &s.line4check2, &s.line4check3, &s.line4check4});
+}
+
+bool LineCheckPrefilter::linePasses(const Line &rule, QByteArrayView line)
+{
+    // A decoded line that starts with (or holds) a text has that text's bytes at the same
+    // place, so failing here means failing the rule.
+    if (!rule.tested)
+        return true;
+    if (!line.startsWith(rule.head))
+        return false;
+    for (const QByteArray &t : rule.texts) {
+        if (!line.contains(t))
+            return false;
+    }
+    return true;
+}
+
+bool LineCheckPrefilter::mayPass(QByteArrayView l1, QByteArrayView l2, QByteArrayView l3,
+                                 QByteArrayView l4) const
+{
+    return linePasses(m_lines[3], l4) && linePasses(m_lines[0], l1) && linePasses(m_lines[1], l2) &&
+           linePasses(m_lines[2], l3);
 }
 
 int NoteNumberOf(const QString &line)

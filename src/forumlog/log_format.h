@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace nuv
@@ -36,6 +39,26 @@ bool IsHeader(const HeaderWindow &w);
 QString PassesLineChecks(const AppSettings &s, const QString &l1, const QString &l2,
                          const QString &l3, const QString &l4);
 QString PassesLineChecks(const AppSettings &s, const HeaderWindow &w);
+
+// A quick test on raw (undecoded) lines that a window can pass PassesLineChecks only if it
+// passes: every tested line must start with the bytes of its head and hold the bytes of each
+// of its texts. A reader of a large log decodes and checks only the windows that get past it;
+// PassesLineChecks stays the rule.
+class LineCheckPrefilter
+{
+public:
+    explicit LineCheckPrefilter(const AppSettings &s);
+    bool mayPass(QByteArrayView l1, QByteArrayView l2, QByteArrayView l3, QByteArrayView l4) const;
+
+private:
+    struct Line {
+        bool tested = false;
+        QByteArray head;
+        QList<QByteArray> texts;
+    };
+    static bool linePasses(const Line &rule, QByteArrayView line);
+    Line m_lines[4];
+};
 
 // Fields of the header lines.
 int NoteNumberOf(const QString &line);             // note line or INDEX row; 0 when none

@@ -12,6 +12,7 @@
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/titles.h"
+#include "forumlog/capture_lines.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"
 #include "platform/line_file.h"
@@ -25,74 +26,6 @@ namespace nuv
 {
 namespace
 {
-
-// The capture's lines as raw bytes. The file is mapped (or read whole when it cannot be), so a
-// line costs no copy and the filed text is exactly the captured bytes.
-class CaptureLines
-{
-public:
-    bool open(const QString &path)
-    {
-        m_file.setFileName(path);
-        if (!m_file.open(QIODevice::ReadOnly))
-            return false;
-        const qint64 size = m_file.size();
-        if (size > 0) {
-            if (uchar *p = m_file.map(0, size)) {
-                m_data = QByteArrayView(reinterpret_cast<const char *>(p), size);
-            } else {
-                m_copy = m_file.readAll();
-                m_data = m_copy;
-            }
-        }
-        return true;
-    }
-
-    // The next line without its line end (LF or CR LF); false at the end.
-    bool next(QByteArrayView &line)
-    {
-        if (m_pos >= m_data.size())
-            return false;
-        const QByteArrayView rest = m_data.sliced(m_pos);
-        const qsizetype lf = rest.indexOf('\n');
-        m_lastHadEnd = lf >= 0;
-        if (lf < 0) {
-            line = rest;
-            m_pos = m_data.size();
-        } else {
-            line = rest.first(lf);
-            m_pos += lf + 1;
-            if (line.endsWith('\r'))
-                line.chop(1);
-        }
-        return true;
-    }
-
-    // Bytes read so far, and the size of the whole capture.
-    qsizetype position() const { return m_pos; }
-    qsizetype size() const { return m_data.size(); }
-    // Whether the line last read ended with a line end (a capture cut off by a dropped line
-    // ends inside a line).
-    bool lastHadLineEnd() const { return m_lastHadEnd; }
-
-private:
-    QFile m_file;
-    QByteArray m_copy;
-    QByteArrayView m_data;
-    qsizetype m_pos = 0;
-    bool m_lastHadEnd = true;
-};
-
-struct RawWindow {
-    QByteArrayView l1, l2, l3, l4;
-    void push(QByteArrayView line)
-    {
-        l1 = l2;
-        l2 = l3;
-        l3 = l4;
-        l4 = line;
-    }
-};
 
 // The fixed header rule on raw lines. Each line's head is plain ASCII, which the code page
 // reads byte for byte, so the heads are tested on the bytes and only a window that passes them

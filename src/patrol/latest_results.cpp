@@ -2,12 +2,18 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "app/app_context.h"
+#include "app/message.h"
 #include "app/titles.h"
+#include "forumlog/reading_split.h"
+#include "patrol/patrol_messages.h"
 #include "patrol/session.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
+#include "registry/forum_table.h"
 
 namespace nuv
 {
@@ -81,6 +87,114 @@ bool FileLatestResult(AppContext &ctx, const QString &key, const QString &captur
     return RemoveFile(capturePath);
 }
 
+bool RemoveLatestResult(AppContext &ctx, const QString &key)
+{
+    const QString path = LatestResultList::filePath(ctx);
+    if (!FileExists(path))
+        return true;
+    // Line by line, so that every other line stays exactly as it was.
+    QStringList lines;
+    if (!ReadLines(path, lines))
+        return false;
+    QStringList kept;
+    bool changed = false;
+    for (const QString &line : std::as_const(lines)) {
+        FieldReader fields(QStringList{line});
+        if (fields.readText() == key) {
+            changed = true;
+            continue;
+        }
+        kept << line;
+    }
+    return !changed || WriteLines(path, kept);
+}
+
+LatestResultsChoice::LatestResultsChoice(AppContext &ctx) : m_ctx(ctx)
+{
+}
+
+void LatestResultsChoice::load()
+{
+    // A response written from a message reached from here is queued by itself.
+    m_ctx.reader.ChosenFileMode = 0;
+    m_ctx.dialog.ComposeMode = 0;
+    lstnewrept.clear();
+    current = -1;
+    const QList<LatestResult> rows = LatestResultList::read(m_ctx);
+    if (rows.isEmpty()) {
+        Tell(m_ctx, kNoLatestResults);
+        return;
+    }
+    ForumTable forums;
+    forums.load(m_ctx);
+    for (const LatestResult &r : rows) {
+        LatestResultRow row{r.key, {}, r.path, {}};
+        if (r.key == kMailKey) {
+            row.label = row.text = QStringLiteral("(mail)今回受信した電子メール");
+        } else if (r.key == kInfoKey) {
+            row.label = row.text = QStringLiteral("(sysinfo)今回受信したインフォメーション");
+        } else {
+            const qsizetype i = forums.indexOf(r.key);
+            row.label = i < 0 ? QString() : forums.rows.at(i).name;
+            row.text = QLatin1Char('(') + r.key + QLatin1Char(')') + row.label;
+        }
+        lstnewrept.append(row);
+    }
+    std::stable_sort(
+        lstnewrept.begin(), lstnewrept.end(),
+        [](const LatestResultRow &a, const LatestResultRow &b) { return a.text < b.text; });
+    current = 0;
+}
+
+bool LatestResultsChoice::choose(int row)
+{
+    if (row < 0 || row >= lstnewrept.size()) {
+        m_ctx.dialog.StatusFlag = 1;
+        return false;
+    }
+    // The first row of the key: newrept.dat may list a source twice.
+    const QString key = ForumCodeOf(lstnewrept.at(row).text);
+    const LatestResultRow *first = &lstnewrept.at(row);
+    for (const LatestResultRow &r : std::as_const(lstnewrept)) {
+        if (r.key == key) {
+            first = &r;
+            break;
+        }
+    }
+    m_key = first->key;
+    m_ctx.dialog.CurrentForumCode = first->key;
+    m_ctx.dialog.CurrentForumName = first->label;
+    m_ctx.reader.ReaderLogPath = first->path;
+    m_ctx.dialog.StatusFlag = 0;
+    return true;
+}
+
+void LatestResultsChoice::openChosen()
+{
+    AppContext &ctx = m_ctx;
+    const QString path = ctx.reader.ReaderLogPath;
+    if (m_key == kMailKey) {
+        ctx.openForm(Form::mailsel);
+    } else if (m_key == kInfoKey) {
+        ctx.openForm(Form::syssel);
+    } else if (FileExists(path)) {
+        SplitLogForReading(ctx, path);
+        if (ctx.dialog.StatusFlag != 1)
+            ctx.openForm(Form::hypernotes);
+        // The reading ends here: its temporary and overflow files go.
+        RemoveReadingFiles(ctx.settings.programDir);
+    } else {
+        Tell(ctx, kLatestForumLogMissing);
+    }
+    RemoveLatestResult(ctx, m_key);
+    ctx.dialog.StatusFlag = 0;
+}
+
+void LatestResultsChoice::cancel()
+{
+    m_ctx.dialog.StatusFlag = 1;
+}
+
 void ShowLatestResults(AppContext &ctx)
 {
     ctx.dialog.StatusFlag = 0;
@@ -96,8 +210,7 @@ void ShowUnreadResults(AppContext &ctx)
         return;
     }
     if (ReadLines(path).isEmpty()) {
-        ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ結果が存在しませんでした。"), Icon::Exclamation,
-                          kTitleIssue);
+        Tell(ctx, kNoLatestResults);
         return;
     }
     ShowLatestResults(ctx);

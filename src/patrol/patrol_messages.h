@@ -14,4 +14,12 @@ inline const Message kNothingDue{QStringLiteral("巡回するフォーラムが�
 inline const Message kNothingChosen{QStringLiteral("巡回すべきフォーラムがないようです。"),
                                     Icon::Information, kTitleQuestion};
 
+// newrept.dat lists no source.
+inline const Message kNoLatestResults{QStringLiteral("最新のｱｸｾｽ結果が存在しませんでした。"),
+                                      Icon::Exclamation, kTitleIssue};
+// A forum of the latest results whose kept file is gone.
+inline const Message kLatestForumLogMissing{
+    QStringLiteral("該当フォーラムデータが見つけられません。"), Icon::Information,
+    QStringLiteral("NUVからの疑惑")};
+
 } // namespace nuv

@@ -101,7 +101,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         letEventsRun();
         SplitMailLog(ctx);
         if (ctx.dialog.StatusFlag == 0)
-            FileLatestResult(ctx, QStringLiteral("mail"), JoinPath(L, kMailCaptureName),
+            FileLatestResult(ctx, kMailKey, JoinPath(L, kMailCaptureName),
                              JoinPath(MailDirectory(ctx), kMailCaptureName));
         stepDone();
     }
@@ -110,7 +110,7 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         letEventsRun();
         SplitInfoLog(ctx);
         if (ctx.dialog.StatusFlag == 0)
-            FileLatestResult(ctx, QStringLiteral("sysinfo"), JoinPath(L, kInfoCaptureName),
+            FileLatestResult(ctx, kInfoKey, JoinPath(L, kInfoCaptureName),
                              JoinPath(InfoDirectory(ctx), kInfoCaptureName));
         stepDone();
     }

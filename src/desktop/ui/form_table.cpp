@@ -10,8 +10,11 @@
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
+#include "forumlog/ui/oldversion.h"
+#include "forumlog/ui/reading_split_dialogs.h"
 #include "mail/ui/mail_reader_dialogs.h"
 #include "maintenance/ui/envjunkaisetting.h"
+#include "patrol/ui/frmnewrept.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicmnt.h"
 #include "patrol/ui/junkaicont.h"
@@ -33,6 +36,15 @@ template <typename Dialog> DesktopForms::Opener Modal()
     return [](AppContext &ctx, QWidget *parent) {
         Dialog dlg(ctx, parent);
         dlg.exec();
+    };
+}
+
+// A dialog that does its work (or its loop) in run() rather than in exec().
+template <typename Dialog> DesktopForms::Opener Running()
+{
+    return [](AppContext &ctx, QWidget *parent) {
+        Dialog dlg(ctx, parent);
+        dlg.run();
     };
 }
 
@@ -86,6 +98,10 @@ DesktopForms::DesktopForms()
         {Form::basemake, Modal<BasemakeDialog>()},
         {Form::resmake, Modal<ResmakeDialog>()},
         {Form::baseselmk, Modal<BaseselmkDialog>()},
+        {Form::oldversion, Modal<OldversionDialog>()},
+        {Form::frmlogshow, Running<FrmlogshowDialog>()},
+        {Form::frmupdate, Running<FrmupdateDialog>()},
+        {Form::frmnewrept, Running<FrmnewreptDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

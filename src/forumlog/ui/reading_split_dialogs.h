@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/ui/nuv_dialog.h"
+#include "forumlog/reading_split.h"
+
+class QLabel;
+
+namespace nuv
+{
+
+// frmlogshow "ログの分割状況": splits the log while it is shown and closes itself. No buttons;
+// the user watches.
+class FrmlogshowDialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    FrmlogshowDialog(AppContext &ctx, QWidget *parent);
+
+    // Shows the dialog, splits DialogText, closes.
+    SplitOutcome run();
+
+public Q_SLOTS:
+    void reject() override; // the work is not cut short
+
+private:
+    LogSplitProgress m_core;
+    QLabel *m_name;
+    QLabel *m_caption;
+    QLabel *m_count;
+    bool m_running = false;
+};
+
+// frmupdate "フォーラム登録処理": registers and files the log file while it is shown and hides
+// itself at the end.
+class FrmupdateDialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    FrmupdateDialog(AppContext &ctx, QWidget *parent);
+
+    // Shows the dialog, registers and files DialogText, closes. True when every message was
+    // filed.
+    bool run();
+
+public Q_SLOTS:
+    void reject() override;
+
+private:
+    LogFileRegistration m_core;
+    QLabel *m_file;
+    QLabel *m_step;
+    QLabel *m_forum;
+    bool m_running = false;
+};
+
+} // namespace nuv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/ui/nuv_dialog.h"
+#include "patrol/latest_results.h"
+
+namespace nuv
+{
+
+class TextList;
+
+// frmnewrept "最新のアクセス結果を参照": the sources not looked at yet. Choosing one hides the
+// list while the source's reader runs, then shows it again with the same rows until 取消.
+class FrmnewreptDialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    FrmnewreptDialog(AppContext &ctx, QWidget *parent);
+
+    // Shows the list again and again while sources are chosen. Returns when it is closed: after
+    // 取消 (or 指定 without a row) StatusFlag is 1; closed otherwise, it is left at 0 and the
+    // caller shows the list again.
+    void run();
+
+private:
+    void choose();
+
+    LatestResultsChoice m_core;
+    TextList *m_list;
+    bool m_chosen = false;
+};
+
+} // namespace nuv

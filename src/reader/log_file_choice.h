@@ -21,9 +21,9 @@ public:
 
     explicit LogFileChoice(AppContext &ctx);
 
-    QString directory;    // DIRNAME and Dirsel: opens on the log directory
-    QString fileName;     // filename
-    QString pattern;      // the file list's pattern
+    QString directory; // DIRNAME and Dirsel: opens on the log directory
+    QString fileName;  // filename
+    QString pattern;   // the file list's pattern
     QStringList types{QStringLiteral("*.LOG"), QStringLiteral("*.TXT"), QStringLiteral("*.DOC"),
                       QStringLiteral("*.*")}; // FILETYPECMB
 
@@ -51,8 +51,8 @@ class ContinuousDisplay
 public:
     explicit ContinuousDisplay(AppContext &ctx);
 
-    QString title;         // titlelabel: ChosenLogFile
-    QString text;          // cmntTxt2, CR LF line ends
+    QString title;          // titlelabel: ChosenLogFile
+    QString text;           // cmntTxt2, CR LF line ends
     bool truncated = false; // longer than logmaxline
     bool editorStarted = false;
 };

@@ -28,7 +28,9 @@ bool StartUserEditor(const AppContext &ctx, const QString &file)
     return StartProgram(editor, {file}, ctx.settings.programDir);
 }
 
-MessageDisplay::MessageDisplay(AppContext &ctx, Kind kind) : m_ctx(ctx), m_kind(kind) {}
+MessageDisplay::MessageDisplay(AppContext &ctx, Kind kind) : m_ctx(ctx), m_kind(kind)
+{
+}
 
 void MessageDisplay::open()
 {
@@ -91,8 +93,8 @@ void MessageDisplay::next()
     if (const int s = nearest(view.currentResponse + 1, 1))
         view.currentResponse = s;
     canBack = true;
-    canNext = view.currentResponse < view.responseCount() &&
-              nearest(view.currentResponse + 1, 1) != 0;
+    canNext =
+        view.currentResponse < view.responseCount() && nearest(view.currentResponse + 1, 1) != 0;
     show(view.currentResponse);
 }
 

@@ -23,26 +23,26 @@ public:
     // Shows the current response and sets the buttons.
     void open();
 
-    QString forumLabel; // titlelabel
-    QString noteLine;   // ntsnmlbl
-    QString resNo;      // lblresno
-    QString headLine;   // lbltitl
-    QString text;       // cmntTxt, as stored (CR LF line ends)
-    bool canBack = false;     // swprecmnt
-    bool canNext = false;     // swaftercmnt
-    bool canDelete = false;   // swdelt: the user's own response
-    bool canRespond = false;  // swresmake: not for a picked file, and the composer is there
-    bool canMail = false;     // swmailmake
-    bool canProfile = false;  // swprofile
-    QString deleteCaption;    // "削除(&D)" or "復活(&D)"
-    int deletionMark = -1;    // -1: not marked; 0: marked
+    QString forumLabel;      // titlelabel
+    QString noteLine;        // ntsnmlbl
+    QString resNo;           // lblresno
+    QString headLine;        // lbltitl
+    QString text;            // cmntTxt, as stored (CR LF line ends)
+    bool canBack = false;    // swprecmnt
+    bool canNext = false;    // swaftercmnt
+    bool canDelete = false;  // swdelt: the user's own response
+    bool canRespond = false; // swresmake: not for a picked file, and the composer is there
+    bool canMail = false;    // swmailmake
+    bool canProfile = false; // swprofile
+    QString deleteCaption;   // "削除(&D)" or "復活(&D)"
+    int deletionMark = -1;   // -1: not marked; 0: marked
 
-    void back();          // 前へ(&B)
-    void next();          // 後へ(&N)
-    void toggleDelete();  // 削除(&D) / 復活(&D)
-    void respond();       // ﾚｽﾎﾟﾝｽ(&R)
-    void mail();          // ﾒｰﾙ(&M)
-    void profile();       // ﾌﾟﾛﾌｨｰﾙ(&P)
+    void back();         // 前へ(&B)
+    void next();         // 後へ(&N)
+    void toggleDelete(); // 削除(&D) / 復活(&D)
+    void respond();      // ﾚｽﾎﾟﾝｽ(&R)
+    void mail();         // ﾒｰﾙ(&M)
+    void profile();      // ﾌﾟﾛﾌｨｰﾙ(&P)
 
     // The editor started last (for tests and the log): program and arguments; empty when none.
     QString startedEditor;

@@ -16,7 +16,9 @@ namespace nuv
 
 // ---- FRMSET2 ----
 
-FileForumChoice::FileForumChoice(AppContext &ctx) : m_ctx(ctx) {}
+FileForumChoice::FileForumChoice(AppContext &ctx) : m_ctx(ctx)
+{
+}
 
 void FileForumChoice::load()
 {
@@ -89,7 +91,9 @@ void FileForumChoice::cancel()
 
 // ---- hypernotes ----
 
-NoteChoice::NoteChoice(AppContext &ctx) : m_ctx(ctx) {}
+NoteChoice::NoteChoice(AppContext &ctx) : m_ctx(ctx)
+{
+}
 
 void NoteChoice::load()
 {
@@ -109,7 +113,9 @@ void NoteChoice::choose(int slot)
 
 // ---- basesel ----
 
-IndexNoteChoice::IndexNoteChoice(AppContext &ctx) : m_ctx(ctx) {}
+IndexNoteChoice::IndexNoteChoice(AppContext &ctx) : m_ctx(ctx)
+{
+}
 
 bool IndexNoteChoice::load()
 {
@@ -142,8 +148,8 @@ bool IndexNoteChoice::load()
         note.creatorId = r.creator;
         view.notes.append(note);
         const bool writable = r.mark != QStringLiteral("readonly");
-        rows.append({view.noteCount(), r.number,
-                     BaseNoteListText(r.number, r.title, r.creator, writable)});
+        rows.append(
+            {view.noteCount(), r.number, BaseNoteListText(r.number, r.title, r.creator, writable)});
     }
     if (rows.isEmpty()) {
         Tell(m_ctx, kNoBaseNote);

@@ -49,8 +49,8 @@ public:
 
     // The rows (with the message when there is none) and the forum label.
     void load();
-    QString forumLabel;   // NOTEFILE
-    QList<NoteRow> rows;  // NOTELIST, in slot order (the list sorts them by text)
+    QString forumLabel;  // NOTEFILE
+    QList<NoteRow> rows; // NOTELIST, in slot order (the list sorts them by text)
 
     // 決定(&S) or a double click: the note slot becomes the current note and the response list
     // titlesel opens over the list. Nothing for slot 0 (no row chosen).

@@ -34,7 +34,8 @@ QString ForumLogDirectory(const AppContext &ctx, const QString &code)
 
 QString LatestLogPath(const AppContext &ctx, const QString &code)
 {
-    return JoinPath(ForumLogDirectory(ctx, code), ForumFileBase(ctx, code) + QStringLiteral(".log"));
+    return JoinPath(ForumLogDirectory(ctx, code),
+                    ForumFileBase(ctx, code) + QStringLiteral(".log"));
 }
 
 QList<MonthFile> NoteMonthFiles(const QString &forumDir, qint64 note)
@@ -95,8 +96,7 @@ QString NoteListText(const LogNote &note)
            NumberIn4(note.responseCount) + QStringLiteral("件");
 }
 
-QString BaseNoteListText(qint64 number, const QString &title, const QString &creator,
-                         bool writable)
+QString BaseNoteListText(qint64 number, const QString &title, const QString &creator, bool writable)
 {
     return QStringLiteral("Note") + NumberIn4(number) + FitText(title, 20) + creator +
            QLatin1Char(' ') + (writable ? QStringLiteral("書込可") : QStringLiteral("書込不可"));
@@ -109,8 +109,8 @@ QString MonthText(const QString &yy, const QString &mm)
 
 QString NoteLineText(const LogNote &note)
 {
-    return QStringLiteral("Notes") + SignedNumberText(note.number) + QLatin1Char(' ') +
-           note.title + QLatin1Char(' ') + note.creatorId + QLatin1Char('(') + note.creatorHandle +
+    return QStringLiteral("Notes") + SignedNumberText(note.number) + QLatin1Char(' ') + note.title +
+           QLatin1Char(' ') + note.creatorId + QLatin1Char('(') + note.creatorHandle +
            QLatin1Char(')') + SignedNumberText(note.responseCount) + QStringLiteral("件");
 }
 

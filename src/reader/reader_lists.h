@@ -75,9 +75,9 @@ struct ResponseRow {
 QList<ResponseRow> ResponseRows(const LogView &view, int noteSlot, const QString &filter);
 
 // The grid's columns: headers, and widths in twips.
-inline const QStringList kResponseGridHeaders{
-    QStringLiteral("No."), QStringLiteral("ﾕｰｻﾞｰID"), QStringLiteral("ハンドル"),
-    QStringLiteral("作成日"), QStringLiteral("内容")};
+inline const QStringList kResponseGridHeaders{QStringLiteral("No."), QStringLiteral("ﾕｰｻﾞｰID"),
+                                              QStringLiteral("ハンドル"), QStringLiteral("作成日"),
+                                              QStringLiteral("内容")};
 inline constexpr int kResponseGridTwips[5] = {400, 1000, 1500, 1200, 5200};
 
 // --- temporary files of a reading -------------------------------------------------------------

@@ -32,8 +32,8 @@ inline const Message kPickHistory{QStringLiteral("何か履歴を選択して下
                                   kTitleDemand};
 
 // The response lists' choice with no response selected.
-inline const Message kPickResponse{QStringLiteral("何かレスポンスを選択してください。"),
-                                   Icon::None, kTitleNotice};
+inline const Message kPickResponse{QStringLiteral("何かレスポンスを選択してください。"), Icon::None,
+                                   kTitleNotice};
 
 // A response too long for the message window.
 inline const Message kTooLongToShow{

@@ -29,8 +29,8 @@ ResponseChoice::ResponseChoice(AppContext &ctx, Kind kind) : m_ctx(ctx), m_kind(
     const LogView &view = ctx.reader.view;
     if (kind == Kind::Months && ValidNote(view)) {
         m_noteNumber = view.note(view.currentNote).number;
-        m_months = NoteMonthFiles(ForumLogDirectory(ctx, ctx.dialog.CurrentForumCode),
-                                  m_noteNumber);
+        m_months =
+            NoteMonthFiles(ForumLogDirectory(ctx, ctx.dialog.CurrentForumCode), m_noteNumber);
     }
 }
 

@@ -24,10 +24,10 @@ public:
     // Fills the members below from LogView's current note and SpeakerFilter.
     void fill();
 
-    QString forumLabel;  // frmnmlbl
-    QString filterLabel; // selectidcap: the filter + "限定", or nothing
-    QString noteLine;    // bsntnm
-    QString baseText;    // baseTxt
+    QString forumLabel;      // frmnmlbl
+    QString filterLabel;     // selectidcap: the filter + "限定", or nothing
+    QString noteLine;        // bsntnm
+    QString baseText;        // baseTxt
     QList<ResponseRow> rows; // grdtitle / Grdtitle, in slot order
     int chosen = -1;         // the row chosen on filling: the first, or none
     bool gridShown = true;   // a month without responses hides the grid

@@ -285,8 +285,8 @@ void MainWindow::buildMenus()
     auto later = [](QList<Form> needs) { return Command{std::move(needs), nullptr}; };
     // The forms each reading flow walks through.
     const QList<Form> kLatestLogForms{Form::FRMSET, Form::frmlogshow, Form::hypernotes};
-    const QList<Form> kPastLogForms{Form::FRMSET, Form::basesel, Form::loghistory,
-                                    Form::frmlogshow, Form::responsesel};
+    const QList<Form> kPastLogForms{Form::FRMSET, Form::basesel, Form::loghistory, Form::frmlogshow,
+                                    Form::responsesel};
     const QList<Form> kOldLogForms{Form::FRMSET, Form::frmhistory, Form::frmlogshow,
                                    Form::hypernotes};
     const QList<Form> kLogFileForms{Form::FILESELG, Form::FRMSET2, Form::frmlogshow,
@@ -403,8 +403,9 @@ void MainWindow::buildMenus()
     m_imageCommands[2] = formCommand(Form::frmlibsel);
     m_imageCommands[3] = {{Form::frmnewrept}, ShowLatestResults};
     // The reading twins leave the overflow files to the end of their flow.
-    m_imageCommands[4] = {kLatestLogForms,
-                          [](AppContext &ctx) { ShowLatestLog(ctx, ReadingCleanup::ResponseFiles); }};
+    m_imageCommands[4] = {kLatestLogForms, [](AppContext &ctx) {
+                              ShowLatestLog(ctx, ReadingCleanup::ResponseFiles);
+                          }};
     m_imageCommands[5] = {kPastLogForms,
                           [](AppContext &ctx) { ShowPastLog(ctx, ReadingCleanup::ResponseFiles); }};
     m_imageCommands[6] = {{Form::mailhistory, Form::mailsel}, ReadReceivedMail};

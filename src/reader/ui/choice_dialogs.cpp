@@ -35,13 +35,12 @@ QLabel *NamedLabel(QWidget *parent, const QString &name, const QString &text = Q
 // ---- the note list ----
 
 NoteList::NoteList(const QString &objectName, QWidget *parent)
-    : QListView(parent),
-      m_model(new TableModel<NoteRow>(
-          {{QString(), [](const NoteRow &r) { return r.text; },
-            // "Note" and the number right-aligned in four: the text sorts as the number does,
-            // and a number of five digits still sorts after 9999.
-            [](const NoteRow &r) { return QVariant(r.number); }}},
-          this))
+    : QListView(parent), m_model(new TableModel<NoteRow>(
+                             {{QString(), [](const NoteRow &r) { return r.text; },
+                               // "Note" and the number right-aligned in four: the text sorts as the
+                               // number does, and a number of five digits still sorts after 9999.
+                               [](const NoteRow &r) { return QVariant(r.number); }}},
+                             this))
 {
     setObjectName(objectName);
     setModel(m_model);
@@ -89,18 +88,17 @@ void NoteList::selectRow(int row)
 // ---- FRMSET2 ----
 
 Frmset2Dialog::Frmset2Dialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::FRMSET2, QStringLiteral("フォーラムの指定"), 18000),
-      m_model(ctx)
+    : NuvDialog(ctx, parent, Form::FRMSET2, QStringLiteral("フォーラムの指定"), 18000), m_model(ctx)
 {
     m_list = new TextList(QStringLiteral("FORUMLISTSEL"), true, this);
     m_list->setShownSize(settingsFontMetrics(), 36, 12);
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_list, 1);
-    lay->addLayout(buttonRow({{QStringLiteral("swsetfrm"), QStringLiteral("指定(&I)"),
-                               Role::Action, [this] { choose(); }, true},
-                              {QStringLiteral("swfrmsetcan"), QStringLiteral("取消(&C)"),
-                               Role::Reject},
-                              {QStringLiteral("SWFORUMSELHELP"), {}, Role::Help}}));
+    lay->addLayout(
+        buttonRow({{QStringLiteral("swsetfrm"), QStringLiteral("指定(&I)"), Role::Action,
+                    [this] { choose(); }, true},
+                   {QStringLiteral("swfrmsetcan"), QStringLiteral("取消(&C)"), Role::Reject},
+                   {QStringLiteral("SWFORUMSELHELP"), {}, Role::Help}}));
     connectGuarded(m_list, &QListView::doubleClicked, [this] { choose(); });
 
     m_model.load();
@@ -133,13 +131,12 @@ NoteChoiceDialog::NoteChoiceDialog(AppContext &ctx, QWidget *parent, Form form)
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_label);
     lay->addWidget(m_list, 1);
-    lay->addLayout(buttonRow({{QStringLiteral("SWNOTEOK"), QStringLiteral("決定(&S)"),
-                               Role::Action, [this] { choose(m_list->selectedSlot()); }, true},
-                              {QStringLiteral("SWNOTECAN"), QStringLiteral("取消(&C)"),
-                               Role::Reject},
-                              {QStringLiteral("SWNOTEHELP"), {}, Role::Help}}));
-    connectGuarded(m_list, &QListView::doubleClicked,
-                   [this] { choose(m_list->selectedSlot()); });
+    lay->addLayout(
+        buttonRow({{QStringLiteral("SWNOTEOK"), QStringLiteral("決定(&S)"), Role::Action,
+                    [this] { choose(m_list->selectedSlot()); }, true},
+                   {QStringLiteral("SWNOTECAN"), QStringLiteral("取消(&C)"), Role::Reject},
+                   {QStringLiteral("SWNOTEHELP"), {}, Role::Help}}));
+    connectGuarded(m_list, &QListView::doubleClicked, [this] { choose(m_list->selectedSlot()); });
 }
 
 void NoteChoiceDialog::setRows(const QString &label, const QList<NoteRow> &rows)
@@ -229,12 +226,11 @@ FrmhistoryDialog::FrmhistoryDialog(AppContext &ctx, QWidget *parent)
 
 ResponseChoiceDialog::ResponseChoiceDialog(AppContext &ctx, QWidget *parent,
                                            ResponseChoice::Kind kind)
-    : NuvDialog(ctx, parent,
-                kind == ResponseChoice::Kind::Notes ? Form::titlesel : Form::responsesel,
-                kind == ResponseChoice::Kind::Notes
-                    ? QStringLiteral("レスポンスの選択")
-                    : QStringLiteral("レスポンスの選択（履歴照会）"),
-                kind == ResponseChoice::Kind::Notes ? 21000 : 22000),
+    : NuvDialog(
+          ctx, parent, kind == ResponseChoice::Kind::Notes ? Form::titlesel : Form::responsesel,
+          kind == ResponseChoice::Kind::Notes ? QStringLiteral("レスポンスの選択")
+                                              : QStringLiteral("レスポンスの選択（履歴照会）"),
+          kind == ResponseChoice::Kind::Notes ? 21000 : 22000),
       m_model(ctx, kind)
 {
     const bool notes = kind == ResponseChoice::Kind::Notes;
@@ -243,8 +239,8 @@ ResponseChoiceDialog::ResponseChoiceDialog(AppContext &ctx, QWidget *parent,
     m_note = NamedLabel(this, QStringLiteral("bsntnm"));
     m_note->setWordWrap(true);
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QLabel *baseCaption = NamedLabel(this, QStringLiteral("basettl"),
-                                     QStringLiteral("ベースノート内容"));
+    QLabel *baseCaption =
+        NamedLabel(this, QStringLiteral("basettl"), QStringLiteral("ベースノート内容"));
     m_base = new QPlainTextEdit(this);
     m_base->setObjectName(QStringLiteral("baseTxt"));
     m_base->setReadOnly(true);
@@ -254,15 +250,26 @@ ResponseChoiceDialog::ResponseChoiceDialog(AppContext &ctx, QWidget *parent,
     const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
     m_rows = new TableModel<ResponseRow>(
         {Col{kResponseGridHeaders.at(0),
-             [](const ResponseRow &r) { return QString::number(r.number); }, {}, kRight, 4},
-         Col{kResponseGridHeaders.at(1), [](const ResponseRow &r) { return r.authorId; }, {},
-             kLeft, 9},
-         Col{kResponseGridHeaders.at(2), [](const ResponseRow &r) { return r.handle; }, {},
-             kLeft, 14},
-         Col{kResponseGridHeaders.at(3), [](const ResponseRow &r) { return r.date; }, {}, kLeft,
+             [](const ResponseRow &r) { return QString::number(r.number); },
+             {},
+             kRight,
+             4},
+         Col{kResponseGridHeaders.at(1),
+             [](const ResponseRow &r) { return r.authorId; },
+             {},
+             kLeft,
              9},
-         Col{kResponseGridHeaders.at(4), [](const ResponseRow &r) { return r.signature; }, {},
-             kLeft, 50}},
+         Col{kResponseGridHeaders.at(2),
+             [](const ResponseRow &r) { return r.handle; },
+             {},
+             kLeft,
+             14},
+         Col{kResponseGridHeaders.at(3), [](const ResponseRow &r) { return r.date; }, {}, kLeft, 9},
+         Col{kResponseGridHeaders.at(4),
+             [](const ResponseRow &r) { return r.signature; },
+             {},
+             kLeft,
+             50}},
         this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(notes ? QStringLiteral("grdtitle") : QStringLiteral("Grdtitle"));
@@ -284,8 +291,7 @@ ResponseChoiceDialog::ResponseChoiceDialog(AppContext &ctx, QWidget *parent,
     const double perTwip =
         std::min(std::max({(fm.horizontalAdvance(QStringLiteral("ABC00000")) + 14) / 1000.0,
                            (fm.horizontalAdvance(QStringLiteral("00/00/00")) + 14) / 1200.0,
-                           (fm.horizontalAdvance(QStringLiteral("No.000")) + 8) / 400.0,
-                           1.0 / 15}),
+                           (fm.horizontalAdvance(QStringLiteral("No.000")) + 8) / 400.0, 1.0 / 15}),
                  900.0 / total);
     int width = 0;
     for (int c = 0; c < 5; ++c) {
@@ -310,19 +316,19 @@ ResponseChoiceDialog::ResponseChoiceDialog(AppContext &ctx, QWidget *parent,
     lay->addWidget(baseCaption);
     lay->addWidget(m_base, 1);
     lay->addWidget(m_grid, 2);
-    lay->addLayout(buttonRow(
-        {{QStringLiteral("swbacknote"),
-          notes ? QStringLiteral("前のノート(&B)") : QStringLiteral("前月(&B)"), Role::Action,
-          [this] { back(); }},
-         {QStringLiteral("swnextnote"),
-          notes ? QStringLiteral("次のノート(&N)") : QStringLiteral("翌月(&N)"), Role::Action,
-          [this] { next(); }},
-         {QStringLiteral("SWNAMESEL"), QStringLiteral("発言者特定(&W)"), Role::Action,
-          [this] { toggleFilter(); }},
-         {QStringLiteral("SWOK"), QStringLiteral("決定(&S)"), Role::Action, [this] { choose(); },
-          true},
-         {QStringLiteral("SWCAN"), QStringLiteral("取消(&C)"), Role::Reject},
-         {QStringLiteral("SWHELP"), {}, Role::Help}}));
+    lay->addLayout(
+        buttonRow({{QStringLiteral("swbacknote"),
+                    notes ? QStringLiteral("前のノート(&B)") : QStringLiteral("前月(&B)"),
+                    Role::Action, [this] { back(); }},
+                   {QStringLiteral("swnextnote"),
+                    notes ? QStringLiteral("次のノート(&N)") : QStringLiteral("翌月(&N)"),
+                    Role::Action, [this] { next(); }},
+                   {QStringLiteral("SWNAMESEL"), QStringLiteral("発言者特定(&W)"), Role::Action,
+                    [this] { toggleFilter(); }},
+                   {QStringLiteral("SWOK"), QStringLiteral("決定(&S)"), Role::Action,
+                    [this] { choose(); }, true},
+                   {QStringLiteral("SWCAN"), QStringLiteral("取消(&C)"), Role::Reject},
+                   {QStringLiteral("SWHELP"), {}, Role::Help}}));
     connectGuarded(m_grid, &QTableView::doubleClicked, [this] { choose(); });
 
     m_model.fill();

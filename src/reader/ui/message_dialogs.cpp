@@ -51,8 +51,7 @@ QPlainTextEdit *TextBox(QWidget *parent, const QString &name, const QFontMetrics
 // ---- cmntnote, cmntshow ----
 
 MessageDialog::MessageDialog(AppContext &ctx, QWidget *parent, MessageDisplay::Kind kind)
-    : NuvDialog(ctx, parent,
-                kind == MessageDisplay::Kind::Notes ? Form::cmntnote : Form::cmntshow,
+    : NuvDialog(ctx, parent, kind == MessageDisplay::Kind::Notes ? Form::cmntnote : Form::cmntshow,
                 QStringLiteral("発言の内容"), 25000),
       m_model(ctx, kind)
 {
@@ -78,22 +77,21 @@ MessageDialog::MessageDialog(AppContext &ctx, QWidget *parent, MessageDisplay::K
     // fonts.
     auto *lay = new QHBoxLayout(this);
     lay->addLayout(left, 1);
-    lay->addLayout(buttonRow(
-        {{QStringLiteral("swresmake"), QStringLiteral("ﾚｽﾎﾟﾝｽ(&R)"), Role::Action,
-          [this] { m_model.respond(); }},
-         {QStringLiteral("swmailmake"), QStringLiteral("ﾒｰﾙ(&M)"), Role::Action,
-          [this] { m_model.mail(); }},
-         {QStringLiteral("swprofile"), QStringLiteral("ﾌﾟﾛﾌｨｰﾙ(&P)"), Role::Action,
-          [this] { m_model.profile(); }},
-         {QStringLiteral("swprecmnt"), QStringLiteral("前へ(&B)"), Role::Action,
-          [this] { back(); }},
-         {QStringLiteral("swaftercmnt"), QStringLiteral("後へ(&N)"), Role::Action,
-          [this] { next(); }},
-         {QStringLiteral("swdelt"), QStringLiteral("削除(&D)"), Role::Action,
-          [this] { toggleDelete(); }},
-         {QStringLiteral("swend"), QStringLiteral("終了(&E)"), Role::Reject},
-         {QStringLiteral("swhelp"), {}, Role::Help}},
-        Qt::Vertical));
+    lay->addLayout(buttonRow({{QStringLiteral("swresmake"), QStringLiteral("ﾚｽﾎﾟﾝｽ(&R)"),
+                               Role::Action, [this] { m_model.respond(); }},
+                              {QStringLiteral("swmailmake"), QStringLiteral("ﾒｰﾙ(&M)"),
+                               Role::Action, [this] { m_model.mail(); }},
+                              {QStringLiteral("swprofile"), QStringLiteral("ﾌﾟﾛﾌｨｰﾙ(&P)"),
+                               Role::Action, [this] { m_model.profile(); }},
+                              {QStringLiteral("swprecmnt"), QStringLiteral("前へ(&B)"),
+                               Role::Action, [this] { back(); }},
+                              {QStringLiteral("swaftercmnt"), QStringLiteral("後へ(&N)"),
+                               Role::Action, [this] { next(); }},
+                              {QStringLiteral("swdelt"), QStringLiteral("削除(&D)"), Role::Action,
+                               [this] { toggleDelete(); }},
+                              {QStringLiteral("swend"), QStringLiteral("終了(&E)"), Role::Reject},
+                              {QStringLiteral("swhelp"), {}, Role::Help}},
+                             Qt::Vertical));
 
     m_model.open();
     showModel();

@@ -137,6 +137,42 @@ QList<ResponseRow> ResponseRows(const LogView &view, int noteSlot, const QString
     return rows;
 }
 
+QList<TableColumn<ResponseRow>> ResponseGridColumns()
+{
+    using Col = TableColumn<ResponseRow>;
+    const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+    return {
+        Col{kResponseGridHeaders.at(0),
+            [](const ResponseRow &r) { return QString::number(r.number); },
+            {},
+            Qt::AlignRight | Qt::AlignVCenter,
+            4},
+        Col{kResponseGridHeaders.at(1),
+            [](const ResponseRow &r) { return r.authorId; },
+            {},
+            kLeft,
+            9},
+        Col{kResponseGridHeaders.at(2),
+            [](const ResponseRow &r) { return r.handle; },
+            {},
+            kLeft,
+            14},
+        Col{kResponseGridHeaders.at(3), [](const ResponseRow &r) { return r.date; }, {}, kLeft, 9},
+        Col{kResponseGridHeaders.at(4),
+            [](const ResponseRow &r) { return r.signature; },
+            {},
+            kLeft,
+            50}};
+}
+
+QList<TableColumn<NoteRow>> NoteListColumns()
+{
+    // "Note" and the number right-aligned in four: the text sorts as the number does, and a
+    // number of five digits still sorts after 9999.
+    return {{QString(), [](const NoteRow &r) { return r.text; },
+             [](const NoteRow &r) { return QVariant(r.number); }}};
+}
+
 void RemoveResponseFiles(const QString &directory)
 {
     QDir dir(directory);

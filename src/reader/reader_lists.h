@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/table_model.h"
+
 namespace nuv
 {
 
@@ -79,6 +81,11 @@ inline const QStringList kResponseGridHeaders{QStringLiteral("No."), QStringLite
                                               QStringLiteral("ハンドル"), QStringLiteral("作成日"),
                                               QStringLiteral("内容")};
 inline constexpr int kResponseGridTwips[5] = {400, 1000, 1500, 1200, 5200};
+
+// The response grid's five columns, unsorted (slot order); and the note lists' one column,
+// sorted by the note number as the text sorts.
+QList<TableColumn<ResponseRow>> ResponseGridColumns();
+QList<TableColumn<NoteRow>> NoteListColumns();
 
 // --- temporary files of a reading -------------------------------------------------------------
 

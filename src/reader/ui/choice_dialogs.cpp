@@ -35,12 +35,7 @@ QLabel *NamedLabel(QWidget *parent, const QString &name, const QString &text = Q
 // ---- the note list ----
 
 NoteList::NoteList(const QString &objectName, QWidget *parent)
-    : QListView(parent), m_model(new TableModel<NoteRow>(
-                             {{QString(), [](const NoteRow &r) { return r.text; },
-                               // "Note" and the number right-aligned in four: the text sorts as the
-                               // number does, and a number of five digits still sorts after 9999.
-                               [](const NoteRow &r) { return QVariant(r.number); }}},
-                             this))
+    : QListView(parent), m_model(new TableModel<NoteRow>(NoteListColumns(), this))
 {
     setObjectName(objectName);
     setModel(m_model);
@@ -245,32 +240,7 @@ ResponseChoiceDialog::ResponseChoiceDialog(AppContext &ctx, QWidget *parent,
     m_base->setObjectName(QStringLiteral("baseTxt"));
     m_base->setReadOnly(true);
 
-    using Col = TableColumn<ResponseRow>;
-    const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-    const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-    m_rows = new TableModel<ResponseRow>(
-        {Col{kResponseGridHeaders.at(0),
-             [](const ResponseRow &r) { return QString::number(r.number); },
-             {},
-             kRight,
-             4},
-         Col{kResponseGridHeaders.at(1),
-             [](const ResponseRow &r) { return r.authorId; },
-             {},
-             kLeft,
-             9},
-         Col{kResponseGridHeaders.at(2),
-             [](const ResponseRow &r) { return r.handle; },
-             {},
-             kLeft,
-             14},
-         Col{kResponseGridHeaders.at(3), [](const ResponseRow &r) { return r.date; }, {}, kLeft, 9},
-         Col{kResponseGridHeaders.at(4),
-             [](const ResponseRow &r) { return r.signature; },
-             {},
-             kLeft,
-             50}},
-        this);
+    m_rows = new TableModel<ResponseRow>(ResponseGridColumns(), this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(notes ? QStringLiteral("grdtitle") : QStringLiteral("Grdtitle"));
     m_grid->setModel(m_rows);

@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/quoted_fields.h"
+#include "reader/reader_demo.h"
 #include "registry/forum_table.h"
 
 namespace nuv
@@ -262,6 +263,7 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
         ctx.dialog.CurrentForumCode = table.rows.first().code;
         ctx.dialog.CurrentForumName = table.rows.first().name;
     }
+    PrepareStandaloneReaderForm(ctx, form);
 }
 
 } // namespace nuv

@@ -87,6 +87,21 @@ itop= 0
 ileft= 0
 limitline=60
 logmaxline=20000
+line1check=1
+line2check=1
+line3check=1
+line4check=1
+line1leftcheck= Note
+line2leftcheck=[ 
+line3leftcheck=Title:
+line4leftcheck=Bytes:
+line1check1=(
+line1check2=)
+line2check1=]
+line4check1=Author:
+line4check2=Date :
+line4check3=(
+line4check4=)
 INI
 }
 # Two posts and one mail waiting, so that the counter has something to count.

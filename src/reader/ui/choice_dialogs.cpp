@@ -252,23 +252,21 @@ ResponseChoiceDialog::ResponseChoiceDialog(AppContext &ctx, QWidget *parent,
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    // The columns keep the grid's proportions, scaled so that an ID and a date fit at the
-    // settings font, within a window that fits a 1024-pixel screen.
+    // The columns start from the grid's widths in twips (15 to a pixel) and widen to hold a
+    // number, an ID, a handle and a date at the settings font; the content takes the rest of a
+    // window that fits a 1024-pixel screen.
     const QFontMetrics fm = settingsFontMetrics();
-    int total = 0;
-    for (int t : kResponseGridTwips)
-        total += t;
-    const double perTwip =
-        std::min(std::max({(fm.horizontalAdvance(QStringLiteral("ABC00000")) + 14) / 1000.0,
-                           (fm.horizontalAdvance(QStringLiteral("00/00/00")) + 14) / 1200.0,
-                           (fm.horizontalAdvance(QStringLiteral("No.000")) + 8) / 400.0, 1.0 / 15}),
-                 900.0 / total);
+    const QString samples[4] = {QStringLiteral("0000"), QStringLiteral("ABC00000"),
+                                QStringLiteral("はるなつあき"), QStringLiteral("00/00/00")};
     int width = 0;
-    for (int c = 0; c < 5; ++c) {
-        const int w = int(kResponseGridTwips[c] * perTwip + 0.5);
+    for (int c = 0; c < 4; ++c) {
+        const int w = std::max(kResponseGridTwips[c] / 15, fm.horizontalAdvance(samples[c]) + 16);
         m_grid->setColumnWidth(c, w);
         width += w;
     }
+    const int content = std::max(kResponseGridTwips[4] / 15, 880 - width);
+    m_grid->setColumnWidth(4, content);
+    width += content;
     m_grid->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
     m_grid->setMinimumSize(std::min(width + 6, 920), std::min((fm.height() + 6) * 9, 330));
     m_base->setMinimumHeight(std::min(fm.lineSpacing() * 5 + 12, 200));

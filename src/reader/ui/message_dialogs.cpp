@@ -203,6 +203,12 @@ FileselgDialog::FileselgDialog(AppContext &ctx, QWidget *parent)
     grid->addWidget(buddy(QStringLiteral("ドライブ(&V):"), m_drives), 3, 1);
     grid->addWidget(m_drives, 4, 1);
     grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    // Both lists hold names of about twenty characters at the settings font.
+    for (QWidget *w : {static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_dirs)})
+        w->setMinimumWidth(std::min(fm.averageCharWidth() * 22 + 24, 380));
+    m_dirName->setMinimumWidth(0);
     auto *lay = new QHBoxLayout(this);
     lay->addLayout(grid, 1);
     lay->addLayout(buttonRow({{QStringLiteral("SWOK"), QStringLiteral("決定(&U)"), Role::Action,

@@ -87,6 +87,21 @@ itop= 0
 ileft= 0
 limitline=60
 logmaxline=20000
+line1check=1
+line2check=1
+line3check=1
+line4check=1
+line1leftcheck= Note
+line2leftcheck=[ 
+line3leftcheck=Title:
+line4leftcheck=Bytes:
+line1check1=(
+line1check2=)
+line2check1=]
+line4check1=Author:
+line4check2=Date :
+line4check3=(
+line4check4=)
 INI
 }
 # Two posts and one mail waiting, so that the counter has something to count.
@@ -98,6 +113,37 @@ printf '"FCOMP","コンピュータ",-6,"2026-12-07","2026-12-14"\r\n"FPC","パ�
     | iconv -f UTF-8 -t CP932 > "$nuv/forum.dat"
 printf 'FMAC,マッキントッシュ,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n' \
     | iconv -f UTF-8 -t CP932 > "$nuv/forum.sch"
+# The forum reader's store for FCOMP: its base-note index, a latest capture, monthly note logs
+# of note 12 across a year's end, a log of the previous version, and a picked file of two forums.
+printf '"コンピュータ","basemakeok"\r\n12," 春の集いについての相談","none","ABC00001"\r\n7," ログの整形について","readonly","ABC00002"\r\n' \
+    | iconv -f UTF-8 -t CP932 > "$nuv/FCOMP.dat"
+fcomp_log() {
+    crlf <<'LOG' | iconv -f UTF-8 -t CP932
+ Note 12 コンピュータ(FCOMP)
+[ BASENOTE ]
+Title: 春の集いについての相談
+Bytes: 512 Author:ABC00001(さくら)  Date :  Tue    12/01/26 21:05
+来月の集まりの場所を決めたいと思います。駅前の喫茶店か、公民館の会議室のどちらかが候補です。
+
+ Note 12 コンピュータ(FCOMP)
+[ RESPONSE: 1 of 2 ]
+Title: Re:春の集いについての相談
+Bytes: 256 Author:ABC00002(ひろし)  Date :  Wed    12/02/26 20:11
+駅前の喫茶店に賛成です。二階の奥の席なら十人ほど座れます。
+
+ Note 12 コンピュータ(FCOMP)
+[ RESPONSE: 2 of 2 ]
+Title: Re:春の集いについての相談
+Bytes: 128 Author:ABC12345(たろう)  Date :  Thu    12/03/26 22:40
+では喫茶店にしましょう。予約はこちらでしておきます。
+>
+LOG
+}
+fcomp_log > "$nuv/FCOMP/FCOMP.log"
+fcomp_log > "$nuv/FCOMP/%0122612.log"
+fcomp_log > "$nuv/FCOMP/%0122701.log"
+fcomp_log > "$nuv/FCOMP/#99-12.log"
+fcomp_log > "$demo/log/capture.log"
 # The sent history's second mail was sent and read; both texts are there, and the user-ID table
 # knows both recipients.
 printf '"ABC00002","mail2.txt","資料の送付","rcv","2026-11-20"\r\n' | iconv -f UTF-8 -t CP932 >> "$nuv/email.dat"

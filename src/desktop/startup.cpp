@@ -25,6 +25,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/quoted_fields.h"
+#include "reader/reader_demo.h"
 #include "registry/forum_table.h"
 
 namespace nuv
@@ -299,6 +300,7 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
             break;
         }
     }
+    PrepareStandaloneReaderForm(ctx, form);
 }
 
 } // namespace nuv

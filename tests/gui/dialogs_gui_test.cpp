@@ -262,6 +262,14 @@ TEST_F(DialogsGuiTest, EveryFormFitsTheScreenAtALargeFont)
 {
     DesktopForms forms;
     env.ctx.setForms(&forms);
+    // One forum with a base note and its monthly log, for the forms that list them.
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("forum.dat")),
+             Ansi(S("\"FCOMP\",\"コンピュータ\",1,\"2026-12-12\",\"2026-12-13\"\r\n")));
+    WriteAll(
+        JoinPath(env.programDir(), QStringLiteral("FCOMP.dat")),
+        Ansi(S("\"コンピュータ\",\"basemakeok\"\r\n12,\" 春の集い\",\"none\",\"ABC00001\"\r\n")));
+    MakeDir(JoinPath(env.programDir(), QStringLiteral("FCOMP")));
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("FCOMP/%0122612.log")), "x\r\n");
     for (const char *size : {"13.8", "20"}) {
         env.ctx.settings.fontsize = QLatin1String(size);
         for (Form form : AllForms()) {

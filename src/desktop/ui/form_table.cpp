@@ -20,6 +20,8 @@
 #include "patrol/ui/junkaicont.h"
 #include "patrol/ui/junkaisleep.h"
 #include "registry/ui/frmset.h"
+#include "reader/ui/choice_dialogs.h"
+#include "reader/ui/message_dialogs.h"
 #include "registry/ui/user_id_dialogs.h"
 #include "schedule/ui/junkaisetting.h"
 #include "schedule/ui/scheduleshow.h"
@@ -102,6 +104,22 @@ DesktopForms::DesktopForms()
         {Form::frmlogshow, Running<FrmlogshowDialog>()},
         {Form::frmupdate, Running<FrmupdateDialog>()},
         {Form::frmnewrept, Running<FrmnewreptDialog>()},
+        {Form::FRMSET2, Modal<Frmset2Dialog>()},
+        {Form::hypernotes, Modal<HypernotesDialog>()},
+        {Form::basesel,
+         [](AppContext &ctx, QWidget *parent) {
+             BaseselDialog dlg(ctx, parent);
+             if (dlg.ready()) // with no base note to offer, only its message shows
+                 dlg.exec();
+         }},
+        {Form::loghistory, Modal<LoghistoryDialog>()},
+        {Form::frmhistory, Modal<FrmhistoryDialog>()},
+        {Form::titlesel, Modal<TitleselDialog>()},
+        {Form::responsesel, Modal<ResponseselDialog>()},
+        {Form::cmntnote, Modal<CmntnoteDialog>()},
+        {Form::cmntshow, Modal<CmntshowDialog>()},
+        {Form::cmntnt2, Modal<Cmntnt2Dialog>()},
+        {Form::FILESELG, Modal<FileselgDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

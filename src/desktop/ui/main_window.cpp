@@ -19,6 +19,7 @@
 #include "mail/mail_flows.h"
 #include "patrol/latest_results.h"
 #include "patrol/session.h"
+#include "reader/reader_flows.h"
 
 namespace nuv
 {
@@ -282,6 +283,14 @@ void MainWindow::buildMenus()
     // Flows of the reading and composing dialogs that are still to come: the entry is there,
     // greyed, and needs only its command when the dialogs land.
     auto later = [](QList<Form> needs) { return Command{std::move(needs), nullptr}; };
+    // The forms each reading flow walks through.
+    const QList<Form> kLatestLogForms{Form::FRMSET, Form::frmlogshow, Form::hypernotes};
+    const QList<Form> kPastLogForms{Form::FRMSET, Form::basesel, Form::loghistory, Form::frmlogshow,
+                                    Form::responsesel};
+    const QList<Form> kOldLogForms{Form::FRMSET, Form::frmhistory, Form::frmlogshow,
+                                   Form::hypernotes};
+    const QList<Form> kLogFileForms{Form::FILESELG, Form::FRMSET2, Form::frmlogshow,
+                                    Form::hypernotes};
 
     QMenu *setting = bar->addMenu(QStringLiteral("設定(&C)"));
     setting->setObjectName(QStringLiteral("mnuSetting"));
@@ -343,9 +352,9 @@ void MainWindow::buildMenus()
     addEntry(view, QStringLiteral("mnuUnread"), QStringLiteral("未読発言を参照(&N)..."),
              key(Qt::Key_V), {{Form::frmnewrept}, ShowUnreadResults});
     addEntry(view, QStringLiteral("mnuLatestLog"), QStringLiteral("最新のログを参照(&L)..."), none,
-             later({Form::FRMSET, Form::hypernotes}));
+             {kLatestLogForms, [](AppContext &ctx) { ShowLatestLog(ctx, ReadingCleanup::All); }});
     addEntry(view, QStringLiteral("mnuPastLog"), QStringLiteral("過去のログを参照(&V)..."), none,
-             later({Form::FRMSET, Form::loghistory}));
+             {kPastLogForms, [](AppContext &ctx) { ShowPastLog(ctx, ReadingCleanup::All); }});
     addEntry(view, QStringLiteral("mnuMailView"), QStringLiteral("受信メールの参照(&M)..."), none,
              {{Form::mailhistory, Form::mailsel}, ReadReceivedMail});
     addEntry(view, QStringLiteral("mnuSentMail"), QStringLiteral("送信メールの参照(&S)..."), none,
@@ -357,9 +366,9 @@ void MainWindow::buildMenus()
              none, {{Form::syshistory, Form::syssel}, ReadNotices});
     addEntry(view, QStringLiteral("mnuLogFile"),
              QStringLiteral("ファイル指定してログを参照(&F)..."), key(Qt::Key_F),
-             later({Form::FILESELG, Form::FRMSET2}));
+             {kLogFileForms, ShowLogFile});
     addEntry(view, QStringLiteral("mnuOldLog"), QStringLiteral("ver0.8Xのログを参照(&L)..."), none,
-             later({Form::FRMSET, Form::hypernotes}));
+             {kOldLogForms, ShowOldVersionLog});
 
     QMenu *access = bar->addMenu(QStringLiteral("アクセス(&A)"));
     access->setObjectName(QStringLiteral("mnuAccess"));
@@ -393,10 +402,14 @@ void MainWindow::buildMenus()
     m_imageCommands[1] = {{Form::junkaicont}, [](AppContext &ctx) { RunScheduledPatrol(ctx); }};
     m_imageCommands[2] = formCommand(Form::frmlibsel);
     m_imageCommands[3] = {{Form::frmnewrept}, ShowLatestResults};
-    m_imageCommands[4] = later({Form::FRMSET, Form::hypernotes});
-    m_imageCommands[5] = later({Form::FRMSET, Form::loghistory});
+    // The reading twins leave the overflow files to the end of their flow.
+    m_imageCommands[4] = {kLatestLogForms, [](AppContext &ctx) {
+                              ShowLatestLog(ctx, ReadingCleanup::ResponseFiles);
+                          }};
+    m_imageCommands[5] = {kPastLogForms,
+                          [](AppContext &ctx) { ShowPastLog(ctx, ReadingCleanup::ResponseFiles); }};
     m_imageCommands[6] = {{Form::mailhistory, Form::mailsel}, ReadReceivedMail};
-    m_imageCommands[7] = later({Form::FILESELG, Form::FRMSET2});
+    m_imageCommands[7] = {kLogFileForms, ShowLogFile};
 }
 
 QAction *MainWindow::entry(const QString &objectName) const

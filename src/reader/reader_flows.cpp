@@ -1,0 +1,149 @@
+#include "reader/reader_flows.h"
+
+#include "app/app_context.h"
+#include "app/log_view.h"
+#include "platform/paths.h"
+#include "reader/log_file_choice.h"
+#include "reader/reader_messages.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+// Start and end of every flow: the shared values the readers begin from, and no temporary
+// file outliving its reading (a crashed run's are stale by the time a flow starts).
+class ReadingScope
+{
+public:
+    explicit ReadingScope(AppContext &ctx, bool fromForumChoice) : m_ctx(ctx)
+    {
+        RemoveReadingFiles(ctx.settings.programDir);
+        ctx.dialog.StatusFlag = 0;
+        if (fromForumChoice) {
+            ctx.dialog.ComposeMode = 0;
+            ctx.reader.ChosenFileMode = 0;
+        }
+        ctx.reader.SpeakerFilter.clear();
+    }
+    ~ReadingScope() { RemoveReadingFiles(m_ctx.settings.programDir); }
+    ReadingScope(const ReadingScope &) = delete;
+    ReadingScope &operator=(const ReadingScope &) = delete;
+
+private:
+    AppContext &m_ctx;
+};
+
+// Opens a form that answers with StatusFlag; true when the user went on (0). A form the program
+// does not have counts as cancelled, so that no loop spins on it.
+bool Chosen(AppContext &ctx, Form form)
+{
+    if (!ctx.hasForm(form))
+        return false;
+    ctx.dialog.StatusFlag = 0;
+    ctx.openForm(form);
+    return ctx.dialog.StatusFlag != 1;
+}
+
+// The forum choice; it leaves the forum's latest capture in ReaderLogPath.
+bool ChooseForum(AppContext &ctx)
+{
+    if (!Chosen(ctx, Form::FRMSET))
+        return false;
+    ctx.reader.ChosenFileMode = 0;
+    ctx.reader.ReaderLogPath = LatestLogPath(ctx, ctx.dialog.CurrentForumCode);
+    return true;
+}
+
+// Gives LogView back the note that basesel chose, for the month list: a split of a month has
+// rebuilt the table since.
+void KeepChosenNote(LogView &view, const LogNote &chosen)
+{
+    if (view.currentNote >= 1 && view.currentNote <= view.noteCount() &&
+        view.note(view.currentNote).number == chosen.number)
+        return;
+    view.reset(view.memoryMode(), view.directory());
+    view.notes.append(chosen);
+    view.currentNote = 1;
+}
+
+} // namespace
+
+void ShowLatestLog(AppContext &ctx, ReadingCleanup cleanup)
+{
+    ReadingScope scope(ctx, true);
+    ctx.reader.ReaderLogPath.clear();
+    for (;;) {
+        // The forum choice again until the forum has a latest capture.
+        for (;;) {
+            if (!ChooseForum(ctx))
+                return;
+            if (FileExists(ctx.reader.ReaderLogPath))
+                break;
+            Tell(ctx, kNoLatestLog);
+        }
+        if (!SplitForReading(ctx, ctx.reader.ReaderLogPath))
+            return;
+        ctx.openForm(Form::hypernotes);
+        CleanUpAfterReading(ctx, cleanup);
+    }
+}
+
+void ShowPastLog(AppContext &ctx, ReadingCleanup cleanup)
+{
+    ReadingScope scope(ctx, true);
+    while (ChooseForum(ctx)) {
+        while (Chosen(ctx, Form::basesel)) {
+            LogView &view = ctx.reader.view;
+            if (view.currentNote < 1 || view.currentNote > view.noteCount())
+                break;
+            const LogNote chosen = view.note(view.currentNote);
+            while (Chosen(ctx, Form::loghistory)) {
+                if (SplitForReading(ctx, ctx.reader.ReaderLogPath)) {
+                    view.currentNote = view.noteSlotOf(chosen.number);
+                    ctx.openForm(Form::responsesel);
+                }
+                CleanUpAfterReading(ctx, cleanup);
+                KeepChosenNote(view, chosen);
+            }
+        }
+    }
+}
+
+void ShowOldVersionLog(AppContext &ctx)
+{
+    ReadingScope scope(ctx, true);
+    if (!ChooseForum(ctx))
+        return;
+    for (;;) {
+        if (!Chosen(ctx, Form::frmhistory))
+            return;
+        if (!SplitForReading(ctx, ctx.reader.ReaderLogPath))
+            return;
+        ctx.openForm(Form::hypernotes);
+        CleanUpAfterReading(ctx, ReadingCleanup::ResponseFiles);
+        if (!ChooseForum(ctx))
+            return;
+    }
+}
+
+void ShowLogFile(AppContext &ctx)
+{
+    ReadingScope scope(ctx, false);
+    while (Chosen(ctx, Form::FILESELG)) {
+        // The whole file, then the file dialog again.
+        if (ctx.dialog.StatusFlag == LogFileChoice::kToContinuous) {
+            ctx.openForm(Form::cmntnt2);
+            continue;
+        }
+        // The file's forums, one after the other, until the forum list is cancelled.
+        while (Chosen(ctx, Form::FRMSET2)) {
+            if (SplitForReading(ctx, ctx.reader.ChosenLogFile))
+                ctx.openForm(Form::hypernotes);
+            CleanUpAfterReading(ctx, ReadingCleanup::All);
+        }
+    }
+}
+
+} // namespace nuv

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QListView>
+
+#include "app/ui/nuv_dialog.h"
+#include "reader/note_choice.h"
+#include "reader/response_choice.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QTableView;
+
+namespace nuv
+{
+
+class TextList;
+template <typename Row> class TableModel;
+
+// A note list that can hold thousands of notes: a list view over a table model of note rows,
+// sorted by their text (the note number first).
+class NoteList : public QListView
+{
+    Q_OBJECT
+public:
+    NoteList(const QString &objectName, QWidget *parent = nullptr);
+
+    void setRows(const QList<NoteRow> &rows);
+    int count() const;
+    QString item(int row) const;
+    // The LogView slot of the current row; 0 when none is selected.
+    int selectedSlot() const;
+    void selectRow(int row);
+
+private:
+    TableModel<NoteRow> *m_model;
+};
+
+// FRMSET2 "フォーラムの指定": the forums of the picked file.
+class Frmset2Dialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    explicit Frmset2Dialog(AppContext &ctx, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape, the frame: StatusFlag 1
+
+public Q_SLOTS:
+    void choose(); // 指定(&I), a double click
+
+private:
+    FileForumChoice m_model;
+    TextList *m_list = nullptr;
+};
+
+// hypernotes and basesel "ベースノートの選択".
+class NoteChoiceDialog : public NuvDialog
+{
+    Q_OBJECT
+protected:
+    NoteChoiceDialog(AppContext &ctx, QWidget *parent, Form form);
+    void setRows(const QString &label, const QList<NoteRow> &rows);
+    virtual void choose(int slot) = 0;
+    NoteList *m_list = nullptr;
+
+private:
+    QLabel *m_label = nullptr;
+};
+
+class HypernotesDialog : public NoteChoiceDialog
+{
+    Q_OBJECT
+public:
+    explicit HypernotesDialog(AppContext &ctx, QWidget *parent = nullptr);
+
+private:
+    void choose(int slot) override;
+    NoteChoice m_model;
+};
+
+class BaseselDialog : public NoteChoiceDialog
+{
+    Q_OBJECT
+public:
+    explicit BaseselDialog(AppContext &ctx, QWidget *parent = nullptr);
+    // False when no base note qualified: the dialog is not shown (StatusFlag 1).
+    bool ready() const { return m_ready; }
+    void reject() override;
+
+private:
+    void choose(int slot) override;
+    IndexNoteChoice m_model;
+    bool m_ready = false;
+};
+
+// loghistory "ベースノートの履歴指定" and frmhistory "フォーラムの履歴指定".
+class HistoryDialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    void reject() override;
+
+public Q_SLOTS:
+    void choose();
+
+protected:
+    HistoryDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption,
+                  HistoryChoice model);
+
+private:
+    HistoryChoice m_model;
+    TextList *m_list = nullptr;
+};
+
+class LoghistoryDialog : public HistoryDialog
+{
+    Q_OBJECT
+public:
+    explicit LoghistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+class FrmhistoryDialog : public HistoryDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmhistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+// titlesel "レスポンスの選択" and responsesel "レスポンスの選択（履歴照会）".
+class ResponseChoiceDialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    void reject() override; // 取消(&C): the speaker filter goes
+
+public Q_SLOTS:
+    void choose();
+    void toggleFilter();
+    void back();
+    void next();
+
+protected:
+    ResponseChoiceDialog(AppContext &ctx, QWidget *parent, ResponseChoice::Kind kind);
+
+private:
+    void showModel();
+    int chosenRow() const;
+
+    ResponseChoice m_model;
+    QLabel *m_forum = nullptr;
+    QLabel *m_filter = nullptr;
+    QLabel *m_note = nullptr;
+    QPlainTextEdit *m_base = nullptr;
+    QTableView *m_grid = nullptr;
+    TableModel<ResponseRow> *m_rows = nullptr;
+};
+
+class TitleselDialog : public ResponseChoiceDialog
+{
+    Q_OBJECT
+public:
+    explicit TitleselDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+class ResponseselDialog : public ResponseChoiceDialog
+{
+    Q_OBJECT
+public:
+    explicit ResponseselDialog(AppContext &ctx, QWidget *parent = nullptr);
+};
+
+} // namespace nuv

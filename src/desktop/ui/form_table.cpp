@@ -9,6 +9,7 @@
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
+#include "library/ui/library_dialogs.h"
 #include "mail/ui/mail_reader_dialogs.h"
 #include "maintenance/ui/envjunkaisetting.h"
 #include "patrol/ui/hidecntrolsetting.h"
@@ -64,6 +65,10 @@ DesktopForms::DesktopForms()
         {Form::scheduleshow, Modal<ScheduleshowDialog>()},
         {Form::starttime, Modal<StarttimeDialog>()},
         {Form::junkaisleep, Modal<JunkaisleepDialog>()},
+        {Form::frmlibenv, Modal<FrmlibenvDialog>()},
+        {Form::frmlibsel, Modal<FrmlibselDialog>()},
+        {Form::frmlibtypesel, Modal<FrmlibtypeselDialog>()},
+        {Form::libdownlist, Modal<LibdownlistDialog>()},
         {Form::useridupdt, Modal<UseridupdtDialog>()},
         {Form::useridsel, Modal<UseridselDialog>()},
         {Form::useridinsertfrm, Modal<UseridinsertfrmDialog>()},

@@ -53,7 +53,9 @@ void LibraryEnvironment::fetchPool()
         Tell(m_ctx, RequestNotWritten(error));
         return;
     }
-    load();
+    // The list is filled again; the chosen option stays.
+    libraries = PoolLibraries(m_ctx);
+    std::sort(libraries.begin(), libraries.end());
     Tell(m_ctx, kPoolFetched);
 }
 

@@ -190,7 +190,7 @@ bool StartsItem(const QString &line)
     if (c.unicode() >= 0x2460 && c.unicode() <= 0x24ff) // circled numbers
         return true;
     static const QRegularExpression numbered(
-        QStringLiteral("^(?:[0-9０-９]+[.)．）、:：]|[(（][0-9０-９a-zA-Z]+[)）])"));
+        QStringLiteral("^(?:[0-9０-９]+[.)．）、:：]|[(（][^)）]{1,3}[)）])"));
     return numbered.match(line).hasMatch();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -400,7 +401,18 @@ LibdownlistDialog::LibdownlistDialog(AppContext &ctx, QWidget *parent)
     m_libraries->setMinimumContentsLength(12);
     m_files = new TextList(QStringLiteral("lstliblist"), false, this);
     m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_files->setShownSize(settingsFontMetrics(), 100, 14);
+    // The rows are columns of the service's list: with the desktop's own font (no font chosen)
+    // they are shown in its fixed-pitch face, at the chosen size, so that the columns line up.
+    const QString family = ctx.settings.fonttype.trimmed();
+    if (family.isEmpty() || family.compare(QLatin1String("system"), Qt::CaseInsensitive) == 0) {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSizeF(SettingsFont(ctx.settings).pointSizeF());
+        m_files->setFont(fixed);
+        keepOwnFont(m_files);
+        m_files->setShownSize(QFontMetrics(fixed), 96, 14);
+    } else {
+        m_files->setShownSize(settingsFontMetrics(), 96, 14);
+    }
 
     auto *top = new QHBoxLayout;
     top->addWidget(caption);

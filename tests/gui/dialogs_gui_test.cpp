@@ -262,6 +262,14 @@ TEST_F(DialogsGuiTest, EveryFormFitsTheScreenAtALargeFont)
 {
     DesktopForms forms;
     env.ctx.setForms(&forms);
+    // The library dialogs open only over fetched library files.
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("pool.txt")), "FREESOFT\r\n");
+    const QString libraryDir = JoinPath(env.programDir(), QStringLiteral("nuvlib"));
+    MakeDir(libraryDir);
+    for (const char *file : {"FREESOFT.inf", "FREESOFT.knd"})
+        WriteAll(JoinPath(libraryDir, QLatin1String(file)), "");
+    WriteAll(JoinPath(libraryDir, QStringLiteral("FREESOFT.lib")),
+             ReadAll(DataPath(QStringLiteral("library/FREESOFT.lib"))));
     for (const char *size : {"13.8", "20"}) {
         env.ctx.settings.fontsize = QLatin1String(size);
         for (Form form : AllForms()) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -164,6 +165,10 @@ TEST_F(LibraryGuiTest, PoolListThenInformationOfTwoLibraries)
                         "ご利用の前に:\n"
                         "・アップロードの前に、必ずウイルスの検査をしてください。\n"
                         "・ファイル名は半角英数字で 8 文字以内にしてください。\n"));
+            // Typed characters do not pick a library.
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, S("P"));
+            QApplication::sendEvent(combo, &typed);
+            EXPECT_EQ(combo->currentIndex(), 0);
             combo->setCurrentIndex(1);
             EXPECT_EQ(Find<QPlainTextEdit>(sel, S("txtlib"))->toPlainText(),
                       S("旅と写真フォーラムの写真ライブラリです。\n"

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,8 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/app_context.h"
 #include "app/ui/text_list.h"
@@ -37,6 +40,25 @@ QGroupBox *Frame(QWidget *parent, const char *name, const QString &caption)
     box->setObjectName(QLatin1String(name));
     return box;
 }
+
+// Swallows typed characters (the list and the text only show what was fetched); keys that move
+// or leave the focus still work.
+class TypedKeysDiscarded : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            if (!text.isEmpty() && text.front().isPrint())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // The hourglass while a session is prepared and awaited.
 BusyHook WaitPointer()
@@ -117,8 +139,11 @@ FrmlibselDialog::FrmlibselDialog(AppContext &ctx, QWidget *parent)
     m_text->setObjectName(QStringLiteral("txtlib"));
     m_text->setReadOnly(true); // typed keys are discarded
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_libraries->installEventFilter(new TypedKeysDiscarded(m_libraries));
     const QFontMetrics fm = settingsFontMetrics();
-    m_text->setMinimumSize(fm.horizontalAdvance(QLatin1Char('x')) * 64, fm.lineSpacing() * 12);
+    // Room for a line of the service's text, but never more than a 1024x768 screen leaves.
+    m_text->setMinimumSize(std::min(fm.horizontalAdvance(QLatin1Char('x')) * 64, 760),
+                           std::min(fm.lineSpacing() * 12, 440));
 
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_libraries);

@@ -125,10 +125,32 @@ NOTICES = [
      ["12月20日から、札幌と福岡に 14400bps のアクセスポイントを増設します。"]),
 ]
 
+def tiny_png(width, height, pixel):
+    """A small true-colour PNG image, so that the library holds a file of real binary bytes."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
+                    for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
 LIBRARIES = {
     "FREESOFT": {
-        "info": ["フリーソフトウェアのライブラリです。", "自作のツールや便利な小物を集めています。",
-                 "アップロードの前に、必ずウイルスの検査をしてください。"],
+        # The service wraps long information lines; the program joins them again for display.
+        "info": ["フリーソフトウェアのライブラリです。",
+                 "自作のツールや便利な小物を集めています。登録されたファイルは会員の皆さんが自由に",
+                 "ダウンロードして使うことができます。",
+                 "",
+                 "ご利用の前に:",
+                 "・アップロードの前に、必ずウイルスの検査をしてください。",
+                 "・ファイル名は半角英数字で 8 文字以内にしてください。"],
         "kinds": [(1, "tool", "ユーティリティ"), (2, "game", "ゲーム"), (3, "text", "ドキュメント")],
         "files": [
             (1, "CALC.TXT", "T", "tkm12345", "2026-09-10", 12, "tool", "電卓の使い方メモ",
@@ -137,6 +159,8 @@ LIBRARIES = {
              ["オセロの定石集", "", "角を取られないように打ちましょう。"]),
             (3, "README.TXT", "T", "nuvbot01", "2026-12-05", 3, "text", "このライブラリの案内",
              ["FREESOFT ライブラリへようこそ。"]),
+            (4, "BYTES.BIN", "B", "yam30021", "2026-12-08", 7, "tool", "全256種類のバイトを並べたテスト用データ",
+             bytes(range(256)) * 4),
         ],
     },
     "PHOTO": {
@@ -145,6 +169,16 @@ LIBRARIES = {
         "files": [
             (1, "MOMIJI.TXT", "T", "hnk20417", "2026-11-16", 25, "memo", "京都の紅葉、撮影メモ",
              ["京都の紅葉", "", "朝七時ごろが光がやわらかくて一番きれいでした。"]),
+            (2, "MOMIJI.PNG", "B", "hnk20417", "2026-11-17", 18, "photo", "紅葉の色見本(16x16)",
+             tiny_png(16, 16, lambda x, y: (200 + x * 3, 40 + y * 8, 30))),
+        ],
+    },
+    "HAIKU": {
+        "info": ["俳句の庭フォーラムの句集ライブラリです。"],
+        "kinds": [(1, "text", "句集")],
+        "files": [
+            (1, "FUYU.TXT", "T", "yam30021", "2026-12-02", 9, "text", "冬の句十選",
+             ["冬の句十選", "", "木枯らしや 路地の奥まで 豆腐売り"]),
         ],
     },
 }
@@ -213,7 +247,12 @@ def main():
         rows = []
         for number, fname, ftype, author, date, access, kind, desc, content in data["files"]:
             rows.append(quoted(number, fname, ftype, author, date, access, kind, desc))
-            write_lines(os.path.join(ldir, "files", fname), content)
+            if isinstance(content, bytes):
+                os.makedirs(os.path.join(ldir, "files"), exist_ok=True)
+                with open(os.path.join(ldir, "files", fname), "wb") as f:
+                    f.write(content)
+            else:
+                write_lines(os.path.join(ldir, "files", fname), content)
         write_lines(os.path.join(ldir, "files.txt"), rows)
 
     write_lines(os.path.join(target, "service.ini"),

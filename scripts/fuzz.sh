@@ -23,6 +23,7 @@ seeds() {
         cp932|quoted_fields|splitter|index_listing) ls tests/data/captures/*.log tests/data/mail/*.log ;;
         mail_info) ls tests/data/mail/*.log tests/data/captures/basic.log ;;
         help_file) ls data/install/nuvkirmo.hlp ;;
+        library_list) ls tests/data/library/*.lib ;;
     esac
 }
 

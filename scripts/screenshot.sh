@@ -224,6 +224,26 @@ forum_log FCOMP > "$nuv/FCOMP/latest.log"
 forum_log FPC > "$nuv/FPC/#26-10.log"
 printf '"FCOMP","%s"\r\n"mail","%s"\r\n' "$nuv/FCOMP/latest.log" "$nuv/mail/%26-12.log" \
     > "$nuv/newrept.dat"
+# The library: a pool list, and the information, kinds and file list of one library.
+mkdir -p "$nuv/nuvlib"
+printf 'FREESOFT\r\nPHOTO\r\nHAIKU\r\n' > "$nuv/pool.txt"
+crlf <<'LIBINF' | iconv -f UTF-8 -t CP932 > "$nuv/nuvlib/FREESOFT.inf"
+POOL(FREESOFT)>> info
+フリーソフトウェアのライブラリです。
+自作のツールや便利な小物を集めています。登録されたファイルは会員の皆さんが自由に
+ダウンロードして使うことができます。
+
+ご利用の前に:
+・アップロードの前に、必ずウイルスの検査をしてください。
+・ファイル名は半角英数字で 8 文字以内にしてください。
+<リターンキーを押してください>
+LIBINF
+crlf <<'LIBKND' | iconv -f UTF-8 -t CP932 > "$nuv/nuvlib/FREESOFT.knd"
+KIND> list
+ 1  ユーティリティ              (tool)        2  ゲーム                  (game)       
+ 3  ドキュメント               (text)                                             
+LIBKND
+cp "$root/tests/data/library/FREESOFT.lib" "$nuv/nuvlib/FREESOFT.lib"
 
 screen_w=1024 screen_h=768
 display=":$(( 90 + RANDOM % 100 ))"

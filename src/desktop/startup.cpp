@@ -17,6 +17,8 @@
 #include "compose/post_editors.h"
 #include "compose/post_queue.h"
 #include "desktop/install.h"
+#include "library/library_files.h"
+#include "library/library_selection.h"
 #include "mail/info_log.h"
 #include "mail/mail_log.h"
 #include "patrol/post_session.h"
@@ -243,6 +245,9 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
         ctx.dialog.DialogArgs[1] = QString::number(now.date().year());
         ctx.dialog.DialogArgs[2] = QString::number(now.date().month());
         ctx.dialog.DialogArgs[3] = QString::number(now.date().day());
+    } else if (form == Form::frmlibtypesel) { // the first library whose kinds were fetched
+        const QStringList libraries = LibrariesWithFiles(ctx, {kKindSuffix});
+        ctx.dialog.DialogArgs[1] = libraries.isEmpty() ? QString() : libraries.first();
     } else if (form == Form::junkaisleep) { // a start one day ahead
         ctx.dialog.DialogArgs[1] = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
         ctx.dialog.DialogArgs[2] = now.time().toString(QStringLiteral("HH:mm:ss"));

@@ -270,6 +270,14 @@ TEST_F(DialogsGuiTest, EveryFormFitsTheScreenAtALargeFont)
         Ansi(S("\"コンピュータ\",\"basemakeok\"\r\n12,\" 春の集い\",\"none\",\"ABC00001\"\r\n")));
     MakeDir(JoinPath(env.programDir(), QStringLiteral("FCOMP")));
     WriteAll(JoinPath(env.programDir(), QStringLiteral("FCOMP/%0122612.log")), "x\r\n");
+    // The library dialogs open only over fetched library files.
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("pool.txt")), "FREESOFT\r\n");
+    const QString libraryDir = JoinPath(env.programDir(), QStringLiteral("nuvlib"));
+    MakeDir(libraryDir);
+    for (const char *file : {"FREESOFT.inf", "FREESOFT.knd"})
+        WriteAll(JoinPath(libraryDir, QLatin1String(file)), "");
+    WriteAll(JoinPath(libraryDir, QStringLiteral("FREESOFT.lib")),
+             ReadAll(DataPath(QStringLiteral("library/FREESOFT.lib"))));
     for (const char *size : {"13.8", "20"}) {
         env.ctx.settings.fontsize = QLatin1String(size);
         for (Form form : AllForms()) {

@@ -695,6 +695,9 @@ void Session::fetchProfiles()
         RemoveFile(request);
 }
 
+// Lines of library information shown before the service asks whether to go on.
+constexpr qsizetype kInfoPageLines = 20;
+
 void Session::librarySession(const QString &commandFile)
 {
     QString library;
@@ -807,7 +810,14 @@ void Session::librarySession(const QString &commandFile)
                 say(QStringLiteral("library %1: no such library").arg(library));
         } else if (cmd == u"info") {
             QStringList out{QStringLiteral("POOL(%1)>> info").arg(library)};
-            out.append(m_store.libraryInfo(library));
+            // A page of the text at a time: the script answers the paging question with "c"
+            // (show the rest without stopping), and the question stays in the capture.
+            const QStringList info = m_store.libraryInfo(library);
+            for (qsizetype i = 0; i < info.size(); ++i) {
+                if (i > 0 && i % kInfoPageLines == 0)
+                    out.append(QStringLiteral("続きを表示しますか[y/n/c]? c"));
+                out.append(info[i]);
+            }
             out.append(QStringLiteral("<リターンキーを押してください>"));
             capture(file, out);
         } else if (cmd == u"kind" && prompt.startsWith(QStringLiteral("KIND"))) {

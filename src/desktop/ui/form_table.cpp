@@ -12,6 +12,7 @@
 #include "desktop/ui/help_window.h"
 #include "forumlog/ui/oldversion.h"
 #include "forumlog/ui/reading_split_dialogs.h"
+#include "library/ui/library_dialogs.h"
 #include "mail/ui/mail_reader_dialogs.h"
 #include "maintenance/ui/envjunkaisetting.h"
 #include "patrol/ui/frmnewrept.h"
@@ -80,6 +81,10 @@ DesktopForms::DesktopForms()
         {Form::scheduleshow, Modal<ScheduleshowDialog>()},
         {Form::starttime, Modal<StarttimeDialog>()},
         {Form::junkaisleep, Modal<JunkaisleepDialog>()},
+        {Form::frmlibenv, Modal<FrmlibenvDialog>()},
+        {Form::frmlibsel, Modal<FrmlibselDialog>()},
+        {Form::frmlibtypesel, Modal<FrmlibtypeselDialog>()},
+        {Form::libdownlist, Modal<LibdownlistDialog>()},
         {Form::useridupdt, Modal<UseridupdtDialog>()},
         {Form::useridsel, Modal<UseridselDialog>()},
         {Form::useridinsertfrm, Modal<UseridinsertfrmDialog>()},

@@ -1,0 +1,205 @@
+#include "library/file_list_request.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+#include "app/app_context.h"
+#include "library/library_messages.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "platform/quoted_fields.h"
+#include "registry/forum_table.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+int AddSorted(QStringList &list, const QString &text)
+{
+    const auto at = std::upper_bound(list.begin(), list.end(), text);
+    const int index = int(at - list.begin());
+    list.insert(index, text);
+    return index;
+}
+
+bool RemoveRow(AppContext &ctx, QStringList &list, int row, const Message &none)
+{
+    if (row < 0 || row >= list.size()) {
+        Tell(ctx, none);
+        return false;
+    }
+    list.removeAt(row);
+    return true;
+}
+
+} // namespace
+
+QString DigitsOnly(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out += c;
+    }
+    return out;
+}
+
+void FileListRequest::load()
+{
+    library = m_ctx.dialog.DialogArgs[1];
+    kinds = KindItems(ReadLines(LibraryFilePath(m_ctx, library, kKindSuffix)));
+    std::sort(kinds.begin(), kinds.end());
+    newOnly = false;
+    kindChosen = false;
+    sizeCompare = dateCompare = countCompare = 0;
+}
+
+QString FileListRequest::caption() const
+{
+    return library + QStringLiteral("のライブラリ一覧の条件指定");
+}
+
+int FileListRequest::addKeyword(const QString &text)
+{
+    if (text.isEmpty()) {
+        Tell(m_ctx, kNoSearchText);
+        return -1;
+    }
+    keywords << text;
+    return int(keywords.size()) - 1;
+}
+
+int FileListRequest::addFileName(const QString &text)
+{
+    if (text.isEmpty()) {
+        Tell(m_ctx, kNoSearchText);
+        return -1;
+    }
+    return AddSorted(fileNames, text);
+}
+
+void FileListRequest::addIds()
+{
+    m_ctx.dialog.StatusFlag = 0;
+    m_ctx.dialog.DialogArgs[1].clear();
+    m_ctx.openForm(Form::useridsel);
+    const QString chosen = m_ctx.dialog.DialogArgs[1];
+    // The chooser uses the same slot that handed this dialog its library.
+    m_ctx.dialog.DialogArgs[1] = library;
+    if (m_ctx.dialog.StatusFlag == 1)
+        return;
+    for (qsizetype i = 0; i < chosen.size(); i += 9) {
+        const QString id = chosen.mid(i, 8);
+        if (!id.trimmed().isEmpty())
+            AddSorted(ids, id);
+    }
+}
+
+void FileListRequest::removeKeyword(int row)
+{
+    RemoveRow(m_ctx, keywords, row, kNoKeywordChosen);
+}
+
+void FileListRequest::removeId(int row)
+{
+    RemoveRow(m_ctx, ids, row, kNoIdChosen);
+}
+
+void FileListRequest::removeFileName(int row)
+{
+    RemoveRow(m_ctx, fileNames, row, kNoFileNameChosen);
+}
+
+void FileListRequest::chooseDate()
+{
+    const QDate today = m_ctx.clock.now().date();
+    m_ctx.dialog.StatusFlag = 0;
+    m_ctx.dialog.DialogArgs[1] = today.toString(QStringLiteral("yyyy"));
+    m_ctx.dialog.DialogArgs[2] = today.toString(QStringLiteral("MM"));
+    m_ctx.dialog.DialogArgs[3] = today.toString(QStringLiteral("dd"));
+    m_ctx.openForm(Form::scheduleshow);
+    const std::array<QString, 5> answer = m_ctx.dialog.DialogArgs;
+    m_ctx.dialog.DialogArgs[1] = library;
+    if (m_ctx.dialog.StatusFlag == 1)
+        return;
+    date = answer[1].right(2) + QLatin1Char('/') + answer[2].right(2) + QLatin1Char('/') +
+           answer[3].right(2);
+}
+
+void FileListRequest::setCount(int value)
+{
+    countValue = value;
+    count = QString::number(value);
+}
+
+FileListConditions FileListRequest::conditions() const
+{
+    FileListConditions c;
+    c.newOnly = newOnly;
+    if (kindChosen && kind >= 0 && kind < kinds.size())
+        c.kindCode = ForumCodeOf(kinds[kind]);
+    c.keywords = keywords;
+    c.authors = ids;
+    c.fileNames = fileNames;
+    c.sizeCompare = sizeCompare;
+    c.size = size;
+    c.dateCompare = dateCompare;
+    c.date = date;
+    c.countCompare = countCompare;
+    c.count = count;
+    return c;
+}
+
+bool FileListRequest::check()
+{
+    if (sizeCompare != 0 && LeadingInteger(size) <= 0) {
+        Tell(m_ctx, kBadFileSize);
+        return false;
+    }
+    if (dateCompare != 0 && date.isEmpty()) {
+        Tell(m_ctx, kNoDate);
+        return false;
+    }
+    if (countCompare != 0 && count.isEmpty()) {
+        Tell(m_ctx, kNoAccessCount);
+        return false;
+    }
+    if (kindChosen && (kind < 0 || kind >= kinds.size())) {
+        Tell(m_ctx, kNoKindChosen);
+        return false;
+    }
+    return true;
+}
+
+bool FileListRequest::ok()
+{
+    if (!check())
+        return false;
+    if (busy)
+        busy(true);
+    const LibrarySessionResult r = RunLibrarySession(m_ctx, FileListCommands(library, conditions()),
+                                                     true, kFileListStartFailed);
+    if (busy)
+        busy(false);
+    if (r != LibrarySessionResult::Finished)
+        return false;
+    const QString capture =
+        JoinPath(m_ctx.settings.logDir, LibraryFileName(library, kFileListSuffix));
+    if (!FileExists(capture)) {
+        Tell(m_ctx, kFileListFailed);
+        return false;
+    }
+    MakeDir(LibraryDirectory(m_ctx));
+    if (!MoveResultFile(capture, LibraryDirectory(m_ctx))) {
+        Tell(m_ctx, ResultNotMoved(capture));
+        return false;
+    }
+    Tell(m_ctx, kFileListFetched);
+    m_ctx.openForm(Form::libdownlist);
+    return true;
+}
+
+} // namespace nuv

@@ -15,6 +15,8 @@
 #include "patrol/ui/junkaicmnt.h"
 #include "patrol/ui/junkaicont.h"
 #include "patrol/ui/junkaisleep.h"
+#include "preferences/ui/preference_dialogs.h"
+#include "profile/ui/profile_dialogs.h"
 #include "registry/ui/user_id_dialogs.h"
 #include "schedule/ui/junkaisetting.h"
 #include "schedule/ui/scheduleshow.h"
@@ -80,6 +82,14 @@ DesktopForms::DesktopForms()
         {Form::editfilesellect, Modal<EditfilesellectDialog>()},
         {Form::baserepl, Modal<BasereplDialog>()},
         {Form::resrepl, Modal<ResreplDialog>()},
+        {Form::envirnmentfrm, Modal<EnvirnmentfrmDialog>()},
+        {Form::editenvironment, Modal<EditenvironmentDialog>()},
+        {Form::systemenvironment, Modal<SystemenvironmentDialog>()},
+        {Form::envcomprof, Modal<EnvcomprofDialog>()},
+        {Form::envprof, Modal<EnvprofDialog>()},
+        {Form::selfprofedit, Modal<SelfprofeditDialog>()},
+        {Form::passwordchg, Modal<PasswordchgDialog>()},
+        {Form::profileshow, Modal<ProfileshowDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

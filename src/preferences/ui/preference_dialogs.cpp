@@ -442,7 +442,9 @@ void SystemenvironmentDialog::showSample()
     m_sample->setText(m_model.sample);
     m_sample->setCursorPosition(0);
     // The box grows with the size, so that the sample is seen whole.
-    m_sample->setMinimumHeight(QFontMetrics(m_sample->font()).height() + 8);
+    const QFontMetrics fm(m_sample->font());
+    m_sample->setMinimumHeight(fm.height() + 8);
+    m_sample->setMinimumWidth(std::min(fm.horizontalAdvance(m_model.sample) + 16, 900));
 }
 
 } // namespace nuv

@@ -103,6 +103,9 @@ EnvprofDialog::EnvprofDialog(AppContext &ctx, QWidget *parent)
     auto *frame = Named(new QGroupBox(QStringLiteral("プロフィールの登録"), this),
                         QStringLiteral("frmprofile"));
     auto *grid = new QGridLayout(frame);
+    // Thirteen rows of boxes: kept close, so that the form fits the screen with a large font.
+    grid->setVerticalSpacing(1);
+    grid->setContentsMargins(6, 4, 6, 4);
     const int charWidth = settingsFontMetrics().horizontalAdvance(QChar(0x3042));
     for (int i = 0; i < ProfileFieldCount; ++i) {
         grid->addWidget(new QLabel(ProfileEditor::caption(i), frame), i, 0);

@@ -99,6 +99,7 @@ EnvirnmentfrmDialog::EnvirnmentfrmDialog(AppContext &ctx, QWidget *parent)
     editorRow->addWidget(m_editor, 1);
     editorRow->addWidget(makeButton(
         {QStringLiteral("sweditor"), QStringLiteral("Editor指定(&E)"), Role::Action, [this] {
+             takeInput();
              m_model.chooseEditor();
              showModel();
          }}));
@@ -135,6 +136,7 @@ EnvirnmentfrmDialog::EnvirnmentfrmDialog(AppContext &ctx, QWidget *parent)
     lay->addLayout(
         buttonRow({{QStringLiteral("swfirstsetting"), QStringLiteral("初期化(&I)"), Role::Action,
                     [this] {
+                        takeInput();
                         m_model.firstSettings();
                         showModel();
                     }},
@@ -155,13 +157,14 @@ EnvirnmentfrmDialog::EnvirnmentfrmDialog(AppContext &ctx, QWidget *parent)
     connectGuarded(m_memory, &QCheckBox::toggled, [this](bool on) {
         if (m_showing)
             return;
-        m_model.resCount = m_res->value();
+        takeInput(); // what was changed in the boxes stays when the model is shown again
         m_model.setMemory(on);
         showModel();
     });
     connectGuarded(m_editorOnOverflow, &QCheckBox::toggled, [this](bool on) {
         if (m_showing)
             return;
+        takeInput();
         m_model.setEditorOnOverflow(on);
         showModel();
     });
@@ -316,10 +319,13 @@ EditenvironmentDialog::EditenvironmentDialog(AppContext &ctx, QWidget *parent)
     m_model.load();
     showModel();
 
+    // Each change is made on the model, which is then shown again: the footer being typed is
+    // taken first, so that showing the model keeps it.
     const auto update = [this](auto change) {
         return [this, change](auto &&...args) {
             if (m_showing)
                 return;
+            m_model.footerText = m_footerText->toPlainText();
             change(args...);
             showModel();
         };
@@ -335,12 +341,14 @@ EditenvironmentDialog::EditenvironmentDialog(AppContext &ctx, QWidget *parent)
                        [this, i](bool on) { m_model.busters[i] = on; });
     connectGuarded(m_footer, &QCheckBox::toggled, update([this](bool on) { m_model.footer = on; }));
     for (int i = 0; i < 3; ++i) {
-        connectGuarded(m_footers[i], &QRadioButton::toggled, update([this, i](bool on) {
-                           if (!on)
-                               return;
-                           m_model.footerText = m_footerText->toPlainText();
-                           m_model.showFooter(static_cast<PostPreferences::FooterKind>(i));
-                       }));
+        connectGuarded(m_footers[i], &QRadioButton::toggled, [this, i](bool on) {
+            // The option left is switched off first: nothing to do until one is switched on.
+            if (m_showing || !on)
+                return;
+            m_model.footerText = m_footerText->toPlainText();
+            m_model.showFooter(static_cast<PostPreferences::FooterKind>(i));
+            showModel();
+        });
     }
     connectGuarded(m_reflow, &QCheckBox::toggled, [this](bool on) { m_model.reflow = on; });
     connectGuarded(m_width, &QSlider::valueChanged, update([this](int v) { m_model.setWidth(v); }));

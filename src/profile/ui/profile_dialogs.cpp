@@ -240,7 +240,9 @@ PasswordchgDialog::PasswordchgDialog(AppContext &ctx, QWidget *parent)
                                true},
                               {QStringLiteral("swcan"), QStringLiteral("取消(&C)"), Role::Reject},
                               {QStringLiteral("swhelp"), {}, Role::Help}}));
-    setMinimumWidth(sizeHint().width() + 60);
+    // The boxes take eight characters; the frames leave room for the title.
+    m_userId->setMinimumWidth(settingsFontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
+    m_password->setMinimumWidth(settingsFontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
 }
 
 // ---- profileshow ----

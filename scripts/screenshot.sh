@@ -197,6 +197,25 @@ Bytes: 412 Date: 12/10/26
 ご迷惑をおかけしますが、ご了承ください。
 .
 INFO
+# The user's own profile, and the profile of ひろし as a patrol fetched it.
+printf '山田 太郎\r\nやまだ たろう\r\nたろう\r\nm\r\n19700101\r\n会社員\r\n将棋, 囲碁\r\nPC-9821\r\n1000001\r\n東京都\r\n千代田区\r\n一丁目1番\r\n0300000000\r\n' \
+    | iconv -f UTF-8 -t CP932 > "$nuv/proffile.txt"
+for n in $(seq 13); do printf '%d,%s\r\n' "$n" "$([ $((n % 2)) = 1 ] && echo y || echo n)"; done > "$nuv/profshow.txt"
+printf 'パソコン通信歴は十年になります。\r\nよろしくお願いします。\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/selfprof.txt"
+mkdir -p "$nuv/profile"
+crlf <<'PROF' | iconv -f UTF-8 -t CP932 > "$nuv/profile/ABC00002.prf"
+MENU>> prof ABC00002
+【プロフィール】
+ユーザーID: ABC00002
+ハンドル: ひろし
+職業: 教員
+趣味: 山歩き、写真
+都道府県: 長野県
+
+【自己紹介】
+山の写真を撮っています。
+<リターンキーを押してください>
+PROF
 
 # A latest capture of FCOMP and the received mail waiting in the latest results, and an old
 # monthly log of the previous version in FPC for the migration.

@@ -28,7 +28,9 @@
 #include "platform/process.h"
 #include "platform/quoted_fields.h"
 #include "reader/reader_demo.h"
+#include "profile/profile_files.h"
 #include "registry/forum_table.h"
+#include "registry/user_id_table.h"
 
 namespace nuv
 {
@@ -266,6 +268,19 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
         else if (form == Form::sysshow)
             BuildNoticeList(ctx);
         ctx.reader.ReceivedMailList.current = ctx.reader.ReceivedMailList.count();
+    }
+    if (form == Form::profileshow) {
+        // The first member of the user-ID table whose profile was fetched, else the first member.
+        UserIdTable ids;
+        ids.load(ctx);
+        for (const UserIdRow &row : ids.rows) {
+            if (ctx.dialog.DialogArgs[1].isEmpty() || FileExists(FetchedProfilePath(ctx, row.id))) {
+                ctx.dialog.DialogArgs[1] = row.id;
+                ctx.dialog.DialogArgs[2] = row.handle;
+                if (FileExists(FetchedProfilePath(ctx, row.id)))
+                    break;
+            }
+        }
     }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {

@@ -50,8 +50,8 @@ TEST_F(UserIdGuiTest, AddingAndDeletingRowsOfTheTable)
         ASSERT_TRUE(list);
         EXPECT_EQ(list->items(),
                   (QStringList{S("net00001(さくら) 受領済"), S("net00003(みどり) 未送信")}));
-        // Profiles are not part of the program yet.
-        EXPECT_FALSE(Find<QPushButton>(d, QStringLiteral("swprofile"))->isEnabled());
+        // The profile display is there: its button is offered.
+        EXPECT_TRUE(Find<QPushButton>(d, QStringLiteral("swprofile"))->isEnabled());
 
         WhenModal(QStringLiteral("useridinsertfrm"), [&](QDialog *entry) {
             ++seen;

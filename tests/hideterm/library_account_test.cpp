@@ -1,6 +1,10 @@
 // Library sessions (command file), downloads and the account session.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <functional>
+
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
@@ -175,6 +179,8 @@ TEST(HidetermAccount, PasswordAndProfileAreAppliedAndTheFilesConsumed)
     StandIn t;
     t.writeUpload(QStringLiteral("env.txt"), {QStringLiteral("environment change")});
     t.writeUpload(QStringLiteral("password.txt"), {QStringLiteral("abcd1234")});
+    QFile::setPermissions(t.uploadPath(QStringLiteral("password.txt")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QStringList prof{
         QStringLiteral("結城"),      QStringLiteral("ゆうき"),   QStringLiteral("ゆうきち"),
         QStringLiteral("m"),         QStringLiteral("19700101"), QStringLiteral("会社員"),
@@ -199,6 +205,105 @@ TEST(HidetermAccount, PasswordAndProfileAreAppliedAndTheFilesConsumed)
     EXPECT_FALSE(account.contains("abcd1234")) << "the password is never kept in clear";
     EXPECT_EQ(t.store().handleOf(StandIn::kUser), QStringLiteral("ゆうきち"));
     EXPECT_TRUE(t.store().profileLines(StandIn::kUser).contains(QStringLiteral("趣味: 将棋")));
+}
+
+// The service checks what an account session brings and takes nothing it refuses: the
+// password and the profile are judged apart, and each refusal is reported.
+TEST(HidetermAccount, RefusesWhatTheServiceWouldNot)
+{
+    const QStringList goodProf{
+        QStringLiteral("結城"),       QStringLiteral("ゆうき"),   QStringLiteral("ゆうきち"),
+        QStringLiteral("m"),          QStringLiteral("19700101"), QStringLiteral("会社員"),
+        QStringLiteral("将棋, 囲碁"), QStringLiteral("PC"),       QStringLiteral("1000001"),
+        QStringLiteral("東京都"),     QStringLiteral("港区"),     QStringLiteral("一丁目"),
+        QStringLiteral("0300000000")};
+    QStringList goodShow;
+    for (int i = 1; i <= 13; ++i)
+        goodShow.append(QStringLiteral("%1,n").arg(i));
+    struct Case {
+        const char *what;
+        QString password; // empty: no password file
+        bool privateFile;
+        std::function<void(QStringList &, QStringList &)> spoil; // nullptr: no profile
+        const char *expected;
+    };
+    const auto keep = [](QStringList &, QStringList &) {};
+    const QList<Case> cases{
+        {"good password", QStringLiteral("abcd1234"), true, nullptr, "password changed"},
+        {"readable file", QStringLiteral("abcd1234"), false, nullptr,
+         "password refused: password file readable by others"},
+        {"short", QStringLiteral("abc123"), true, nullptr,
+         "password refused: password not 8 characters"},
+        {"digits only", QStringLiteral("12345678"), true, nullptr,
+         "password refused: password without a letter"},
+        {"the user ID", QStringLiteral("NUV00001"), true, nullptr,
+         "password refused: password equals the user ID"},
+        {"wide letter", QStringLiteral("abcd123Ａ"), true, nullptr,
+         "password refused: password not half-width letters and digits"},
+        {"good profile", {}, true, keep, "profile changed"},
+        {"sex",
+         {},
+         true,
+         [](QStringList &p, QStringList &) { p[3] = QStringLiteral("x"); },
+         "profile refused: sex \"x\" is neither m nor f"},
+        {"birthday",
+         {},
+         true,
+         [](QStringList &p, QStringList &) { p[4] = QStringLiteral("19970229"); },
+         "profile refused: birthday \"19970229\" is no date"},
+        {"short profile",
+         {},
+         true,
+         [](QStringList &p, QStringList &) { p.removeLast(); },
+         "profile refused: profile has 12 fields, not 13"},
+        {"visibility",
+         {},
+         true,
+         [](QStringList &, QStringList &s) { s[2] = QStringLiteral("3,maybe"); },
+         "profile refused: visibility line 3 is \"3,maybe\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StandIn t;
+        const QStringList before = t.store().profileLines(StandIn::kUser);
+        t.writeUpload(QStringLiteral("env.txt"), {QStringLiteral("environment change")});
+        if (!c.password.isEmpty()) {
+            t.writeUpload(QStringLiteral("password.txt"), {c.password});
+            QFile::setPermissions(t.uploadPath(QStringLiteral("password.txt")),
+                                  c.privateFile ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadOther);
+        }
+        if (c.spoil) {
+            QStringList prof = goodProf, show = goodShow;
+            c.spoil(prof, show);
+            t.writeUpload(QStringLiteral("proffile.txt"), prof);
+            t.writeUpload(QStringLiteral("profshow.txt"), show);
+            t.writeUpload(QStringLiteral("selfprof.txt"), {QStringLiteral("よろしく。")});
+        }
+        QStringList report;
+        ASSERT_EQ(t.runSession(&report), standin::kExitDone);
+        EXPECT_TRUE(report.join(QLatin1Char('\n')).contains(QLatin1String(c.expected)))
+            << report.join(QLatin1Char('\n')).toStdString();
+        const bool accepted = QByteArray(c.expected).endsWith("changed");
+        EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("password.txt"))));
+        if (!c.password.isEmpty()) {
+            EXPECT_EQ(t.store()
+                          .accountValue(StandIn::kUser, QStringLiteral("Account"),
+                                        QStringLiteral("PasswordHash"))
+                          .isEmpty(),
+                      !accepted);
+        }
+        if (c.spoil && !accepted) {
+            EXPECT_EQ(t.store().profileLines(StandIn::kUser), before);
+        }
+        if (c.spoil && accepted) {
+            EXPECT_EQ(t.store().handleOf(StandIn::kUser), QStringLiteral("ゆうきち"));
+            const QStringList shown = t.store().profileLines(StandIn::kUser);
+            EXPECT_FALSE(shown.contains(QStringLiteral("名前: 結城"))) << "nothing is public";
+            EXPECT_TRUE(shown.contains(QStringLiteral("よろしく。")));
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "session.h"
 
 #include <QCryptographicHash>
+#include <QDate>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
@@ -93,6 +95,55 @@ QString hashPassword(const QString &password)
         QCryptographicHash::hash(salt + password.toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("sha256:") + QString::fromLatin1(salt.toHex()) + QLatin1Char(':') +
            QString::fromLatin1(digest.toHex());
+}
+
+// Why the service refuses a new password: empty when it takes it. The service's rules: eight
+// half-width letters and digits, at least one letter, not the user ID; and the file that
+// carried it must not have been readable by anyone but its owner.
+QString PasswordRefusal(const QString &file, const QString &password, const QString &user)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (QFile::permissions(file) & others)
+        return QStringLiteral("password file readable by others");
+    if (password.size() != 8)
+        return QStringLiteral("password not 8 characters");
+    bool letter = false;
+    for (const QChar c : password) {
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool alpha = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!digit && !alpha)
+            return QStringLiteral("password not half-width letters and digits");
+        letter = letter || alpha;
+    }
+    if (!letter)
+        return QStringLiteral("password without a letter");
+    if (password.compare(user, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("password equals the user ID");
+    return {};
+}
+
+// Why the service refuses a profile: thirteen fields with the sex "m" or "f" and a birthday of
+// eight digits that is a day of the calendar, thirteen visibility lines "n,y" or "n,n" in
+// order, and a self-introduction.
+QString ProfileRefusal(const QStringList &prof, const QStringList &show, const QStringList &self)
+{
+    if (prof.size() < 13)
+        return QStringLiteral("profile has %1 fields, not 13").arg(prof.size());
+    if (prof[3] != u"m" && prof[3] != u"f")
+        return QStringLiteral("sex \"%1\" is neither m nor f").arg(prof[3]);
+    if (!QDate::fromString(prof[4], QStringLiteral("yyyyMMdd")).isValid())
+        return QStringLiteral("birthday \"%1\" is no date").arg(prof[4]);
+    if (show.size() < 13)
+        return QStringLiteral("visibility has %1 lines, not 13").arg(show.size());
+    for (int i = 0; i < 13; ++i) {
+        if (show[i] != QStringLiteral("%1,y").arg(i + 1) &&
+            show[i] != QStringLiteral("%1,n").arg(i + 1))
+            return QStringLiteral("visibility line %1 is \"%2\"").arg(i + 1).arg(show[i]);
+    }
+    if (self.isEmpty())
+        return QStringLiteral("no self-introduction");
+    return {};
 }
 
 } // namespace
@@ -957,22 +1008,34 @@ void Session::downloadSession(const QString &requestFile)
 
 void Session::accountSession()
 {
+    // Each part is checked as the service would before it is taken; a refused part changes
+    // nothing and is reported.
     const QString passwordFile = upload(QStringLiteral("password.txt"));
-    const QStringList password = ReadLines(passwordFile);
-    if (!password.isEmpty() && !password[0].isEmpty()) {
-        // The service keeps only a salted hash; the plain copy is not left lying in the upload
-        // directory once it has been sent.
-        m_store.setAccountValue(m_user, QStringLiteral("Account"), QStringLiteral("PasswordHash"),
-                                hashPassword(password[0]));
-        say(QStringLiteral("password changed"));
+    if (FileExists(passwordFile)) {
+        const QStringList password = ReadLines(passwordFile);
+        const QString refusal = PasswordRefusal(passwordFile, password.value(0), m_user);
+        if (!refusal.isEmpty()) {
+            say(QStringLiteral("password refused: ") + refusal);
+        } else {
+            // The service keeps only a salted hash; the plain copy is not left lying in the
+            // upload directory once it has been sent.
+            m_store.setAccountValue(m_user, QStringLiteral("Account"),
+                                    QStringLiteral("PasswordHash"), hashPassword(password[0]));
+            say(QStringLiteral("password changed"));
+        }
     }
     RemoveFile(passwordFile);
     const QStringList prof = ReadLines(upload(QStringLiteral("proffile.txt")));
     const QStringList show = ReadLines(upload(QStringLiteral("profshow.txt")));
     const QStringList self = ReadLines(upload(QStringLiteral("selfprof.txt")));
-    if (!prof.isEmpty() || !self.isEmpty()) {
-        m_store.storeProfile(m_user, prof, show, self);
-        say(QStringLiteral("profile changed"));
+    if (!prof.isEmpty() || !show.isEmpty() || !self.isEmpty()) {
+        const QString refusal = ProfileRefusal(prof, show, self);
+        if (!refusal.isEmpty()) {
+            say(QStringLiteral("profile refused: ") + refusal);
+        } else {
+            m_store.storeProfile(m_user, prof, show, self);
+            say(QStringLiteral("profile changed"));
+        }
     }
     RemoveFile(upload(QStringLiteral("env.txt")));
 }

@@ -65,7 +65,7 @@ QFont SettingsFont(const AppSettings &settings)
     const double size = LeadingNumber(settings.fontsize);
     // The size is in points; a value no one could read is kept within bounds.
     if (size > 0)
-        font.setPointSizeF(std::clamp(size, 6.0, 48.0));
+        font.setPointSizeF(std::clamp(size, 6.0, 64.0));
     return font;
 }
 

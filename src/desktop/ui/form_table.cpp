@@ -23,6 +23,8 @@
 #include "registry/ui/frmset.h"
 #include "reader/ui/choice_dialogs.h"
 #include "reader/ui/message_dialogs.h"
+#include "preferences/ui/preference_dialogs.h"
+#include "profile/ui/profile_dialogs.h"
 #include "registry/ui/user_id_dialogs.h"
 #include "schedule/ui/junkaisetting.h"
 #include "schedule/ui/scheduleshow.h"
@@ -125,6 +127,14 @@ DesktopForms::DesktopForms()
         {Form::cmntshow, Modal<CmntshowDialog>()},
         {Form::cmntnt2, Modal<Cmntnt2Dialog>()},
         {Form::FILESELG, Modal<FileselgDialog>()},
+        {Form::envirnmentfrm, Modal<EnvirnmentfrmDialog>()},
+        {Form::editenvironment, Modal<EditenvironmentDialog>()},
+        {Form::systemenvironment, Modal<SystemenvironmentDialog>()},
+        {Form::envcomprof, Modal<EnvcomprofDialog>()},
+        {Form::envprof, Modal<EnvprofDialog>()},
+        {Form::selfprofedit, Modal<SelfprofeditDialog>()},
+        {Form::passwordchg, Modal<PasswordchgDialog>()},
+        {Form::profileshow, Modal<ProfileshowDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent) {
              JunkaicontDialog progress(ctx, parent);

@@ -1,0 +1,151 @@
+#include "profile/account.h"
+
+#include "app/app_context.h"
+#include "app/message.h"
+#include "app/settings.h"
+#include "patrol/session.h"
+#include "platform/atomic_file.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "profile/profile_files.h"
+#include "profile/profile_messages.h"
+
+namespace nuv
+{
+
+namespace
+{
+
+bool IsHalfWidthAlnum(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+} // namespace
+
+AccountSession::AccountSession(AppContext &ctx) : m_ctx(ctx)
+{
+}
+
+void AccountSession::editProfile()
+{
+    m_ctx.openForm(Form::envprof);
+}
+
+void AccountSession::editPassword()
+{
+    m_ctx.openForm(Form::passwordchg);
+}
+
+bool AccountSession::writeInstructions()
+{
+    const QString P = m_ctx.settings.programDir;
+    const QString U = m_ctx.settings.uploadDir;
+    const QString password = JoinPath(U, kPasswordFile);
+    if (sendPassword) {
+        // Owner-only from its creation: the plain password never sits readable by others.
+        AtomicFile f(password);
+        f.setPrivate(true);
+        if (!f.write(EncodeLines({m_ctx.settings.password})) || !f.commit())
+            return false;
+    } else {
+        RemoveFile(password);
+    }
+    for (const QString &name : {kOwnProfileFile, kProfileVisibilityFile, kSelfIntroFile}) {
+        RemoveFile(JoinPath(U, name));
+        if (sendProfile && !CopyFileBytes(JoinPath(P, name), JoinPath(U, name)))
+            return false;
+    }
+    return WriteLines(JoinPath(U, kAccountChangeFile), {kAccountChangeText});
+}
+
+AccountSession::Outcome AccountSession::access(const std::function<bool()> &cancelled)
+{
+    if (!sendProfile && !sendPassword) {
+        Tell(m_ctx, kNothingToSend);
+        return Outcome::Refused;
+    }
+    // Every check comes before the first file is written, so that a refusal leaves no password
+    // behind in the upload directory.
+    if (sendProfile) {
+        const QString P = m_ctx.settings.programDir;
+        for (const QString &name : {kOwnProfileFile, kProfileVisibilityFile, kSelfIntroFile}) {
+            if (!FileExists(JoinPath(P, name))) {
+                Tell(m_ctx, kProfileNotRegistered);
+                return Outcome::Refused;
+            }
+        }
+    }
+    if (sendPassword && m_ctx.settings.password.isEmpty()) {
+        Tell(m_ctx, kNoPasswordToSend);
+        return Outcome::Refused;
+    }
+    if (!CheckSessionDirectories(m_ctx))
+        return Outcome::Refused;
+
+    const QString passwordFile = JoinPath(m_ctx.settings.uploadDir, kPasswordFile);
+    struct RemovePassword {
+        QString path;
+        ~RemovePassword() { RemoveFile(path); }
+    } removePassword{passwordFile};
+
+    if (!writeInstructions()) {
+        Tell(m_ctx, {QStringLiteral("アップロードディレクトリーにファイルを書き込めません。"),
+                     Icon::Exclamation, kTitleProblem});
+        return Outcome::Refused;
+    }
+    if (!StartTerminal(m_ctx)) {
+        Tell(m_ctx, kTerminalBusy);
+        return Outcome::TerminalNotStarted;
+    }
+    WaitOptions options;
+    options.cancelled = cancelled;
+    m_ctx.session.SessionRunning = true;
+    const WaitResult r = WaitForSession(m_ctx, options);
+    m_ctx.session.SessionRunning = false;
+    m_ctx.session.SessionResult = r;
+    if (r == WaitResult::TerminalEnded) {
+        Tell(m_ctx, kTerminalBusy);
+        return Outcome::TerminalNotStarted;
+    }
+    if (r != WaitResult::Finished)
+        return Outcome::Cancelled;
+    if (sendPassword) {
+        m_ctx.settings.pastpassword = m_ctx.clock.today();
+        SaveSettings(m_ctx);
+    }
+    return Outcome::Sent;
+}
+
+PasswordChange::PasswordChange(AppContext &ctx)
+    : userId(ctx.settings.userid), userIdEditable(ctx.settings.userid.isEmpty()),
+      lastChange(ctx.settings.pastpassword), m_ctx(ctx)
+{
+}
+
+bool PasswordChange::confirm()
+{
+    const auto refuse = [&](const Message &m) {
+        Tell(m_ctx, m);
+        return false;
+    };
+    if (password.size() != kLength)
+        return refuse(kPasswordLength);
+    if (userId.size() != kLength)
+        return refuse(kUserIdLength);
+    // The service does not tell an ID's capitals from its small letters.
+    if (password.compare(userId, Qt::CaseInsensitive) == 0)
+        return refuse(kPasswordGuessable);
+    for (const QChar c : password) {
+        if (!IsHalfWidthAlnum(c))
+            return refuse(kPasswordHalfWidth);
+    }
+    if (std::all_of(password.cbegin(), password.cend(), [](QChar c) { return c.isDigit(); }))
+        return refuse(kPasswordNeedsLetter);
+    m_ctx.settings.userid = userId;
+    SaveSettings(m_ctx);
+    m_ctx.settings.password = password;
+    return true;
+}
+
+} // namespace nuv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "app/session_result.h"
+
+namespace nuv
+{
+
+struct AppContext;
+
+// envcomprof "通信環境設定" without its widgets: what to send (the profile, the password) and
+// the account session that sends it.
+class AccountSession
+{
+public:
+    explicit AccountSession(AppContext &ctx);
+
+    bool sendProfile = false;  // chkprof
+    bool sendPassword = false; // chkpassword
+
+    void editProfile();  // swprof: envprof
+    void editPassword(); // swpassword: passwordchg
+
+    enum class Outcome {
+        Refused,            // a check failed: nothing was started, the dialog stays
+        TerminalNotStarted, // the terminal could not be started (or never connected)
+        Cancelled,          // the wait was given up
+        Sent,               // the session ran
+    };
+    // SWACCESS "ASCII netに接続(&A)": writes the instruction files, starts the terminal, waits
+    // for the session. The password file is readable by its owner only and is gone from the
+    // upload directory afterwards, whatever happened. Every outcome but Refused closes the
+    // dialog.
+    Outcome access(const std::function<bool()> &cancelled = {});
+
+private:
+    bool writeInstructions();
+
+    AppContext &m_ctx;
+};
+
+// passwordchg "パスワードの変更".
+class PasswordChange
+{
+public:
+    explicit PasswordChange(AppContext &ctx);
+
+    QString userId;      // txtuserid
+    bool userIdEditable; // enabled only while no user ID is set
+    QString lastChange;  // lbldate
+    QString password;    // txtpassword (shown as '*')
+    static constexpr int kLength = 8;
+
+    // swok "決定(&S)": the checks in order; on success the user ID is stored and saved, the new
+    // password kept in memory for the account session. False (the dialog stays) on a refusal.
+    bool confirm();
+
+private:
+    AppContext &m_ctx;
+};
+
+} // namespace nuv

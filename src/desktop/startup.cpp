@@ -259,8 +259,18 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {
-        ctx.dialog.CurrentForumCode = table.rows.first().code;
-        ctx.dialog.CurrentForumName = table.rows.first().name;
+        const ForumEntry *shown = &table.rows.first();
+        // The base-note number is asked for a 2-step forum, as the base-note choice does.
+        if (form == Form::basenoset) {
+            for (const ForumEntry &e : std::as_const(table.rows)) {
+                if (e.scheduleValue() < 0) {
+                    shown = &e;
+                    break;
+                }
+            }
+        }
+        ctx.dialog.CurrentForumCode = shown->code;
+        ctx.dialog.CurrentForumName = shown->name;
     }
 }
 

@@ -18,7 +18,7 @@ namespace nuv
 
 // ---- junkaiset ----
 
-void BaseNoteChoice::load()
+void BaseNoteSelection::load()
 {
     current.clear();
     shownForum = -1;
@@ -33,7 +33,7 @@ void BaseNoteChoice::load()
     fill();
 }
 
-void BaseNoteChoice::fill()
+void BaseNoteSelection::fill()
 {
     QList<bool> marks;
     const QStringList rows = BaseNoteChoiceItems(m_ctx, current, marks);
@@ -51,7 +51,7 @@ void BaseNoteChoice::fill()
     }
 }
 
-QStringList BaseNoteChoice::chosenItems() const
+QStringList BaseNoteSelection::chosenItems() const
 {
     QStringList chosen;
     for (qsizetype i = 0; i < items.size(); ++i)
@@ -60,13 +60,13 @@ QStringList BaseNoteChoice::chosenItems() const
     return chosen;
 }
 
-void BaseNoteChoice::save(bool jnkOnly)
+void BaseNoteSelection::save(bool jnkOnly)
 {
     if (!current.isEmpty())
         SaveBaseNoteChoice(m_ctx, current, chosenItems(), jnkOnly);
 }
 
-void BaseNoteChoice::selectForum(int index)
+void BaseNoteSelection::selectForum(int index)
 {
     if (index < 0 || index >= forums.size())
         return;
@@ -83,13 +83,13 @@ void BaseNoteChoice::selectForum(int index)
     }
 }
 
-void BaseNoteChoice::setSelected(int row, bool on)
+void BaseNoteSelection::setSelected(int row, bool on)
 {
     if (row >= 0 && row < selected.size())
         selected[row] = on;
 }
 
-int BaseNoteChoice::chooseNumber()
+int BaseNoteSelection::chooseNumber()
 {
     // Without a forum shown there is no listing to choose into.
     if (current.isEmpty())
@@ -125,7 +125,7 @@ int BaseNoteChoice::chooseNumber()
     return selectAll();
 }
 
-bool BaseNoteChoice::access()
+bool BaseNoteSelection::access()
 {
     save(false);
     if (!WriteSecondStepPlan(m_ctx, forums, current))
@@ -137,7 +137,7 @@ bool BaseNoteChoice::access()
     return true;
 }
 
-void BaseNoteChoice::cancel()
+void BaseNoteSelection::cancel()
 {
     save(true);
 }

@@ -12,10 +12,10 @@ struct AppContext;
 // junkaiset "巡回ベースノートの指定" without its window: the forums whose index arrived, the
 // listing of the forum shown with the base notes chosen, and the second session's plan. The
 // choice of each forum is kept in its B.jnk and B.tst.
-class BaseNoteChoice
+class BaseNoteSelection
 {
 public:
-    explicit BaseNoteChoice(AppContext &ctx) : m_ctx(ctx) {}
+    explicit BaseNoteSelection(AppContext &ctx) : m_ctx(ctx) {}
 
     // Loading: the forums of nuvinit.txt whose capture is there (the message when nuvinit.txt
     // is missing); the first one is shown.

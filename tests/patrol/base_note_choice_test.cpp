@@ -40,7 +40,7 @@ struct ChoiceEnv {
 
 } // namespace
 
-TEST(BaseNoteChoice, ChoosesBaseNotesPerForumAndWritesTheSecondStep)
+TEST(BaseNoteSelection, ChoosesBaseNotesPerForumAndWritesTheSecondStep)
 {
     ChoiceEnv c;
     TestEnv &env = c.env;
@@ -51,7 +51,7 @@ TEST(BaseNoteChoice, ChoosesBaseNotesPerForumAndWritesTheSecondStep)
         ctx.dialog.StatusFlag = 0;
     });
 
-    BaseNoteChoice choice(env.ctx);
+    BaseNoteSelection choice(env.ctx);
     choice.load();
     // FD's index never arrived: not offered.
     EXPECT_EQ(choice.forums, (QStringList{S("(FC)Gamma"), S("(FE)Epsilon")}));
@@ -88,11 +88,11 @@ TEST(BaseNoteChoice, ChoosesBaseNotesPerForumAndWritesTheSecondStep)
               S("既に秀termが起動しているか、秀termのホスト名がnuvasciiで登録されていません。"));
 }
 
-TEST(BaseNoteChoice, CancelKeepsTheNumbersAndTheRequests)
+TEST(BaseNoteSelection, CancelKeepsTheNumbersAndTheRequests)
 {
     ChoiceEnv c;
     TestEnv &env = c.env;
-    BaseNoteChoice choice(env.ctx);
+    BaseNoteSelection choice(env.ctx);
     choice.load();
     choice.setSelected(0, true);
     choice.cancel();
@@ -104,7 +104,7 @@ TEST(BaseNoteChoice, CancelKeepsTheNumbersAndTheRequests)
     RemoveFile(JoinPath(env.ctx.settings.uploadDir, S("nuvinit.txt")));
     FormRecorder forms(env.ctx);
     forms.on(Form::basenoset, {});
-    BaseNoteChoice empty(env.ctx);
+    BaseNoteSelection empty(env.ctx);
     empty.load();
     EXPECT_TRUE(empty.forums.isEmpty());
     EXPECT_EQ(env.prompter.texts().last(), S("いぜん取得した巡回ベースノートがありません。"));

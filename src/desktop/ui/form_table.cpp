@@ -9,12 +9,16 @@
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
+#include "forumlog/ui/forumsetting.h"
 #include "mail/ui/mail_reader_dialogs.h"
 #include "maintenance/ui/envjunkaisetting.h"
+#include "patrol/ui/forumtoroku.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicmnt.h"
 #include "patrol/ui/junkaicont.h"
+#include "patrol/ui/junkaiset.h"
 #include "patrol/ui/junkaisleep.h"
+#include "registry/ui/frmjunkai.h"
 #include "registry/ui/user_id_dialogs.h"
 #include "schedule/ui/junkaisetting.h"
 #include "schedule/ui/scheduleshow.h"
@@ -64,6 +68,11 @@ DesktopForms::DesktopForms()
         {Form::scheduleshow, Modal<ScheduleshowDialog>()},
         {Form::starttime, Modal<StarttimeDialog>()},
         {Form::junkaisleep, Modal<JunkaisleepDialog>()},
+        {Form::junkaiset, Modal<JunkaisetDialog>()},
+        {Form::basenoset, Modal<BasenosetDialog>()},
+        {Form::forumtoroku, Modal<ForumtorokuDialog>()},
+        {Form::forumsetting, Modal<ForumsettingDialog>()},
+        {Form::frmjunkai, Modal<FrmjunkaiDialog>()},
         {Form::useridupdt, Modal<UseridupdtDialog>()},
         {Form::useridsel, Modal<UseridselDialog>()},
         {Form::useridinsertfrm, Modal<UseridinsertfrmDialog>()},

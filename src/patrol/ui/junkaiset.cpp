@@ -1,7 +1,6 @@
 #include "patrol/ui/junkaiset.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -115,17 +114,23 @@ BasenosetDialog::BasenosetDialog(AppContext &ctx, QWidget *parent)
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("txtbaseno"));
     m_number->setMaxLength(5);
-    m_number->setMinimumWidth(settingsFontMetrics().averageCharWidth() * 8);
+    // Five digits: the box stays that wide whatever the window's width.
+    const QFontMetrics fm = settingsFontMetrics();
+    m_number->setFixedWidth(fm.horizontalAdvance(QStringLiteral("000000")) + 16);
     caption->setBuddy(m_number);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("lblbasename"));
-    m_title->setMinimumWidth(settingsFontMetrics().averageCharWidth() * 40);
+    // Room for a title of the index (at most about 30 characters) in the label's own font.
+    m_title->setMinimumWidth(m_title->fontMetrics().horizontalAdvance(QChar(0x3042)) * 24);
 
-    auto *grid = new QGridLayout;
-    grid->addWidget(forum, 0, 0, 1, 2);
-    grid->addWidget(caption, 1, 0);
-    grid->addWidget(m_number, 1, 1);
-    grid->addWidget(m_title, 2, 0, 1, 2);
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(caption);
+    numberRow->addWidget(m_number);
+    numberRow->addStretch(1);
+    auto *grid = new QVBoxLayout;
+    grid->addWidget(forum);
+    grid->addLayout(numberRow);
+    grid->addWidget(m_title);
     auto *lay = new QHBoxLayout(this);
     lay->addLayout(grid, 1);
     lay->addLayout(

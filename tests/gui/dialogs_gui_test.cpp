@@ -262,6 +262,10 @@ TEST_F(DialogsGuiTest, EveryFormFitsTheScreenAtALargeFont)
 {
     DesktopForms forms;
     env.ctx.setForms(&forms);
+    // With no forum registered, the forum dialogs open the registration dialog first (before
+    // they show); one registered forum lets each open by itself.
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("forum.dat")),
+             AnsiLines({QStringLiteral("\"FA\",\"Alpha\",-1,\"none\",\"2026-12-13\"")}));
     for (const char *size : {"13.8", "20"}) {
         env.ctx.settings.fontsize = QLatin1String(size);
         for (Form form : AllForms()) {

@@ -9,6 +9,7 @@
 #include "app/titles.h"
 #include "forumlog/log_format.h"
 #include "patrol/index_capture.h"
+#include "patrol/patrol_messages.h"
 #include "patrol/session.h"
 #include "registry/forum_settings.h"
 #include "registry/forum_table.h"
@@ -169,8 +170,7 @@ bool BaseNoteNumber::confirm()
         m_ctx.dialog.DialogArgs[1] = QString::number(m_number);
         return true;
     }
-    m_ctx.prompter.tell(QStringLiteral("ﾍﾞｰｽﾉｰﾄ番号が正しくありません。"), Icon::Exclamation,
-                        kTitleComplaint);
+    Tell(m_ctx, kNoBaseNoteNumber);
     return false;
 }
 

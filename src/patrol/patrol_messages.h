@@ -49,4 +49,8 @@ inline const Message kRegistrationDone{
     Icon::Exclamation, kTitleExplanation};
 inline const QString kTitleNuvExplains = QStringLiteral("NUVの説明");
 
+// basenoset confirmed without a number.
+inline const Message kNoBaseNoteNumber{QStringLiteral("ﾍﾞｰｽﾉｰﾄ番号が正しくありません。"),
+                                       Icon::Exclamation, kTitleComplaint};
+
 } // namespace nuv

@@ -144,6 +144,19 @@ fcomp_log > "$nuv/FCOMP/%0122612.log"
 fcomp_log > "$nuv/FCOMP/%0122701.log"
 fcomp_log > "$nuv/FCOMP/#99-12.log"
 fcomp_log > "$demo/log/capture.log"
+# The index of the two-step forum FCOMP arrived in the last patrol: the base-note choice offers
+# its listing, with one base note chosen before.
+printf 'FCOMP,FCOMP.ini\r\n' > "$demo/upload/nuvinit.txt"
+crlf <<'INDEX' | iconv -f UTF-8 -t CP932 > "$demo/log/FCOMP.ini"
+[ INDEX ] コンピュータ(FCOMP)
+Date___No_Creator_Res_Title______________
+11/02   1 ABC00001  12 はじめての自作パソコン
+11/15   2 ABC00002   4 古いノートの電池交換
+11/28   3 ABC00003   0 表計算の関数について
+12/05   4 ABC00001   7 年末の大掃除とバックアップ
+** End **
+INDEX
+printf ' 2 \r\n' > "$nuv/FCOMP.jnk"
 # The sent history's second mail was sent and read; both texts are there, and the user-ID table
 # knows both recipients.
 printf '"ABC00002","mail2.txt","資料の送付","rcv","2026-11-20"\r\n' | iconv -f UTF-8 -t CP932 >> "$nuv/email.dat"

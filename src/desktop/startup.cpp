@@ -27,8 +27,8 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/quoted_fields.h"
-#include "reader/reader_demo.h"
 #include "profile/profile_files.h"
+#include "reader/reader_demo.h"
 #include "registry/forum_table.h"
 #include "registry/user_id_table.h"
 
@@ -284,8 +284,18 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {
-        ctx.dialog.CurrentForumCode = table.rows.first().code;
-        ctx.dialog.CurrentForumName = table.rows.first().name;
+        const ForumEntry *shown = &table.rows.first();
+        // The base-note number is asked for a 2-step forum, as the base-note choice does.
+        if (form == Form::basenoset) {
+            for (const ForumEntry &e : std::as_const(table.rows)) {
+                if (e.scheduleValue() < 0) {
+                    shown = &e;
+                    break;
+                }
+            }
+        }
+        ctx.dialog.CurrentForumCode = shown->code;
+        ctx.dialog.CurrentForumName = shown->name;
     }
     // The composers as their menu entries open them: a base note in the first forum; a
     // response to the first base note of the first forum whose index allows new posts.

@@ -55,5 +55,13 @@ inline const Message kMigrationDone{QStringLiteral("フォーラム登録情報�
 inline const Message kMigrationKeptFiles{
     QStringLiteral("次のログファイルはログ登録ができなかったため、削除せずに残しました。\r"),
     Icon::Exclamation, kTitleReport};
+// forumsetting "ログの登録".
+inline const Message kNoLogChosen{QStringLiteral("削除するログが指定されていません。"),
+                                  Icon::Information, kTitleComplaint};
+inline const Message kNoLogListed{
+    QStringLiteral("ログ登録を行うファイルを「一覧表の追加」で指定して下さい。"), Icon::Information,
+    kTitlePointOut};
+// The same words end a log registration.
+inline const Message &kLogRegistrationDone = kMigrationDone;
 
 } // namespace nuv

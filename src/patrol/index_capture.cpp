@@ -8,6 +8,7 @@
 #include "app/titles.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"
+#include "patrol/patrol_messages.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -295,8 +296,8 @@ bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const Q
     lines << QStringLiteral("bye");
     QString error;
     if (!WriteLines(plan, lines, &error)) {
-        ctx.prompter.tell(QStringLiteral("巡回の指示ファイルを作成できませんでした。\r\n") + error,
-                          Icon::Critical, kTitleScream);
+        ctx.prompter.tell(kPlanNotWritten + QStringLiteral("\r\n") + error, Icon::Critical,
+                          kTitleScream);
         return false;
     }
     RemoveFile(JoinPath(ctx.settings.uploadDir, kIndexPlanFile));

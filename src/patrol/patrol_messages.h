@@ -21,5 +21,43 @@ inline const Message kNoLatestResults{QStringLiteral("最新のｱｸｾｽ結�
 inline const Message kLatestForumLogMissing{
     QStringLiteral("該当フォーラムデータが見つけられません。"), Icon::Information,
     QStringLiteral("NUVからの疑惑")};
+// An instruction file for the terminal could not be written (the reason follows on a new line).
+inline const QString kPlanNotWritten = QStringLiteral("巡回の指示ファイルを作成できませんでした。");
+
+// ---- forum registration (forumtoroku) ----
+
+inline const Message kForumListedTwice{QStringLiteral("同一のフォーラムは複数登録出来ません。"),
+                                       Icon::Exclamation, kTitleIssue};
+inline const Message kNoRegistrationEntryChosen{
+    QStringLiteral("削除したいフォーラムを選択してください。"), Icon::Information,
+    QStringLiteral("NUVの抗議")};
+// The shipped forum list is missing: codes can still be typed.
+inline const Message kNoShippedForumList{
+    QStringLiteral("フォーラム一覧のファイル(frmlist.txt)が見つかりません。"
+                   "フォーラムのコードを入力して登録リストに追加してください。"),
+    Icon::Information, kTitleExplanation};
+// A typed code holds a character that no forum code has and that would break the request line.
+inline const Message kUnusableForumCode{
+    QStringLiteral("フォーラムのコードに使えない文字(空白、コンマ、引用符、制御文字)が"
+                   "含まれています。"),
+    Icon::Exclamation, kTitleIssue};
+inline const Message kRegistrationListEmpty{
+    QStringLiteral("登録リストにフォーラムがありません。"
+                   "「登録リストに追加」で登録するフォーラムを指定してください。"),
+    Icon::Information, kTitleExplanation};
+// The terminal of a registration session could not be started: a plain box with the
+// application's own title.
+inline const Message kRegistrationTerminalBusy{
+    QStringLiteral("たぶん秀termがすでに起動しているせいで、秀termが起動できません。"
+                   "秀termを終了してください。"),
+    Icon::None, QString()};
+inline const Message kRegistrationDone{
+    QStringLiteral("フォーラムの登録が完了しました。続いてスケジュールの登録を行ってください。"),
+    Icon::Exclamation, kTitleExplanation};
+inline const QString kTitleNuvExplains = QStringLiteral("NUVの説明");
+
+// basenoset confirmed without a number.
+inline const Message kNoBaseNoteNumber{QStringLiteral("ﾍﾞｰｽﾉｰﾄ番号が正しくありません。"),
+                                       Icon::Exclamation, kTitleComplaint};
 
 } // namespace nuv

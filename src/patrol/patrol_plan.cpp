@@ -402,20 +402,23 @@ bool PatrolChoice::access()
     return true;
 }
 
-void PatrolChoice::timedStart()
+bool PatrolChoice::timedStart()
 {
     if (forums.isEmpty()) {
         Tell(m_ctx, kNothingChosen);
-        return;
+        return false;
     }
     if (!baseNotes.isEmpty()) {
         m_ctx.prompter.tell(QStringLiteral("2ｽﾃｯﾌﾟｱｸｾｽは予約実行では使えません。"),
                             Icon::Information, kTitleComplaint);
-        return;
+        return false;
     }
     if (!writePlan())
-        return;
+        return false;
+    m_ctx.session.markerWatch.reset();
     m_ctx.openForm(Form::starttime);
+    // The sleeping window started the terminal at the set time (StartTerminal armed the watch).
+    return m_ctx.session.markerWatch != nullptr;
 }
 
 void PatrolChoice::cancel()

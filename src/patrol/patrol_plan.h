@@ -106,10 +106,13 @@ public:
     void requestReadCheck() { readCheck = true; }
 
     // swaccess: writes the plan and starts the terminal. True when the terminal runs: the
-    // dialog then closes and the session follows (RunStartedSession). False keeps it open.
+    // dialog then closes and the flow that opened it runs the session (RunPatrolFromMenu).
+    // False keeps it open.
     bool access();
-    // swaccesstime: writes the plan and opens the timed start; the dialog stays open.
-    void timedStart();
+    // swaccesstime: writes the plan and opens the timed start. True when the timed start started
+    // the terminal: the dialog then closes and the session follows, as after access(); false
+    // keeps it open.
+    bool timedStart();
     // swcan.
     void cancel();
 

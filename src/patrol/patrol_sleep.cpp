@@ -42,13 +42,13 @@ void PatrolSleep::wake()
     m_ctx.dialog.StatusFlag = 1;
 }
 
-void PatrolSleep::startPatrol()
+bool PatrolSleep::startPatrol()
 {
     if (!StartTerminal(m_ctx)) {
         ShowTerminalStartFailure(m_ctx);
-        return;
+        return false;
     }
-    RunStartedSession(m_ctx);
+    return true;
 }
 
 } // namespace nuv

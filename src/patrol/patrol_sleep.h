@@ -28,9 +28,10 @@ public:
     Step tick();
     // swgetup "無理に起こす(&S)": StatusFlag 1; the next tick gives Woken.
     void wake();
-    // After Start: starts the terminal (a failure is shown and nothing else happens) and runs
-    // the session with its progress window and post-session processing.
-    void startPatrol();
+    // After Start: starts the terminal (a failure is shown and nothing else happens). The
+    // session itself runs in the flow that opened the patrol choice, once the windows of the
+    // timed start have closed: the started terminal has armed the marker watch for it.
+    bool startPatrol();
 
     QString countdown; // lbllasttime
     bool started = false;

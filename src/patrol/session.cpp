@@ -223,25 +223,39 @@ void ShowTerminalStartFailure(AppContext &ctx)
 
 PatrolOutcome RunStartedSession(AppContext &ctx)
 {
-    WaitResult r = WaitResult::Finished;
-    if (ctx.hasForm(Form::junkaicont)) {
-        ctx.session.SessionResult = WaitResult::Cancelled; // a window that never ran gave up
-        ctx.openForm(Form::junkaicont);
-        r = ctx.session.SessionResult;
-    } else {
-        r = RunPatrolSession(ctx);
+    for (;;) {
+        WaitResult r = WaitResult::Finished;
+        if (ctx.hasForm(Form::junkaicont)) {
+            ctx.session.SessionResult = WaitResult::Cancelled; // a window that never ran gave up
+            ctx.openForm(Form::junkaicont);
+            r = ctx.session.SessionResult;
+        } else {
+            r = RunPatrolSession(ctx);
+        }
+        // The wait has taken the watch; one left over (a window that never ran) is not ours.
+        ctx.session.markerWatch.reset();
+        if (r == WaitResult::TimedOut)
+            return PatrolOutcome::TimedOut;
+        if (r == WaitResult::Cancelled)
+            return PatrolOutcome::Cancelled;
+        if (r == WaitResult::TerminalEnded) {
+            ShowTerminalStartFailure(ctx);
+            return PatrolOutcome::TerminalNotStarted;
+        }
+        if (!FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)))
+            return PatrolOutcome::Done;
+        // 2-step forums were indexed: the base-note choice, whose second session follows here.
+        if (!OpenHandingOverSession(ctx, Form::junkaiset))
+            return PatrolOutcome::Done;
     }
-    if (r == WaitResult::TimedOut)
-        return PatrolOutcome::TimedOut;
-    if (r == WaitResult::Cancelled)
-        return PatrolOutcome::Cancelled;
-    if (r == WaitResult::TerminalEnded) {
-        ShowTerminalStartFailure(ctx);
-        return PatrolOutcome::TerminalNotStarted;
-    }
-    if (FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)))
-        ctx.openForm(Form::junkaiset);
-    return PatrolOutcome::Done;
+}
+
+bool OpenHandingOverSession(AppContext &ctx, Form form)
+{
+    // Only a terminal that this form starts counts.
+    ctx.session.markerWatch.reset();
+    ctx.openForm(form);
+    return ctx.session.markerWatch != nullptr;
 }
 
 void ShowLatestResultsLoop(AppContext &ctx)
@@ -297,8 +311,20 @@ void RunPatrolFromMenu(AppContext &ctx)
     if (!CheckSessionDirectories(ctx))
         return;
     ctx.dialog.StatusFlag = 0;
-    ctx.openForm(Form::junkaicmnt);
-    ShowLatestResults(ctx);
+    // junkaicmnt (or the timed start it opens) only starts the terminal and closes; the session
+    // runs here, after the window has gone.
+    if (OpenHandingOverSession(ctx, Form::junkaicmnt) &&
+        RunStartedSession(ctx) != PatrolOutcome::Done)
+        return;
+    // A cancelled choice leaves StatusFlag 1: no results then.
+    ShowLatestResultsLoop(ctx);
+}
+
+void ChooseBaseNotesFromMenu(AppContext &ctx)
+{
+    ctx.dialog.StatusFlag = 0;
+    if (OpenHandingOverSession(ctx, Form::junkaiset))
+        RunStartedSession(ctx);
 }
 
 } // namespace nuv

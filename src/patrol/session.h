@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/forms.h"
 #include "app/session_result.h"
 #include "patrol/post_session.h"
 
@@ -98,8 +99,14 @@ enum class PatrolOutcome {
 
 // The session after a successful StartTerminal: the progress window junkaicont (wait and
 // post-session processing; without that form the same work without labels), then the base-note
-// choice junkaiset when nuvinit.txt is left in the upload directory.
+// choice junkaiset when nuvinit.txt is left in the upload directory, and the second session
+// when junkaiset started one.
 PatrolOutcome RunStartedSession(AppContext &ctx);
+
+// Opens a form that may start the terminal and then closes (junkaicmnt, its timed start,
+// junkaiset): true when it did, seen by the marker watch that StartTerminal arms. The caller
+// then runs the session (RunStartedSession).
+bool OpenHandingOverSession(AppContext &ctx, Form form);
 
 // The latest access results frmnewrept, opened again and again until they leave StatusFlag at 1.
 void ShowLatestResultsLoop(AppContext &ctx);
@@ -109,6 +116,11 @@ void ShowLatestResultsLoop(AppContext &ctx);
 PatrolOutcome RunScheduledPatrol(AppContext &ctx);
 
 // The menu entry "ASCII netに接続(&A)...": the directory check, junkaicmnt, the latest results.
+// The session that junkaicmnt started (at once or at its timed start) runs after the dialog
+// has closed; the latest results follow unless StatusFlag is 1 (junkaicmnt cancelled).
 void RunPatrolFromMenu(AppContext &ctx);
+
+// The menu entry "取得ベースノートを指定(&B)...": junkaiset, then the second session it starts.
+void ChooseBaseNotesFromMenu(AppContext &ctx);
 
 } // namespace nuv

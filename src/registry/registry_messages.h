@@ -14,5 +14,19 @@ inline const Message kNoForumRegistered{QStringLiteral("フォーラムが１つ
 inline const Message kForumTableBroken{
     QStringLiteral("致命的なエラーが生じました。処理の続行を断念します。"), Icon::Critical,
     QStringLiteral("NUVからの叫び")};
+inline const QString kTitleMeddling = QStringLiteral("NUVのお節介");
+
+// frmjunkai opened before any forum was registered: registration is offered instead.
+inline const Message kNoForumTableYet{
+    QStringLiteral("フォーラム登録がまだ終了していません。なんと親切にもフォーラム登録画面をだして"
+                   "上げます。"),
+    Icon::Exclamation, kTitleMeddling};
+inline const Message kNoForumRowsYet{
+    QStringLiteral("有効なフォーラムがまだありません。なんと親切にもフォーラム登録画面をだして"
+                   "上げます。"),
+    Icon::Exclamation, kTitleMeddling};
+// 削除(&D) of frmjunkai with no forum chosen.
+inline const Message kNoForumChosen{QStringLiteral("フォーラムが選択されていません。"),
+                                    Icon::Exclamation, kTitleComplaint};
 
 } // namespace nuv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "patrol/latest_results.h"
+#include "patrol/patrol_test_support.h"
 #include "patrol/session.h"
 #include "platform/paths.h"
 #include "support/print_qstring.h"
@@ -28,8 +29,8 @@ TEST(MenuFlows, PatrolFromTheMenuChecksTheDirectoriesThenShowsTheLatestResults)
 {
     TestEnv env;
     FormRecorder forms(env.ctx);
-    // junkaicmnt cancelled leaves StatusFlag 1; the latest results still open, from 0.
-    forms.on(Form::junkaicmnt, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    // junkaicmnt closed without a start leaves StatusFlag 0: the latest results follow.
+    forms.on(Form::junkaicmnt, [](AppContext &c) { c.dialog.StatusFlag = 0; });
     LatestResultsClosedAfter(forms, 2);
 
     RunPatrolFromMenu(env.ctx); // no terminal in the terminal directory
@@ -40,6 +41,85 @@ TEST(MenuFlows, PatrolFromTheMenuChecksTheDirectoriesThenShowsTheLatestResults)
     WriteAll(TerminalProgramPath(env.ctx.settings), "x");
     RunPatrolFromMenu(env.ctx);
     EXPECT_EQ(forms.opened, (QStringList{S("junkaicmnt"), S("frmnewrept"), S("frmnewrept")}));
+
+    // Cancelled (StatusFlag 1): no results.
+    forms.opened.clear();
+    forms.on(Form::junkaicmnt, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    RunPatrolFromMenu(env.ctx);
+    EXPECT_EQ(forms.opened, QStringList{S("junkaicmnt")});
+}
+
+TEST(MenuFlows, TheSessionADialogStartedRunsAfterItHasClosed)
+{
+    TestEnv env;
+    FormRecorder forms(env.ctx);
+    installTerminal(env, S("exit 0"));
+    MakeDir(env.ctx.settings.uploadDir);
+    const QString requests = JoinPath(env.ctx.settings.uploadDir, S("nuvinit.txt"));
+    // What junkaicmnt, its timed start or junkaiset do when they start the terminal: they only
+    // start it and close.
+    auto starts = [](AppContext &c) {
+        ASSERT_TRUE(StartTerminal(c));
+        c.dialog.StatusFlag = 0;
+    };
+    bool openedDuringSession = false;
+    forms.on(Form::junkaicont, [&](AppContext &c) {
+        // The progress window finds the watch the start armed, and no dialog is open below it.
+        openedDuringSession = c.session.markerWatch != nullptr;
+        c.session.markerWatch.reset();
+        c.session.SessionResult = WaitResult::Finished;
+        c.dialog.StatusFlag = 0;
+    });
+    LatestResultsClosedAfter(forms, 1);
+
+    const struct {
+        bool junkaicmntStarts;
+        bool indexed;         // the session left nuvinit.txt
+        bool junkaisetStarts; // the base-note choice started the second session
+        QStringList opened;
+    } cases[] = {
+        {false, false, false, {S("junkaicmnt"), S("frmnewrept")}},
+        {true, false, false, {S("junkaicmnt"), S("junkaicont"), S("frmnewrept")}},
+        {true, true, false, {S("junkaicmnt"), S("junkaicont"), S("junkaiset"), S("frmnewrept")}},
+        {true,
+         true,
+         true,
+         {S("junkaicmnt"), S("junkaicont"), S("junkaiset"), S("junkaicont"), S("frmnewrept")}},
+    };
+    for (const auto &c : cases) {
+        forms.opened.clear();
+        RemoveFile(requests);
+        forms.on(Form::junkaicmnt, [&](AppContext &ctx) {
+            if (c.junkaicmntStarts) {
+                starts(ctx);
+                if (c.indexed)
+                    WriteAll(requests, "FC,FC.ini\r\n");
+            }
+        });
+        forms.on(Form::junkaiset, [&](AppContext &ctx) {
+            RemoveFile(requests); // the second step's plan replaces the requests
+            if (c.junkaisetStarts)
+                starts(ctx);
+        });
+        RunPatrolFromMenu(env.ctx);
+        EXPECT_EQ(forms.opened, c.opened);
+        EXPECT_EQ(openedDuringSession, c.junkaicmntStarts);
+        EXPECT_EQ(env.ctx.session.markerWatch, nullptr);
+        openedDuringSession = false;
+    }
+
+    // From the menu entry: junkaiset alone, then the session it started.
+    forms.on(Form::junkaiset, starts);
+    forms.opened.clear();
+    ChooseBaseNotesFromMenu(env.ctx);
+    EXPECT_EQ(forms.opened, (QStringList{S("junkaiset"), S("junkaicont")}));
+    // A terminal started earlier by someone else (and never waited for) is not taken for one
+    // the dialog started.
+    forms.opened.clear();
+    forms.on(Form::junkaiset, {});
+    ASSERT_TRUE(StartTerminal(env.ctx));
+    ChooseBaseNotesFromMenu(env.ctx);
+    EXPECT_EQ(forms.opened, QStringList{S("junkaiset")});
 }
 
 TEST(MenuFlows, UnreadResultsAreCheckedBeforeTheLoop)

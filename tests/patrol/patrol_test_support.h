@@ -34,4 +34,24 @@ inline void installTerminal(const TestEnv &env, const QString &body)
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
 }
 
+// A terminal that connects, writes an index listing for each requested code among `known` into
+// the capture named for it, and disconnects.
+inline void InstallIndexTerminal(const TestEnv &env, const QString &known)
+{
+    installTerminal(env, S("touch \"$LOG/nuv.txt\"\n"
+                           "tr -d '\\r' < '") +
+                             JoinPath(env.ctx.settings.uploadDir, S("nuvinit.txt")) +
+                             S("' | while IFS=, read code cap; do\n"
+                               "  case \" ") +
+                             known +
+                             S(" \" in *\" $code \"*)\n"
+                               "    printf '[ INDEX ] Forum %s(%s)\\r\\n"
+                               "Date___No_Creator_Res_Title______________\\r\\n"
+                               "11/02   1 ABC00001  12 First note of the forum\\r\\n"
+                               "** End **\\r\\n' \"$code\" \"$code\" > \"$LOG/$cap\";;\n"
+                               "  esac\n"
+                               "done\n"
+                               "rm -f \"$LOG/nuv.txt\""));
+}
+
 } // namespace nuv::test

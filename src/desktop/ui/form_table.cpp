@@ -10,21 +10,25 @@
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/help_window.h"
+#include "forumlog/ui/forumsetting.h"
 #include "forumlog/ui/oldversion.h"
 #include "forumlog/ui/reading_split_dialogs.h"
 #include "library/ui/library_dialogs.h"
 #include "mail/ui/mail_reader_dialogs.h"
 #include "maintenance/ui/envjunkaisetting.h"
+#include "patrol/ui/forumtoroku.h"
 #include "patrol/ui/frmnewrept.h"
 #include "patrol/ui/hidecntrolsetting.h"
 #include "patrol/ui/junkaicmnt.h"
 #include "patrol/ui/junkaicont.h"
+#include "patrol/ui/junkaiset.h"
 #include "patrol/ui/junkaisleep.h"
-#include "registry/ui/frmset.h"
-#include "reader/ui/choice_dialogs.h"
-#include "reader/ui/message_dialogs.h"
 #include "preferences/ui/preference_dialogs.h"
 #include "profile/ui/profile_dialogs.h"
+#include "reader/ui/choice_dialogs.h"
+#include "reader/ui/message_dialogs.h"
+#include "registry/ui/frmjunkai.h"
+#include "registry/ui/frmset.h"
 #include "registry/ui/user_id_dialogs.h"
 #include "schedule/ui/junkaisetting.h"
 #include "schedule/ui/scheduleshow.h"
@@ -87,6 +91,11 @@ DesktopForms::DesktopForms()
         {Form::frmlibsel, Modal<FrmlibselDialog>()},
         {Form::frmlibtypesel, Modal<FrmlibtypeselDialog>()},
         {Form::libdownlist, Modal<LibdownlistDialog>()},
+        {Form::junkaiset, Modal<JunkaisetDialog>()},
+        {Form::basenoset, Modal<BasenosetDialog>()},
+        {Form::forumtoroku, Modal<ForumtorokuDialog>()},
+        {Form::forumsetting, Modal<ForumsettingDialog>()},
+        {Form::frmjunkai, Modal<FrmjunkaiDialog>()},
         {Form::useridupdt, Modal<UseridupdtDialog>()},
         {Form::useridsel, Modal<UseridselDialog>()},
         {Form::useridinsertfrm, Modal<UseridinsertfrmDialog>()},

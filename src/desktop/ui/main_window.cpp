@@ -308,8 +308,10 @@ void MainWindow::buildMenus()
              formCommand(Form::dirset));
     addEntry(setting, QStringLiteral("mnuLibEnv"), QStringLiteral("ライブラリ登録(&B)..."), none,
              formCommand(Form::frmlibenv));
+    // Registering a log files it through frmupdate: without it the entry stays greyed.
     addEntry(setting, QStringLiteral("mnuLogReg"), QStringLiteral("ログ登録(&L)..."), none,
-             formCommand(Form::forumsetting));
+             {{Form::forumsetting, Form::frmupdate},
+              [](AppContext &ctx) { ctx.openForm(Form::forumsetting); }});
     addEntry(setting, QStringLiteral("mnuForumReg"), QStringLiteral("フォーラム登録(&F)..."), none,
              formCommand(Form::forumtoroku));
     QMenu *table = setting->addMenu(QStringLiteral("テーブル(&T)"));
@@ -375,7 +377,7 @@ void MainWindow::buildMenus()
     addEntry(access, QStringLiteral("mnuConnect"), QStringLiteral("ASCII netに接続(&A)..."),
              key(Qt::Key_A), {{Form::junkaicmnt}, RunPatrolFromMenu});
     addEntry(access, QStringLiteral("mnuBaseSel"), QStringLiteral("取得ベースノートを指定(&B)..."),
-             none, formCommand(Form::junkaiset));
+             none, {{Form::junkaiset}, ChooseBaseNotesFromMenu});
     addEntry(access, QStringLiteral("mnuHideterm"), QStringLiteral("秀termを起動(&H)..."),
              key(Qt::Key_T), {{}, StartTerminalAlone});
     addEntry(access, QStringLiteral("mnuLibList"), QStringLiteral("ﾗｲﾌﾞﾗﾘの一覧取得の指定(&L)..."),

@@ -88,11 +88,10 @@ JunkaicmntDialog::JunkaicmntDialog(AppContext &ctx, QWidget *parent)
     auto *buttons =
         buttonRow({{QStringLiteral("swaccess"), QStringLiteral("ASCII netに接続(&A)"), Role::Action,
                     [this] {
-                        if (!m_model.access())
-                            return;
-                        // The terminal runs: this window closes and the session's progress follows.
-                        accept();
-                        RunStartedSession(m_ctx);
+                        // The terminal runs: this window closes and the flow that opened it
+                        // shows the session's progress.
+                        if (m_model.access())
+                            accept();
                     },
                     true},
                    {QStringLiteral("swmail"), QStringLiteral("電子ﾒｰﾙ開封確認(&M)"), Role::Action,
@@ -101,7 +100,10 @@ JunkaicmntDialog::JunkaicmntDialog(AppContext &ctx, QWidget *parent)
                         button(QStringLiteral("swmail"))->setEnabled(false);
                     }},
                    {QStringLiteral("swaccesstime"), QStringLiteral("起動時刻(&T)"), Role::Action,
-                    [this] { m_model.timedStart(); }},
+                    [this] {
+                        if (m_model.timedStart())
+                            accept();
+                    }},
                    {QStringLiteral("swcan"), QStringLiteral("取消(&C)"), Role::Reject,
                     [this] { m_model.cancel(); }},
                    {QStringLiteral("swhelp"), {}, Role::Help}});

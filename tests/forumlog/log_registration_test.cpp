@@ -1,0 +1,68 @@
+// Log registration (forumsetting) without its window.
+#include <gtest/gtest.h>
+
+#include "forumlog/log_registration.h"
+#include "platform/paths.h"
+#include "support/print_qstring.h"
+#include "support/test_support.h"
+
+using namespace nuv;
+using namespace nuv::test;
+
+TEST(LogRegistration, ChosenLogsOutsideTheStoreAreRegisteredOneAfterTheOther)
+{
+    TestEnv env;
+    FormRecorder forms(env.ctx);
+    const QString log = env.ctx.settings.logDir;
+    const QString a = JoinPath(log, S("a.log"));
+    const QString b = JoinPath(log, S("b.LOG"));
+    const QString own = JoinPath(env.programDir(), S("FA/2612.log"));
+    QStringList chosen{b, a, own};
+    forms.on(Form::filesellect, [&](AppContext &c) {
+        EXPECT_EQ(c.chooser.StartDirectory, log);
+        EXPECT_EQ(c.dialog.DialogText, S("*.log;*.txt"));
+        c.chooser.ChosenPaths = chosen;
+        c.dialog.StatusFlag = 0;
+    });
+    QStringList registered;
+    forms.on(Form::frmupdate, [&](AppContext &c) { registered << c.dialog.DialogText; });
+
+    LogRegistration reg(env.ctx);
+    EXPECT_FALSE(reg.registerAll());
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{S("ログ登録を行うファイルを「一覧表の追加」で指定して下さい。")});
+    EXPECT_EQ(env.prompter.records[0].title, S("NUVからの指摘"));
+
+    EXPECT_EQ(reg.add(), 2); // the program's own store is never registered again
+    EXPECT_EQ(reg.logs, (QStringList{a, b}));
+    chosen = {a};
+    EXPECT_EQ(reg.add(), 0); // listed already
+    forms.on(Form::filesellect, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    EXPECT_EQ(reg.add(), 0);
+
+    env.prompter.clear();
+    EXPECT_FALSE(reg.remove(-1));
+    EXPECT_EQ(env.prompter.texts(), QStringList{S("削除するログが指定されていません。")});
+
+    env.prompter.clear();
+    EXPECT_TRUE(reg.registerAll());
+    EXPECT_EQ(registered, (QStringList{a, b}));
+    EXPECT_TRUE(reg.logs.isEmpty());
+    EXPECT_EQ(env.prompter.texts(), QStringList{S("フォーラム登録情報の作成が完了しました。")});
+    EXPECT_EQ(env.prompter.records[0].title, S("NUVからの報告"));
+}
+
+TEST(LogRegistration, PathsUnderADirectory)
+{
+    const struct {
+        const char *path;
+        const char *dir;
+        bool under;
+    } cases[] = {
+        {"/p/nuv/FA/x.log", "/p/nuv", true},  {"/p/nuv/x.log", "/p/nuv/", true},
+        {"/p/nuvlog/x.log", "/p/nuv", false}, {"/p/nuv/../log/x.log", "/p/nuv", false},
+        {"/p/log/x.log", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PathIsUnder(S(c.path), S(c.dir)), c.under) << c.path;
+}

@@ -175,7 +175,8 @@ TEST_F(ReaderGuiTest, LatestLogDownToAMessageUnderASpeakerFilter)
                 EXPECT_FALSE(enabled(m, "swprecmnt"));
                 EXPECT_TRUE(enabled(m, "swaftercmnt"));
                 EXPECT_TRUE(enabled(m, "swdelt")); // the user's own response
-                EXPECT_FALSE(enabled(m, "swresmake") || enabled(m, "swprofile"));
+                // The hand-overs to the response composer and the profile.
+                EXPECT_TRUE(enabled(m, "swresmake") && enabled(m, "swprofile"));
                 Click(m, "swaftercmnt"); // over the other note and the other author
                 EXPECT_EQ(text(m, "lblresno"), S("Res No.3"));
                 EXPECT_EQ(body->toPlainText().trimmed(), S("場所は？"));

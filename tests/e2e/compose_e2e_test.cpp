@@ -7,15 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_context.h"
-#include "app/settings.h"
 #include "app/ui/text_list.h"
 #include "compose/compose_flows.h"
-#include "desktop/ui/form_table.h"
-#include "e2e/demo_fixture.h"
+#include "e2e/demo_context.h"
 #include "gui/gui_support.h"
-#include "platform/clock.h"
-#include "platform/prompter.h"
 
 namespace nuv::e2e
 {
@@ -52,19 +47,13 @@ void Type(QDialog *d, const char *box, const QString &text)
 
 TEST(ComposedPosts, GoOutWithThePatrolAndComeBack)
 {
-    nuv::test::App();
     Demo demo;
     ASSERT_TRUE(demo.ok());
     // The first patrol files the forum's base notes and the authors the composers choose from.
     ASSERT_EQ(demo.patrol().exitCode, 0);
-
-    ScriptedPrompter prompter;
-    FixedClock clock(QDateTime::currentDateTime());
-    AppContext ctx(prompter, clock);
-    ctx.WindowsDir = demo.windows();
-    ASSERT_TRUE(LoadSettings(ctx));
-    DesktopForms forms;
-    ctx.setForms(&forms);
+    DemoContext desk(demo);
+    AppContext &ctx = desk.ctx;
+    ScriptedPrompter &prompter = desk.prompter;
     const QString base = QStringLiteral("base%1.txt").arg(ctx.settings.basecount);
     const QString attached = QStringLiteral("res%1.txt").arg(ctx.settings.rescount);
     const QString standalone = QStringLiteral("res%1.txt").arg(ctx.settings.rescount + 1);

@@ -10,8 +10,8 @@
 #include <QRadioButton>
 
 #include "app/settings.h"
-#include "demo_fixture.h"
 #include "desktop/ui/form_table.h"
+#include "e2e/demo_context.h"
 #include "gui/gui_support.h"
 #include "platform/paths.h"
 #include "profile/profile_messages.h"
@@ -23,25 +23,6 @@ namespace
 {
 
 using namespace nuv::test;
-
-// A context over the demo's settings, as the desktop program would have it.
-struct DemoContext {
-    explicit DemoContext(const Demo &demo) : ctx(prompter, clock)
-    {
-        App();
-        qputenv("WINDIR", demo.windows().toLocal8Bit());
-        for (const char *v : {"HIDETERM_FAULT", "HIDETERM_USER", "HIDETERM_QUIET"})
-            qunsetenv(v);
-        qputenv("HIDETERM_QUIET", "1");
-        ctx.WindowsDir = demo.windows();
-        EXPECT_TRUE(LoadSettings(ctx));
-        ctx.setForms(&forms);
-    }
-    ScriptedPrompter prompter;
-    Clock clock;
-    AppContext ctx;
-    DesktopForms forms;
-};
 
 TEST(ProfileE2e, AccountSessionSendsProfileAndPassword)
 {

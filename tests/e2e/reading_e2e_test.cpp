@@ -6,15 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_context.h"
-#include "app/settings.h"
 #include "app/ui/text_list.h"
-#include "desktop/ui/form_table.h"
-#include "e2e/demo_fixture.h"
+#include "e2e/demo_context.h"
 #include "gui/gui_support.h"
 #include "patrol/latest_results.h"
-#include "platform/clock.h"
-#include "platform/prompter.h"
 #include "reader/ui/choice_dialogs.h"
 
 namespace nuv::e2e
@@ -29,18 +24,11 @@ using nuv::test::WhenModal;
 
 TEST(ReadingAfterAPatrol, LatestResultsDownToAMessage)
 {
-    nuv::test::App();
     Demo demo;
     ASSERT_TRUE(demo.ok());
     ASSERT_EQ(demo.patrol().exitCode, 0);
-
-    ScriptedPrompter prompter;
-    FixedClock clock(QDateTime::currentDateTime());
-    AppContext ctx(prompter, clock);
-    ctx.WindowsDir = demo.windows();
-    ASSERT_TRUE(LoadSettings(ctx));
-    DesktopForms forms;
-    ctx.setForms(&forms);
+    DemoContext run(demo);
+    AppContext &ctx = run.ctx;
 
     QStringList seen;
     QString message;
@@ -89,8 +77,7 @@ TEST(ReadingAfterAPatrol, LatestResultsDownToAMessage)
                                  QStringLiteral("titlesel"), QStringLiteral("cmntnote"),
                                  QStringLiteral("frmnewrept")}));
     EXPECT_FALSE(message.trimmed().isEmpty());
-    EXPECT_TRUE(prompter.records.isEmpty()) << prompter.texts().join(u'\n').toStdString();
-    ctx.setForms(nullptr);
+    EXPECT_TRUE(run.prompter.records.isEmpty()) << run.prompter.texts().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -233,6 +233,8 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     ctx.dialog.StatusFlag = 0;
     if (form == Form::hidecntrolsetting)
         ctx.dialog.DialogText.clear();
+    if (form == Form::frmsearch) // a search already made, as the user would make it
+        ctx.dialog.DialogText = QStringLiteral("集まり");
     const QDateTime now = ctx.clock.now();
     if (form == Form::scheduleshow) { // the calendar up to today
         ctx.dialog.DialogArgs[1] = QString::number(now.date().year());

@@ -35,6 +35,19 @@ int usage(const QString &why)
     return kBadUsage;
 }
 
+// One result line: the fields separated by tabs; a control character inside a field (a tab or
+// an escape sequence from a capture) is shown as \xHH, so that it can neither split a field nor
+// drive the terminal.
+void writeFields(const QStringList &fields)
+{
+    QStringList shown;
+    for (const QString &f : fields)
+        shown << ConsoleText(f);
+    const QByteArray line = (shown.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int RunSearchCommand(int argc, char **argv)
@@ -121,12 +134,9 @@ int RunSearchCommand(int argc, char **argv)
     auto cursor = index.find(q);
     SearchHit hit;
     qint64 n = 0;
-    const QChar tab(QLatin1Char('\t'));
     while ((max == 0 || n < max) && cursor->next(hit)) {
-        WriteConsoleLine(stdout, StoreKindWord(hit.kind) + tab + hit.source + tab +
-                                     HitNumberText(hit) + tab + hit.date + tab +
-                                     HitAuthorText(hit) + tab + hit.path + QLatin1Char(':') +
-                                     QString::number(hit.line));
+        writeFields({StoreKindWord(hit.kind), hit.source, HitNumberText(hit), hit.date,
+                     HitAuthorText(hit), hit.path + QLatin1Char(':') + QString::number(hit.line)});
         ++n;
     }
     if (!cursor->failure().text.isEmpty()) {

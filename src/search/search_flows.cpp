@@ -129,6 +129,12 @@ bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)
     return false;
 }
 
+void OpenSearch(AppContext &ctx, const QString &query)
+{
+    ctx.dialog.DialogText = query;
+    ctx.openForm(Form::frmsearch);
+}
+
 QString HitNumberText(const SearchHit &hit)
 {
     if (hit.kind != StoreKind::Forum)

@@ -40,6 +40,9 @@ public:
 // sysshow, over their month's list. False after a message when the message is no longer there.
 bool OpenSearchHit(AppContext &ctx, const SearchHit &hit);
 
+// Opens the search dialog; a query, when given, is searched at once (DialogText hands it over).
+void OpenSearch(AppContext &ctx, const QString &query = {});
+
 // "12/3" (note 12, response 3; "12" for a base note) or "#2" for the second mail of a log.
 QString HitNumberText(const SearchHit &hit);
 // "ID(handle)", the ID or the handle alone when only one is known.

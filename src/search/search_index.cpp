@@ -454,7 +454,10 @@ public:
             binds << q.forum.trimmed();
         }
         if (!q.author.trimmed().isEmpty()) {
-            sql += QStringLiteral(" AND (m.author=? OR m.handle=?)");
+            // Through the two indexes: a scan of every message in the order shown would
+            // otherwise go through the whole table for an author of few messages.
+            sql += QStringLiteral(" AND m.id IN (SELECT id FROM messages WHERE author=? "
+                                  "UNION ALL SELECT id FROM messages WHERE handle=?)");
             binds << q.author.trimmed() << q.author.trimmed();
         }
         if (q.kind) {

@@ -354,9 +354,15 @@ TEST_F(SearchTest, OpeningAHitShowsItInItsReader)
     // The split for reading, as its progress dialog makes it: the note with its responses.
     forms.on(Form::frmlogshow, [](AppContext &c) {
         c.reader.view.reset(true, {});
-        c.reader.view.notes.append(LogNote{1});
-        for (int r = 1; r <= 3; ++r)
-            c.reader.view.responses.append(LogResponse{1, r});
+        LogNote note;
+        note.number = 1;
+        c.reader.view.notes.append(note);
+        for (int r = 1; r <= 3; ++r) {
+            LogResponse response;
+            response.note = 1;
+            response.number = r;
+            c.reader.view.responses.append(response);
+        }
     });
     forms.on(Form::cmntnote, {});
     forms.on(Form::mailshow, {});

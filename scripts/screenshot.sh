@@ -188,6 +188,9 @@ for pass in ${NUV_SHOT_SIZES:-normal=10.5 large=20}; do
         settings "$points" > "$win/nuvkirmo.ini"
         rm -f "$nuv/tellist.old"
         cp "$root"/data/install/* "$nuv/"
+        # The search index, so that the search dialog shows its results rather than the
+        # message of a first build.
+        [ -f "$nuv/nuvsearch.db" ] || WINDIR="$win" "$nuv/nuvkirmo" search --rebuild >/dev/null 2>&1 || true
         args=()
         [ "$form" = main ] || args=(--open "$form")
         (cd "$nuv" && exec "$nuv/nuvkirmo" "${args[@]}") >"$demo/run.log" 2>&1 &

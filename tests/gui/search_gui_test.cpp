@@ -90,7 +90,7 @@ TEST(SearchGuiTest, AFoundResponseOpensInTheMessageWindow)
         rows = grid->model()->rowCount();
         status = Find<QLabel>(d, QStringLiteral("lblstatus"))->text();
         EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("5/2"));
-        EXPECT_EQ(grid->model()->index(0, 5).data().toString(),
+        EXPECT_EQ(grid->model()->index(0, 4).data().toString(),
                   S("土鍋で【ごはん】を炊くと美味しい"));
         Click(d, "swopen");
         d->reject();

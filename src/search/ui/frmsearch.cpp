@@ -80,16 +80,16 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, QWidget *parent)
              {},
              kLeft,
              16},
-         Col{QStringLiteral("タイトル"),
-             [](const SearchRow &r) { return r.hit.title; },
-             {},
-             kLeft,
-             18},
          Col{QStringLiteral("見つかった所"),
              [](const SearchRow &r) { return r.snippet; },
              {},
              kLeft,
-             40}},
+             40},
+         Col{QStringLiteral("タイトル"),
+             [](const SearchRow &r) { return r.hit.title; },
+             {},
+             kLeft,
+             18}},
         this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("lstresult"));
@@ -103,14 +103,14 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, QWidget *parent)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     const QFontMetrics fm = settingsFontMetrics();
     const int em = fm.horizontalAdvance(QStringLiteral("0"));
-    const int widths[] = {16, 8, 11, 18, 20};
+    const int widths[] = {14, 7, 11, 16, 36};
     int width = 0;
     for (int c = 0; c < 5; ++c) {
         m_grid->setColumnWidth(c, widths[c] * em + 8);
         width += widths[c] * em + 8;
     }
     m_grid->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
-    m_grid->setMinimumSize(std::min(width + 30 * em, 960), std::min((fm.height() + 6) * 14, 420));
+    m_grid->setMinimumSize(std::min(width + 12 * em, 960), std::min((fm.height() + 6) * 14, 420));
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblstatus"));
@@ -158,6 +158,12 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, QWidget *parent)
     connectGuarded(m_query, &QLineEdit::returnPressed, [this] { search(); });
     m_status->setText(
         QStringLiteral("フォーラム・電子メール・インフォメーションのすべてのログから探します。"));
+    // A query handed over by the caller is searched as soon as the window is up.
+    if (!ctx.dialog.DialogText.isEmpty()) {
+        m_query->setText(ctx.dialog.DialogText);
+        ctx.dialog.DialogText.clear();
+        QTimer::singleShot(0, this, [this] { RunGuarded(m_ctx, [this] { search(); }); });
+    }
 }
 
 void FrmsearchDialog::readInputs()

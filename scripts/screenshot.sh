@@ -276,6 +276,27 @@ KIND> list
  3  ドキュメント               (text)                                             
 LIBKND
 cp "$root/tests/data/library/FREESOFT.lib" "$nuv/nuvlib/FREESOFT.lib"
+# A base note with two responses in one of the forums, for the search to find.
+crlf <<'NOTES' | iconv -f UTF-8 -t CP932 > "$nuv/FPC/%01226.log"
+
+ Note 12 パソコン(FPC)
+[ BASENOTE ]
+Title: 年末の集まり
+Bytes: 300 Author:ABC00001(さくら)  Date :  Sun    12/01/26 21:05
+年末の集まりを秋葉原で開きます。新しいモデムの話をしましょう。
+
+ Note 12 パソコン(FPC)
+[ RESPONSE: 1 of 2 ]
+Title: Re:年末の集まり
+Bytes: 200 Author:ABC00003(みどり)  Date :  Mon    12/02/26 20:10
+参加します。集まりの後は忘年会ですね。
+
+ Note 12 パソコン(FPC)
+[ RESPONSE: 2 of 2 ]
+Title: Re:年末の集まり
+Bytes: 200 Author:ABC00002(ひろし)  Date :  Tue    12/03/26 08:30
+ノートパソコンを持って行きます。
+NOTES
 
 screen_w=1024 screen_h=768
 display=":$(( 90 + RANDOM % 100 ))"
@@ -310,6 +331,9 @@ for pass in ${NUV_SHOT_SIZES:-normal=10.5 large=20}; do
         settings "$points" | iconv -f UTF-8 -t CP932 > "$win/nuvkirmo.ini"
         rm -f "$nuv/tellist.old"
         cp "$root"/data/install/* "$nuv/"
+        # The search index, so that the search dialog shows its results rather than the
+        # message of a first build.
+        [ -f "$nuv/nuvsearch.db" ] || WINDIR="$win" "$nuv/nuvkirmo" search --rebuild >/dev/null 2>&1 || true
         args=()
         [ "$form" = main ] || args=(--open "$form")
         (cd "$nuv" && exec "$nuv/nuvkirmo" "${args[@]}") >"$demo/run.log" 2>&1 &

@@ -16,6 +16,8 @@
 #include "desktop/ui/toolbar_pictures.h"
 #include "patrol/headless_patrol.h"
 #include "platform/clock.h"
+#include "search/search_command.h"
+#include "search/search_flows.h"
 
 namespace
 {
@@ -26,6 +28,10 @@ const char kUsage[] =
     "usage: nuvkirmo [--open FORM]              the desktop program\n"
     "       nuvkirmo patrol [--answer yes|no] [--timeout SECONDS]\n"
     "                                           the scheduled patrol without a window\n"
+    "       nuvkirmo search QUERY [--forum CODE] [--author ID] [--kind forum|mail|info]\n"
+    "                [--since YYYY-MM-DD] [--until YYYY-MM-DD] [--limit N]\n"
+    "                                           searches every forum, mail and notice\n"
+    "       nuvkirmo search --rebuild           builds the search index anew from the logs\n"
     "       nuvkirmo --list-forms               the forms --open knows, one a line\n"
     "       nuvkirmo --version | --help\n"
     "\n"
@@ -68,6 +74,8 @@ int RunDesktop(int argc, char *argv[], const QString &openName)
     nuv::AppContext ctx(prompter, clock);
     nuv::DesktopForms forms;
     ctx.setForms(&forms);
+    nuv::SearchIndexUpdates searchUpdates;
+    ctx.storeUpdates = &searchUpdates;
     nuv::SetProgramEndHandler([](int status) {
         QApplication::closeAllWindows();
         std::exit(status);
@@ -110,6 +118,8 @@ int main(int argc, char *argv[])
     // A subcommand runs without a window and parses its own options.
     if (args.size() > 1 && args.at(1) == QLatin1String("patrol"))
         return nuv::RunHeadlessPatrol(argc, argv);
+    if (args.size() > 1 && args.at(1) == QLatin1String("search"))
+        return nuv::RunSearchCommand(argc, argv);
 
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});

@@ -18,6 +18,8 @@
 namespace nuv
 {
 
+class StoreUpdates;
+
 inline const QString kProgramVersion = QStringLiteral("NUV Kirmo ver1.00");
 
 // Thrown where the program ends by its own rules (a refused settings version, an undecodable
@@ -97,6 +99,9 @@ struct AppContext {
     ReaderValues reader;
     ChooserValues chooser;
     SessionValues session;
+
+    // Told of every change to the log store (the search index); none when nobody listens.
+    StoreUpdates *storeUpdates = nullptr;
 
     // The forms of this run; none until the desktop program or a test installs its own.
     Forms &forms() const { return m_forms ? *m_forms : m_noForms; }

@@ -36,7 +36,9 @@ struct AppContext;
     X(maileditfrm) X(mailrepl)                                                                     \
     /* libraries and profile */                                                                    \
     X(frmlibenv) X(frmlibsel) X(frmlibtypesel) X(libdownlist) X(envcomprof) X(envprof)             \
-    X(passwordchg) X(selfprofedit) X(profileshow)
+    X(passwordchg) X(selfprofedit) X(profileshow)                                                  \
+    /* search */                                                                                   \
+    X(frmsearch)
 // clang-format on
 
 enum class Form {

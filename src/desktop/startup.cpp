@@ -242,6 +242,8 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     // have no file to work on.
     if (form == Form::hidecntrolsetting || form == Form::frmlogshow || form == Form::frmupdate)
         ctx.dialog.DialogText.clear();
+    if (form == Form::frmsearch) // a search already made, as the user would make it
+        ctx.dialog.DialogText = QStringLiteral("集まり");
     const QDateTime now = ctx.clock.now();
     if (form == Form::scheduleshow) { // the calendar up to today
         ctx.dialog.DialogArgs[1] = QString::number(now.date().year());

@@ -11,6 +11,7 @@
 
 #include "app/app_context.h"
 #include "app/helpers.h"
+#include "app/store_updates.h"
 #include "app/titles.h"
 #include "forumlog/capture_lines.h"
 #include "forumlog/log_format.h"
@@ -204,6 +205,13 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
     ResponseChecker checker(ctx, true);
     NoteLogWriter out;
     QHash<QString, QString> dirOf; // forum code -> its directory
+    // Whatever reached the note logs, the listeners of the store hear of it, also after a
+    // failed write: they go by what the files hold.
+    struct TellStore {
+        AppContext &ctx;
+        const QHash<QString, QString> &dirs;
+        ~TellStore() { NoteStoreChanged(ctx, dirs.values()); }
+    } tellStore{ctx, dirOf};
     const QString today = HeaderDateFromIso(ctx.clock.today());
     const qint64 maxChars = ctx.settings.logmaxline > 0 ? ctx.settings.logmaxline : 20000;
 

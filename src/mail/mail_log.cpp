@@ -6,6 +6,7 @@
 
 #include "app/app_context.h"
 #include "app/century.h"
+#include "app/store_updates.h"
 #include "app/titles.h"
 #include "mail/mail_messages.h"
 #include "platform/atomic_file.h"
@@ -122,8 +123,10 @@ FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QStrin
     if (!stored)
         error = !DirExists(dir) ? dir : capturePath;
     const bool found = CountCaptureItems(CaptureLines(bytes), kind) > 0;
-    if (stored)
+    if (stored) {
         stored = AppendCaptureToLog(capturePath, logPath, &error);
+        NoteStoreChanged(ctx, {logPath});
+    }
     if (!stored) {
         ctx.prompter.tell(
             QStringLiteral("取得した") + kind.what +

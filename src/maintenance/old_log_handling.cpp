@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/century.h"
 #include "app/helpers.h"
+#include "app/store_updates.h"
 #include "app/titles.h"
 #include "platform/lha_writer.h"
 #include "platform/line_file.h"
@@ -168,6 +169,8 @@ void RunOldLogHandling(AppContext &ctx, const std::function<void(const QString &
             if (plan.removeAfter && safe)
                 RemoveFile(source);
         }
+        if (plan.removeAfter)
+            NoteStoreChanged(ctx, {dir});
     }
 
     if (!unusable.isEmpty()) {

@@ -17,6 +17,7 @@
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "search/search_flows.h"
 
 namespace nuv
 {
@@ -111,6 +112,8 @@ int runPatrol(const Options &o)
     Clock clock;
     AppContext ctx(prompter, clock);
     ctx.WindowsDir = WindowsDirectory();
+    SearchIndexUpdates searchUpdates;
+    ctx.storeUpdates = &searchUpdates;
 
     if (!LoadSettings(ctx)) {
         prompter.tell(SettingsFilePath(ctx) + QStringLiteral(" がありません。"), Icon::Exclamation,

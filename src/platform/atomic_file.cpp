@@ -135,4 +135,25 @@ bool ReplaceFileAtomically(const QString &path, const QByteArray &bytes, QString
     return ok;
 }
 
+bool MoveFileOver(const QString &from, const QString &to, QString *error)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const int fd = ::open(src.constData(), O_RDWR | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced || ::rename(src.constData(), QFile::encodeName(to).constData()) != 0) {
+        if (error)
+            *error = to + QStringLiteral(": ") + errnoText();
+        return false;
+    }
+    const int dfd = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
 } // namespace nuv

@@ -52,4 +52,9 @@ private:
 // One-call form: replaces the whole file with the given bytes.
 bool ReplaceFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// Flushes a finished file to disk and renames it over another in one atomic step (a file the
+// program builds by itself outside the journal, such as the search index). False with the
+// reason in error when it could not.
+bool MoveFileOver(const QString &from, const QString &to, QString *error = nullptr);
+
 } // namespace nuv

@@ -9,6 +9,7 @@
 #include "app/fatal_error.h"
 #include "app/helpers.h"
 #include "app/program_files.h"
+#include "app/store_updates.h"
 #include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
@@ -399,6 +400,7 @@ void DeleteForum(AppContext &ctx, const QString &code)
             for (const QString &f : files)
                 RemoveFile(d.filePath(f));
             QDir().rmdir(dir);
+            NoteStoreChanged(ctx, {dir});
         }
     } else {
         ctx.prompter.message(

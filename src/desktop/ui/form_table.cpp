@@ -33,6 +33,7 @@
 #include "schedule/ui/junkaisetting.h"
 #include "schedule/ui/scheduleshow.h"
 #include "schedule/ui/starttime.h"
+#include "search/ui/frmsearch.h"
 
 namespace nuv
 {
@@ -106,6 +107,7 @@ DesktopForms::DesktopForms()
         {Form::syssel, Modal<SysselDialog>()},
         {Form::sysshow, Modal<SysshowDialog>()},
         {Form::sendmailsel, Modal<SendmailselDialog>()},
+        {Form::frmsearch, Modal<FrmsearchDialog>()},
         {Form::mailmake, Modal<MailmakeDialog>()},
         {Form::maileditfrm, Modal<MaileditfrmDialog>()},
         {Form::mailrepl, Modal<MailreplDialog>()},

@@ -20,6 +20,7 @@
 #include "patrol/latest_results.h"
 #include "patrol/session.h"
 #include "reader/reader_flows.h"
+#include "search/search_flows.h"
 
 namespace nuv
 {
@@ -35,23 +36,24 @@ int Px(int twips)
     return static_cast<int>(twips * kPixelsPerTwip + 0.5);
 }
 
+constexpr int kToolImages = 8;
 constexpr int kImageTop = 60;
 constexpr int kPressedTop = 90;
 constexpr int kImageSize = 280;
 // Each picture's frame is 9 pixels wider than the picture (3 to the left, 5 to the right, room
 // for the pressed picture to move); neighbouring frames keep 4 pixels apart, and the connecting
 // pictures (1, 2) stand apart from the reading ones (3 to 7).
-const int kImageLeft[8] = {0, 160, 570, 1170, 1580, 1990, 2400, 2810};
+const int kImageLeft[9] = {0, 160, 570, 1170, 1580, 1990, 2400, 2810, 3220};
 
 // Light lines (top, left) and dark lines (bottom, right) of each picture's frame.
-const int kFrameLines[8][4] = {{0, 0, 0, 0},     {3, 4, 1, 2},     {10, 12, 9, 11},
+const int kFrameLines[9][4] = {{0, 0, 0, 0},     {3, 4, 1, 2},     {10, 12, 9, 11},
                                {13, 14, 15, 16}, {21, 22, 23, 24}, {25, 26, 27, 28},
-                               {29, 30, 31, 32}, {33, 34, 35, 36}};
+                               {29, 30, 31, 32}, {33, 34, 35, 36}, {37, 38, 39, 40}};
 
 const QColor kLight(Qt::white);
 const QColor kDark(128, 128, 128);
 
-const char16_t *const kStatusTexts[8] = {
+const char16_t *const kStatusTexts[9] = {
     u"",
     u"通常巡回ｽｹｼﾞｭｰﾙに沿ってASCII netに接続します",
     u"ﾗｲﾌﾞﾗﾘｰからのﾀﾞｳﾝﾛｰﾄﾞのためにASCII netに接続します",
@@ -60,6 +62,7 @@ const char16_t *const kStatusTexts[8] = {
     u"ASCII netの過去のﾛｸﾞを参照します",
     u"ASCII netの受信ﾒｰﾙを参照します",
     u"ﾌｧｲﾙを指定してASCII netのﾛｸﾞを参照します",
+    u"すべてのﾛｸﾞから言葉や発言者を検索します",
 };
 
 QFrame *MakeLine(QWidget *parent, int number, QColor color)
@@ -207,7 +210,7 @@ void MainWindow::buildToolbar(QWidget *central)
     m_toolpict->setPalette(pal);
     m_toolpict->installEventFilter(this);
 
-    for (int i = 1; i <= 7; ++i) {
+    for (int i = 1; i <= kToolImages; ++i) {
         const int x = Px(kImageLeft[i]);
         const int y = Px(kImageTop);
         const int s = Px(kImageSize);
@@ -369,6 +372,10 @@ void MainWindow::buildMenus()
     addEntry(view, QStringLiteral("mnuLogFile"),
              QStringLiteral("ファイル指定してログを参照(&F)..."), key(Qt::Key_F),
              {kLogFileForms, ShowLogFile});
+    // Ctrl+F belongs to the file reading above; the search takes Ctrl+Shift+F.
+    const Command search{{Form::frmsearch}, [](AppContext &ctx) { OpenSearch(ctx); }};
+    addEntry(view, QStringLiteral("mnuSearch"), QStringLiteral("ログの検索(&K)..."),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), search);
     addEntry(view, QStringLiteral("mnuOldLog"), QStringLiteral("ver0.8Xのログを参照(&L)..."), none,
              {kOldLogForms, ShowOldVersionLog});
 
@@ -412,6 +419,7 @@ void MainWindow::buildMenus()
                           [](AppContext &ctx) { ShowPastLog(ctx, ReadingCleanup::ResponseFiles); }};
     m_imageCommands[6] = {{Form::mailhistory, Form::mailsel}, ReadReceivedMail};
     m_imageCommands[7] = {kLogFileForms, ShowLogFile};
+    m_imageCommands[8] = search;
 }
 
 QAction *MainWindow::entry(const QString &objectName) const
@@ -427,7 +435,7 @@ void MainWindow::updateEntries()
 {
     for (const EntryDef &e : m_entries)
         e.action->setEnabled(available(e.command));
-    for (int i = 1; i <= 7; ++i)
+    for (int i = 1; i <= kToolImages; ++i)
         m_images[i]->setAvailable(available(m_imageCommands[i]));
 }
 

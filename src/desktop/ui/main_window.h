@@ -105,7 +105,7 @@ private:
 
     AppContext &m_ctx;
     QList<EntryDef> m_entries;
-    Command m_imageCommands[8];
+    Command m_imageCommands[9];
     QHash<int, ToolImage *> m_images;
     QWidget *m_toolpict = nullptr;
     QLabel *m_lblcount = nullptr;

@@ -167,6 +167,19 @@ void DrawFile(QPainter &p, qreal s)
     p.drawLine(QPointF(c.x() + r * 0.75, c.y() + r * 0.75), QPointF(s * 0.92, s * 0.92));
 }
 
+// A page of lines under a large magnifier: searching the logs.
+void DrawSearch(QPainter &p, qreal s)
+{
+    Page(p, QRectF(s * 0.08, s * 0.06, s * 0.56, s * 0.74), QColor(255, 255, 250));
+    const QPointF c(s * 0.56, s * 0.54);
+    const qreal r = s * 0.22;
+    p.setPen(QPen(kInk, s * 0.07));
+    p.setBrush(QColor(255, 240, 150, 200));
+    p.drawEllipse(c, r, r);
+    p.setPen(QPen(kInk, s * 0.11, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(c.x() + r * 0.72, c.y() + r * 0.72), QPointF(s * 0.93, s * 0.93));
+}
+
 } // namespace
 
 QPixmap ToolbarPicture(int index, int size, qreal dpr)
@@ -195,6 +208,9 @@ QPixmap ToolbarPicture(int index, int size, qreal dpr)
         break;
     case 6:
         DrawMail(p, s);
+        break;
+    case 8:
+        DrawSearch(p, s);
         break;
     default:
         DrawFile(p, s);

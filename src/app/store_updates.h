@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace nuv
+{
+
+struct AppContext;
+
+// Told whenever the log store changes: a note log, mail log or notice log was written, or a
+// forum's directory or old logs were removed. The search index listens here, so that what is
+// filed is found in the same run; the filing code knows nothing of how it is indexed.
+class StoreUpdates
+{
+public:
+    virtual ~StoreUpdates() = default;
+    // Paths are files or directories of the store; a path that no longer exists was removed.
+    virtual void storeChanged(AppContext &ctx, const QStringList &paths) = 0;
+};
+
+// Tells the context's listener, when there is one, that these store paths changed.
+void NoteStoreChanged(AppContext &ctx, const QStringList &paths);
+
+} // namespace nuv

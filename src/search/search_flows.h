@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "app/store_updates.h"
+#include "search/search_index.h"
+
+namespace nuv
+{
+
+struct AppContext;
+
+// Opens the index of the program directory for a search: builds it when it is missing or
+// damaged (and says so), and otherwise brings it up to date with the store first, so that a
+// search never answers from an index that differs from the store. status gets a line for the
+// dialog's status or the console (empty when nothing was to be done). False, after a message,
+// when no index could be had.
+bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index,
+                        const std::function<void(int done, int total)> &progress = {},
+                        QString *status = nullptr);
+
+// Builds the index anew from the store; false after a message when it could not.
+bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index,
+                        const std::function<void(int done, int total)> &progress = {});
+
+// The listener the program hangs on the context: whatever the filing, the forum deletion or
+// the old-log handling changed in the store goes into the index right away, when there is an
+// index (the first search builds it). A failure here is left to the next search to repair.
+class SearchIndexUpdates : public StoreUpdates
+{
+public:
+    void storeChanged(AppContext &ctx, const QStringList &paths) override;
+};
+
+// Shows a hit in its reader's message window: a forum message in cmntnote, over its monthly
+// note log split for reading with the message made current; a mail in mailshow; a notice in
+// sysshow, over their month's list. False after a message when the message is no longer there.
+bool OpenSearchHit(AppContext &ctx, const SearchHit &hit);
+
+// Opens the search dialog; a query, when given, is searched at once (DialogText hands it over).
+void OpenSearch(AppContext &ctx, const QString &query = {});
+
+// "12/3" (note 12, response 3; "12" for a base note) or "#2" for the second mail of a log.
+QString HitNumberText(const SearchHit &hit);
+// "ID(handle)", the ID or the handle alone when only one is known.
+QString HitAuthorText(const SearchHit &hit);
+
+} // namespace nuv

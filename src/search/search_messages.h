@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/message.h"
+#include "app/titles.h"
+
+// The search's messages that more than one place shows.
+namespace nuv
+{
+
+inline const Message kIndexMissing{
+    QStringLiteral("検索用の索引がなかったので、ログから作りました。"), Icon::Information,
+    kTitleReport};
+inline const Message kIndexDamaged{
+    QStringLiteral("検索用の索引が壊れていたので、ログから作り直しました。"), Icon::Exclamation,
+    kTitleReport};
+inline const QString kIndexUnusableText =
+    QStringLiteral("検索用の索引を作れませんでした。ログはそのままです。\r\n");
+inline const Message kEmptyQuery{
+    QStringLiteral("探す言葉か、発言者・フォーラム・種類・日付のどれかを指定して下さい。"),
+    Icon::Exclamation, kTitlePointOut};
+inline const Message kBadSearchDate{QStringLiteral("日付は 1997-03-30 の形で指定して下さい。"),
+                                    Icon::Exclamation, kTitlePointOut};
+inline const Message kResultGone{
+    QStringLiteral("このメッセージはもうログにありません。索引を作り直して下さい。"),
+    Icon::Exclamation, kTitleReport};
+
+inline const Message kNoResultChosen{QStringLiteral("開く検索結果を選択して下さい。"),
+                                     Icon::Exclamation, kTitlePointOut};
+
+// Status texts of the search dialog (and of the command line on standard error).
+inline const QString kIndexCaughtUpText = QStringLiteral("索引をログに合わせて更新しました");
+inline const QString kIndexRebuiltText = QStringLiteral("索引をログから作り直しました");
+
+} // namespace nuv

@@ -1,0 +1,353 @@
+#include "search/store_scan.h"
+
+#include <QDir>
+
+#include "app/century.h"
+#include "app/helpers.h"
+#include "forumlog/log_format.h"
+#include "mail/info_log.h"
+#include "mail/mail_log.h"
+#include "platform/paths.h"
+#include "platform/text_codec.h"
+#include "registry/forum_table.h"
+
+namespace nuv
+{
+namespace
+{
+
+const QString kMailDir = QStringLiteral("mail");
+const QString kInfoDir = QStringLiteral("sysinfo");
+const QString kStorePattern = QStringLiteral("%*.log");
+
+// One line of a chunk: where it starts, its bytes without the line end, where the next starts.
+struct RawLine {
+    qint64 offset = 0;
+    QByteArrayView bytes;
+    qint64 next = 0;
+};
+
+QList<RawLine> splitLines(QByteArrayView bytes)
+{
+    QList<RawLine> lines;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        qsizetype stop = end;
+        if (stop > pos && bytes[stop - 1] == '\r')
+            --stop;
+        lines.append({pos, bytes.sliced(pos, stop - pos), next});
+        pos = next;
+    }
+    return lines;
+}
+
+QString joined(const QStringList &lines, qsizetype from, qsizetype to)
+{
+    QString text;
+    for (qsizetype i = from; i < to; ++i) {
+        if (i > from)
+            text += QLatin1Char('\n');
+        text += lines.at(i);
+    }
+    return text;
+}
+
+// The end of a message that runs up to `next`: its trailing empty lines belong to nobody.
+qsizetype trimmedEnd(const QStringList &lines, qsizetype from, qsizetype next)
+{
+    while (next > from + 1 && lines.at(next - 1).trimmed().isEmpty())
+        --next;
+    return next;
+}
+
+QString iso(int year, int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return {};
+    return QStringLiteral("%1-%2-%3")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'));
+}
+
+// The date after "Date:" in a mail or notice: YY/MM/DD as the service writes it (a four-digit
+// year, or a first number above 12, also read as the year); empty when there is none.
+QString isoDateAfterDateWord(const QString &line)
+{
+    const qsizetype at = line.indexOf(QLatin1String("Date:"));
+    if (at < 0)
+        return {};
+    QList<int> numbers;
+    QList<int> widths;
+    int value = -1;
+    int width = 0;
+    for (qsizetype i = at + 5; i < line.size() && numbers.size() < 3; ++i) {
+        const QChar c = line.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            value = (value < 0 ? 0 : value * 10) + (c.unicode() - '0');
+            ++width;
+        } else if (value >= 0) {
+            numbers << value;
+            widths << width;
+            value = -1;
+            width = 0;
+            if (c != QLatin1Char('/') && c != QLatin1Char('-') && numbers.size() < 3)
+                break;
+        } else if (!c.isSpace()) {
+            break;
+        }
+    }
+    if (value >= 0 && numbers.size() < 3) {
+        numbers << value;
+        widths << width;
+    }
+    if (numbers.size() < 3)
+        return {};
+    if (widths.at(0) == 4)
+        return iso(numbers.at(0), numbers.at(1), numbers.at(2));
+    if (numbers.at(0) > 12 || numbers.at(2) <= 12)
+        return iso(FullYear(numbers.at(0)), numbers.at(1), numbers.at(2));
+    return iso(FullYear(numbers.at(2)), numbers.at(0), numbers.at(1));
+}
+
+// The first day of the month a monthly log's name gives: "%YY-MM.log" or "%NNNYYMM.log".
+QString monthOfLogName(const QString &relPath)
+{
+    QString name = relPath.mid(relPath.lastIndexOf(QLatin1Char('/')) + 1);
+    name.chop(4);
+    name.remove(QLatin1Char('-'));
+    const int key = YearMonthKeyOf(QStringView(name).right(4));
+    if (key < 0)
+        return {};
+    return iso(key / 100, key % 100, 1);
+}
+
+void scanForum(const QString &relPath, const QList<RawLine> &raw, const QStringList &lines,
+               qint64 base, qint64 firstLine, const std::function<void(StoredMessage &&)> &out)
+{
+    QList<qsizetype> starts;
+    HeaderWindow w;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        w.push(lines.at(i));
+        if (i >= 3 && IsHeader(w))
+            starts << i - 3;
+    }
+    const QString month = monthOfLogName(relPath);
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+        const qsizetype from = starts.at(k);
+        const qsizetype next = k + 1 < starts.size() ? starts.at(k + 1) : lines.size();
+        const qsizetype to = trimmedEnd(lines, from, next);
+        const QString &l1 = lines.at(from);
+        const QString &l2 = lines.at(from + 1);
+        const QString &l3 = lines.at(from + 2);
+        const QString &l4 = lines.at(from + 3);
+        StoredMessage m;
+        m.kind = StoreKind::Forum;
+        m.forumCode = ForumCodeOf(l1);
+        m.source = ForumTitleOf(l1, m.forumCode).trimmed();
+        if (m.source.isEmpty())
+            m.source = m.forumCode;
+        m.note = NoteNumberOf(l1);
+        m.response = int(LeadingWhole(ResponseNumberOf(l2)));
+        m.date = IsoDateOfHeader(HeaderDateOf(l4));
+        if (m.date.isEmpty())
+            m.date = month;
+        m.authorId = AuthorIdOf(l4).trimmed();
+        m.handle = ParenTextOf(l4).trimmed();
+        m.title = TitleOf(l3).trimmed();
+        m.line = firstLine + from + 1;
+        m.offset = base + raw.at(from).offset;
+        m.length = raw.at(to - 1).next - raw.at(from).offset;
+        m.text = joined(lines, from, to);
+        out(std::move(m));
+    }
+}
+
+void scanItems(StoreKind kind, const QString &relPath, const QList<RawLine> &raw,
+               const QStringList &lines, qint64 base, ScanState &state,
+               const std::function<void(StoredMessage &&)> &out)
+{
+    const bool mail = kind == StoreKind::Mail;
+    QList<qsizetype> starts;
+    QString l0, l1, l2, l3;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        l3 = lines.at(i);
+        const bool header = mail ? IsMailHeader(l1, l2, l3) : IsInfoHeader(l0, l1);
+        if (header)
+            starts << std::max<qsizetype>(0, i - (mail ? 2 : 3));
+        l0 = std::move(l1);
+        l1 = std::move(l2);
+        l2 = std::move(l3);
+    }
+    const QString month = monthOfLogName(relPath);
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+        const qsizetype from = starts.at(k);
+        const qsizetype next = k + 1 < starts.size() ? starts.at(k + 1) : lines.size();
+        const qsizetype to = trimmedEnd(lines, from, next);
+        StoredMessage m;
+        m.kind = kind;
+        m.source = mail ? QStringLiteral("電子メール") : QStringLiteral("インフォメーション");
+        m.response = ++state.items;
+        for (qsizetype i = from; i < to; ++i) {
+            const QString &line = lines.at(i);
+            if (m.title.isEmpty())
+                m.title = (mail ? MailSubjectOf(line) : InfoTitleOf(line)).trimmed();
+            if (m.date.isEmpty())
+                m.date = isoDateAfterDateWord(line);
+            if (mail && m.authorId.isEmpty() && line.contains(QLatin1String("From:"))) {
+                m.authorId = MailSenderId(line).trimmed();
+                m.handle = MailSenderName(line).trimmed();
+            }
+        }
+        if (m.date.isEmpty())
+            m.date = month;
+        m.line = state.lines + from + 1;
+        m.offset = base + raw.at(from).offset;
+        m.length = raw.at(to - 1).next - raw.at(from).offset;
+        m.text = joined(lines, from, to);
+        out(std::move(m));
+    }
+}
+
+} // namespace
+
+QString StoreKindWord(StoreKind kind)
+{
+    switch (kind) {
+    case StoreKind::Forum:
+        return QStringLiteral("forum");
+    case StoreKind::Mail:
+        return QStringLiteral("mail");
+    case StoreKind::Info:
+        return QStringLiteral("info");
+    }
+    return {};
+}
+
+std::optional<StoreKind> StoreKindOfWord(const QString &word)
+{
+    for (StoreKind k : {StoreKind::Forum, StoreKind::Mail, StoreKind::Info})
+        if (StoreKindWord(k) == word)
+            return k;
+    return std::nullopt;
+}
+
+bool IsForumDirectory(const QString &name)
+{
+    // The same folders the old-log handling passes over: none of them holds note logs.
+    static const QStringList others{kMailDir, kInfoDir, QStringLiteral("profile"),
+                                    QStringLiteral("comment"), QStringLiteral("nuvlib")};
+    return !name.isEmpty() && !others.contains(name.toLower());
+}
+
+QList<StoreFile> ListStoreFiles(const QString &programDir)
+{
+    QList<StoreFile> files;
+    const QStringList dirs =
+        QDir(programDir)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QString &dir : dirs) {
+        std::optional<StoreKind> kind;
+        if (dir == kMailDir)
+            kind = StoreKind::Mail;
+        else if (dir == kInfoDir)
+            kind = StoreKind::Info;
+        else if (IsForumDirectory(dir))
+            kind = StoreKind::Forum;
+        if (!kind)
+            continue;
+        for (const QString &f : FindFiles(JoinPath(programDir, dir), kStorePattern))
+            files.append({dir + QLatin1Char('/') + f, *kind});
+    }
+    return files;
+}
+
+std::optional<StoreKind> StoreKindOf(const QString &relPath)
+{
+    const QStringList parts = relPath.split(QLatin1Char('/'));
+    if (parts.size() != 2 || !parts.at(1).startsWith(QLatin1Char('%')) ||
+        !parts.at(1).endsWith(QLatin1String(".log"), Qt::CaseInsensitive))
+        return std::nullopt;
+    if (parts.at(0) == kMailDir)
+        return StoreKind::Mail;
+    if (parts.at(0) == kInfoDir)
+        return StoreKind::Info;
+    if (IsForumDirectory(parts.at(0)))
+        return StoreKind::Forum;
+    return std::nullopt;
+}
+
+QString IsoDateOfHeader(const QString &mmddyy)
+{
+    if (mmddyy.size() != 8 || mmddyy.at(2) != QLatin1Char('/') || mmddyy.at(5) != QLatin1Char('/'))
+        return {};
+    bool okM = false, okD = false, okY = false;
+    const int m = mmddyy.mid(0, 2).toInt(&okM);
+    const int d = mmddyy.mid(3, 2).toInt(&okD);
+    const int y = mmddyy.mid(6, 2).toInt(&okY);
+    if (!okM || !okD || !okY)
+        return {};
+    return iso(FullYear(y), m, d);
+}
+
+QString SearchedTextOf(StoreKind kind, const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList out;
+    if (kind == StoreKind::Forum && lines.size() >= 4) {
+        out << TitleOf(lines.at(2)).trimmed()
+            << AuthorIdOf(lines.at(3)).trimmed() + QLatin1Char(' ') + ParenTextOf(lines.at(3));
+        out += lines.mid(4);
+        return out.join(QLatin1Char('\n'));
+    }
+    for (const QString &line : lines) {
+        const QString head = line.trimmed();
+        if (head.startsWith(QLatin1String("Subject:")))
+            out << MailSubjectOf(line).trimmed();
+        else if (head.startsWith(QLatin1String("Title:")))
+            out << InfoTitleOf(line).trimmed();
+        else if (head.startsWith(QLatin1String("From:")))
+            out << MailSenderId(line).trimmed() + QLatin1Char(' ') + MailSenderName(line).trimmed();
+        else if (head.startsWith(QLatin1String("To:")) || head.startsWith(QLatin1String("Date:")) ||
+                 (head.startsWith(QLatin1String("Bytes:")) &&
+                  head.contains(QLatin1String("Date:"))))
+            continue;
+        else
+            out << line;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+QString MessageTextOf(QByteArrayView bytes)
+{
+    QString text;
+    bool first = true;
+    for (const RawLine &l : splitLines(bytes)) {
+        if (!first)
+            text += QLatin1Char('\n');
+        first = false;
+        text += DecodeAnsi(l.bytes);
+    }
+    return text;
+}
+
+void ScanStoreBytes(StoreKind kind, const QString &relPath, QByteArrayView bytes, qint64 base,
+                    ScanState &state, const std::function<void(StoredMessage &&)> &out)
+{
+    const QList<RawLine> raw = splitLines(bytes);
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (const RawLine &l : raw)
+        lines.append(DecodeAnsi(l.bytes));
+    if (kind == StoreKind::Forum)
+        scanForum(relPath, raw, lines, base, state.lines, out);
+    else
+        scanItems(kind, relPath, raw, lines, base, state, out);
+    state.lines += raw.size();
+}
+
+} // namespace nuv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/ui/nuv_dialog.h"
+#include "search/search_form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTimer;
+
+namespace nuv
+{
+
+template <typename Row> class TableModel;
+
+// frmsearch "ログの検索": words, narrowing choices and the results of a search over every
+// forum, mail and notice; a chosen result opens in its reader's message window.
+class FrmsearchDialog : public NuvDialog
+{
+    Q_OBJECT
+public:
+    explicit FrmsearchDialog(AppContext &ctx, QWidget *parent = nullptr);
+
+    const SearchForm &model() const { return m_model; }
+
+public Q_SLOTS:
+    void search();     // 検索(&S), Enter in the word box
+    void openChosen(); // 開く(&O), a double click
+    void rebuild();    // 索引再作成(&R)
+
+private:
+    void takeMore(); // the next results, while the search runs
+    void readInputs();
+    void showProgress(int done, int total);
+
+    SearchForm m_model;
+    QLineEdit *m_query = nullptr;
+    QComboBox *m_kind = nullptr;
+    QComboBox *m_forum = nullptr;
+    QLineEdit *m_author = nullptr;
+    QLineEdit *m_since = nullptr;
+    QLineEdit *m_until = nullptr;
+    QTableView *m_grid = nullptr;
+    QLabel *m_status = nullptr;
+    TableModel<SearchRow> *m_rows = nullptr;
+    QTimer *m_more = nullptr;
+};
+
+} // namespace nuv

@@ -1,0 +1,313 @@
+// The search index on a large store, against a plain scan of the same store.
+//
+// The generator files four forum captures of about 50 MB each (12 forums, 8,000 base notes,
+// 10,000 authors, Japanese and ASCII text) with SplitForumLog, which also gives the time of one
+// full split of the store, and writes about 20 MB of mail and notice logs. Then it
+//  - builds the index from scratch (MB/s, seconds, peak memory) and compares it with the split;
+//  - asks for the first 100 results of a two-character Japanese word, a five-character phrase
+//    and an author ID, through the index and through a plain scan of the store files
+//    (read, decode, split into messages, look for the text), side by side;
+//  - files a fifth 50 MB capture and brings the index up to date, timing both.
+// The store is generated under $TMPDIR (default /tmp) and removed afterwards.
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUV_BUILD_BENCH=ON
+//   cmake --build build-bench --target search_bench && build-bench/tests/bench/search_bench
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/app_context.h"
+#include "forumlog/splitter.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/prompter.h"
+#include "platform/text_codec.h"
+#include "search/search_index.h"
+#include "search/store_scan.h"
+
+namespace
+{
+
+constexpr int kAuthors = 10000;
+constexpr int kNotesPerCapture = 2000;
+constexpr int kMessagesPerNote = 50;
+
+QByteArray ansi(const QString &s)
+{
+    return nuv::EncodeAnsi(s);
+}
+
+quint32 g_seed = 12345;
+quint32 rnd()
+{
+    g_seed = g_seed * 1103515245u + 12345u;
+    return (g_seed >> 8) & 0xFFFFFF;
+}
+
+const QList<QByteArray> &sentences()
+{
+    static const QList<QByteArray> s = {
+        ansi(QStringLiteral("今度の集いは駅前の喫茶店で行います。皆さんふるってご参加ください。")),
+        ansi(QStringLiteral("参加します。当日はよろしくお願いします。楽しみにしています。")),
+        ansi(QStringLiteral("先日の件ですが、もう少し詳しく教えていただけますか。よろしく。")),
+        ansi(QStringLiteral("写真を何枚かライブラリに登録しました。ご覧になってください。")),
+        ansi(QStringLiteral("新しいモデムは２８８００ｂｐｓで、通信費がずいぶん安くなりました。")),
+        ansi(QStringLiteral("料理の話題なら、秋はやはりきのこの炊き込みご飯がおすすめです。")),
+        QByteArray("The quick brown fox jumps over the lazy dog; 0123456789 abcdefghij."),
+        QByteArray("Please see the attached notes about the new terminal settings, thanks."),
+    };
+    return s;
+}
+
+// The rare words the queries look for: each in about one message in 2,000.
+const QString kTwoChars = QStringLiteral("鰻丼");
+const QString kFiveChars = QStringLiteral("炊飯器の蓋");
+
+QByteArray body()
+{
+    QByteArray b;
+    const int lines = 4 + int(rnd() % 3);
+    for (int l = 0; l < lines; ++l) {
+        b += sentences()[rnd() % sentences().size()];
+        if (rnd() % 4000 == 0)
+            b += ansi(QStringLiteral("昨日は") + kTwoChars + QStringLiteral("を食べました。"));
+        if (rnd() % 4000 == 0)
+            b += ansi(QStringLiteral("壊れた") + kFiveChars + QStringLiteral("を注文しました。"));
+        b += "\r\n";
+    }
+    return b;
+}
+
+QByteArray author(int a)
+{
+    return "net" + QByteArray::number(a).rightJustified(5, '0');
+}
+
+// A forum capture of the service's format; capture k holds forums F<k>A, F<k>B and F<k>C.
+qint64 writeCapture(const QString &path, int k)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    const QByteArray crlf("\r\n");
+    const QByteArray handleStem = ansi(QStringLiteral("ハンドル"));
+    const QByteArray titleStem = ansi(QStringLiteral("話題"));
+    const QByteArray forumTitle = ansi(QStringLiteral("会議室"));
+    QByteArray block = "ASCII net\r\n";
+    qint64 written = 0;
+    for (int n = 0; n < kNotesPerCapture; ++n) {
+        const int forum = n * 3 / kNotesPerCapture;
+        const QByteArray code = "F" + QByteArray::number(k) + char('A' + forum);
+        const int note = n % (kNotesPerCapture / 3 + 1) + 1;
+        const QByteArray noteLine =
+            " Note " + QByteArray::number(note) + ' ' + forumTitle + code + '(' + code + ')';
+        for (int m = 0; m < kMessagesPerNote; ++m) {
+            const int a = int(rnd() % kAuthors);
+            const int month = m < kMessagesPerNote / 2 ? 11 : 12;
+            const int day = 1 + (m * 27 / kMessagesPerNote);
+            block += noteLine + crlf;
+            block += (m == 0 ? QByteArray("[ BASENOTE ]")
+                             : "[ RESPONSE: " + QByteArray::number(m) + " of 49 ]") +
+                     crlf;
+            block += "Title: " + titleStem + QByteArray::number(n) + crlf;
+            block += "Bytes: 400 Author:" + author(a) + '(' + handleStem + QByteArray::number(a) +
+                     ")  Date :  Sun    " + QByteArray::number(month) + '/' +
+                     QByteArray::number(day).rightJustified(2, '0') + "/26 21:05" + crlf;
+            block += body() + crlf;
+            if (block.size() > (1 << 20)) {
+                written += f.write(block);
+                block.clear();
+            }
+        }
+    }
+    block += "F>\r\n";
+    written += f.write(block);
+    return written;
+}
+
+// Monthly mail or notice logs of about `bytes` in all.
+qint64 writeItems(const QString &dir, bool mail, qint64 bytes)
+{
+    QDir().mkpath(dir);
+    qint64 written = 0;
+    for (int month = 1; month <= 12 && written < bytes; ++month) {
+        QFile f(dir + QStringLiteral("/%26-") + QString::number(month).rightJustified(2, u'0') +
+                QStringLiteral(".log"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return written;
+        QByteArray b = mail ? "ASCII net mail\r\n\r\n" : "Information\r\n";
+        while (b.size() < bytes / 12) {
+            const int a = int(rnd() % kAuthors);
+            if (mail)
+                b += "From: " + author(a) + " (Name" + QByteArray::number(a) +
+                     ")\r\nTo: nuv00001\r\nSubject: " + ansi(QStringLiteral("ご連絡")) +
+                     "\r\nDate: 26/" + QByteArray::number(month) + "/10\r\n\r\n";
+            else
+                b += "Title: " + ansi(QStringLiteral("お知らせ")) + "\r\nBytes: 300  Date: 26/" +
+                     QByteArray::number(month) + "/10\r\n";
+            b += body() + "\r\n";
+        }
+        b += "#\r\n";
+        written += f.write(b);
+    }
+    return written;
+}
+
+qint64 peakRss()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray all = f.readAll();
+    const qsizetype p = all.indexOf("VmHWM:");
+    return p < 0 ? 0
+                 : all.mid(p + 6, all.indexOf('\n', p) - p - 6)
+                           .trimmed()
+                           .split(' ')
+                           .first()
+                           .toLongLong() *
+                       1024;
+}
+
+void resetPeakRss()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+qint64 storeBytes(const QString &P)
+{
+    qint64 n = 0;
+    for (const nuv::StoreFile &f : nuv::ListStoreFiles(P))
+        n += QFileInfo(nuv::JoinPath(P, f.relPath)).size();
+    return n;
+}
+
+// The first `limit` messages holding the text or by the author, file by file, without an index.
+int plainScan(const QString &P, const QString &text, const QString &authorId, int limit)
+{
+    int found = 0;
+    for (const nuv::StoreFile &f : nuv::ListStoreFiles(P)) {
+        QFile file(nuv::JoinPath(P, f.relPath));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        nuv::ScanState state;
+        nuv::ScanStoreBytes(f.kind, f.relPath, bytes, 0, state, [&](nuv::StoredMessage &&m) {
+            if (found >= limit)
+                return;
+            if (!authorId.isEmpty() ? m.authorId == authorId
+                                    : nuv::SearchedTextOf(m.kind, m.text).contains(text))
+                ++found;
+        });
+        if (found >= limit)
+            break;
+    }
+    return found;
+}
+
+int indexed(nuv::SearchIndex &index, const QString &text, const QString &authorId, int limit)
+{
+    nuv::SearchQuery q;
+    q.text = text;
+    q.author = authorId;
+    auto c = index.find(q);
+    nuv::SearchHit h;
+    int n = 0;
+    while (n < limit && c->next(h))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString tmp = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+    QTemporaryDir root(tmp + QStringLiteral("/nuvsearch-bench-XXXXXX"));
+    const QString P = root.filePath(QStringLiteral("nuv"));
+    QDir().mkpath(P);
+    nuv::ScriptedPrompter prompter;
+    nuv::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0)));
+    nuv::AppContext ctx(prompter, clock);
+    ctx.settings.programDir = P;
+    ctx.settings.logmaxline = 20000;
+
+    // The store: four captures filed, the time of the filing is that of one full split.
+    double splitSeconds = 0;
+    qint64 captured = 0;
+    for (int k = 1; k <= 4; ++k) {
+        const QString capture = root.filePath(QStringLiteral("capture%1.log").arg(k));
+        captured += writeCapture(capture, k);
+        QElapsedTimer t;
+        t.start();
+        nuv::SplitForumLog(ctx, capture);
+        splitSeconds += t.nsecsElapsed() / 1e9;
+        QFile::remove(capture);
+    }
+    writeItems(P + QStringLiteral("/mail"), true, 15000000);
+    writeItems(P + QStringLiteral("/sysinfo"), false, 5000000);
+    const qint64 store = storeBytes(P);
+    std::printf("store: %.1f MB in %lld files (forum captures %.1f MB)\n", store / 1e6,
+                qint64(nuv::ListStoreFiles(P).size()), captured / 1e6);
+    std::printf("full split of the forum captures: %.2f s (%.1f MB/s)\n", splitSeconds,
+                captured / 1e6 / splitSeconds);
+
+    nuv::SearchIndex index(P);
+    resetPeakRss();
+    QElapsedTimer t;
+    t.start();
+    if (!index.rebuild()) {
+        std::printf("index build failed\n");
+        return 1;
+    }
+    const double buildSeconds = t.nsecsElapsed() / 1e9;
+    std::printf("index build: %.2f s, %.1f MB/s, peak RSS %.0f MB, %lld messages, index file "
+                "%.0f MB; build/split = %.2f\n",
+                buildSeconds, store / 1e6 / buildSeconds, peakRss() / 1e6, index.messageCount(),
+                QFileInfo(nuv::SearchIndexPath(P)).size() / 1e6, buildSeconds / splitSeconds);
+
+    const QString someone = QString::fromLatin1(author(4242));
+    const struct {
+        const char *what;
+        QString text;
+        QString author;
+    } queries[] = {{"2-char word", kTwoChars, {}},
+                   {"5-char phrase", kFiveChars, {}},
+                   {"author ID", {}, someone}};
+    std::printf("%-14s %8s %10s %8s %10s %8s\n", "query (first 100)", "index n", "index ms",
+                "scan n", "scan ms", "speedup");
+    for (const auto &q : queries) {
+        t.restart();
+        const int n = indexed(index, q.text, q.author, 100);
+        const double ims = t.nsecsElapsed() / 1e6;
+        t.restart();
+        const int s = plainScan(P, q.text, q.author, 100);
+        const double sms = t.nsecsElapsed() / 1e6;
+        std::printf("%-17s %8d %10.2f %8d %10.1f %7.0fx\n", q.what, n, ims, s, sms, sms / ims);
+    }
+
+    // A fifth capture filed, then the index brought up to date as the filing's listener does.
+    const QString capture = root.filePath(QStringLiteral("capture5.log"));
+    const qint64 fifth = writeCapture(capture, 5);
+    t.restart();
+    nuv::SplitForumLog(ctx, capture);
+    const double fileSeconds = t.nsecsElapsed() / 1e9;
+    QStringList dirs;
+    for (const char *c : {"F5A", "F5B", "F5C"})
+        dirs << nuv::JoinPath(P, QLatin1String(c));
+    t.restart();
+    const int changed = index.sync(dirs);
+    const double updateSeconds = t.nsecsElapsed() / 1e9;
+    std::printf("filing a %.1f MB capture: %.2f s; index update: %.2f s (%d files), "
+                "update/filing = %.2f\n",
+                fifth / 1e6, fileSeconds, updateSeconds, changed, updateSeconds / fileSeconds);
+    return 0;
+}

@@ -1,0 +1,426 @@
+// The search index over the store: what a query finds, how the index follows the store (the
+// filing's notices, its own catch-up, a missing or broken index file), and opening a hit.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include "app/app_context.h"
+#include "forumlog/splitter.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "registry/forum_table.h"
+#include "search/search_flows.h"
+#include "search/search_form.h"
+#include "search/search_index.h"
+#include "search/search_messages.h"
+#include "support/test_support.h"
+
+namespace nuv
+{
+namespace
+{
+
+using test::Ansi;
+using test::FormRecorder;
+using test::S;
+using test::TestEnv;
+
+struct Msg {
+    int note;
+    int response; // 0: the base note
+    const char *author;
+    const char *handle;
+    const char *date; // MM/DD/YY
+    const char *title;
+    const char *body;
+};
+
+QByteArray MessageBytes(const QString &forumTitle, const QString &code, const Msg &m)
+{
+    QStringList lines;
+    lines << QString() << QStringLiteral(" Note %1 %2(%3)").arg(m.note).arg(forumTitle, code);
+    lines << (m.response == 0 ? QStringLiteral("[ BASENOTE ]")
+                              : QStringLiteral("[ RESPONSE: %1 of 9 ]").arg(m.response));
+    lines << QStringLiteral("Title: ") + S(m.title);
+    lines << QStringLiteral("Bytes: 100 Author:%1(%2)  Date :  Sun    %3 21:05")
+                 .arg(QString::fromLatin1(m.author), S(m.handle), QString::fromLatin1(m.date));
+    for (const QString &l : S(m.body).split(QLatin1Char('\n')))
+        lines << l;
+    return test::AnsiLines(lines);
+}
+
+// A store laid out as the filing leaves it.
+struct Store {
+    TestEnv env;
+    QString P = env.programDir();
+
+    QString forumLog(const QString &dir, const QString &name)
+    {
+        MakeDir(JoinPath(P, dir));
+        return JoinPath(JoinPath(P, dir), name);
+    }
+    void append(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(bytes);
+    }
+    void file(const QString &dir, const QString &name, const QString &title, const QString &code,
+              const QList<Msg> &msgs)
+    {
+        QByteArray bytes;
+        for (const Msg &m : msgs)
+            bytes += MessageBytes(title, code, m);
+        append(forumLog(dir, name), bytes);
+    }
+
+    // Two forums, a mail log and a notice log.
+    void fill()
+    {
+        file(QStringLiteral("COOK"), QStringLiteral("%01226.log"), S("料理の部屋"),
+             QStringLiteral("COOK"),
+             {{1, 0, "net00001", "さくら", "03/30/97", "鍋の季節",
+               "今日の料理は鍋です。\n具は白菜。"},
+              {1, 1, "net00002", "たろう", "03/31/97", "Re:鍋の季節",
+               "写真を撮りました。料理の写真です。"},
+              {1, 2, "net00003", "はなこ", "04/02/97", "Re:鍋の季節", "理料ではなく、料 理です"},
+              {1, 3, "net00002", "たろう", "04/05/97", "Rice",
+               "My new Rice Cooker works. 炊飯器 A型"}});
+        file(QStringLiteral("TRIP"), QStringLiteral("%00226.log"), S("旅の広場"),
+             QStringLiteral("TRIP"),
+             {{2, 0, "net00004", "じろう", "12/10/26", "京都", "京都の写真と料理"},
+              {2, 1, "net00001", "さくら", "12/11/26", "Re:京都", "a cat sat"}});
+        MakeDir(JoinPath(P, QStringLiteral("mail")));
+        append(JoinPath(P, QStringLiteral("mail/%97-03.log")),
+               test::AnsiLines({QStringLiteral("ASCII net mail"), QString(),
+                                QStringLiteral("From: ABC12345 (Taro)"),
+                                QStringLiteral("To: MYID0001"), QStringLiteral("Subject: hello"),
+                                QStringLiteral("Date: 97/03/30"), QString(), S("こんにちは"),
+                                QString(), QStringLiteral("From: XYZ00001 (Hana)"),
+                                QStringLiteral("To: MYID0001"), S("Subject: 料理教室"),
+                                QStringLiteral("Date: 97/03/31"), QString(), S("炊飯器の使い方"),
+                                QStringLiteral("#")}));
+        MakeDir(JoinPath(P, QStringLiteral("sysinfo")));
+        append(JoinPath(P, QStringLiteral("sysinfo/%97-03.log")),
+               test::AnsiLines({QStringLiteral("Information"), S("Title: 保守のお知らせ"),
+                                QStringLiteral("Bytes: 120  Date: 97/03/30"),
+                                S("保守作業で止まります"), QStringLiteral("#")}));
+    }
+};
+
+// Every hit of a query as "kind source number", in the order found.
+QStringList Find(SearchIndex &index, const SearchQuery &q)
+{
+    QStringList out;
+    auto c = index.find(q);
+    SearchHit h;
+    while (c->next(h))
+        out << StoreKindWord(h.kind) + QLatin1Char(' ') + h.forumCode + QLatin1Char(' ') +
+                   HitNumberText(h);
+    EXPECT_TRUE(c->failure().text.isEmpty()) << c->failure().text.toStdString();
+    return out;
+}
+
+QStringList Find(SearchIndex &index, const QString &text)
+{
+    SearchQuery q;
+    q.text = text;
+    return Find(index, q);
+}
+
+QStringList L(std::initializer_list<const char *> texts)
+{
+    QStringList out;
+    for (const char *t : texts)
+        out << S(t);
+    return out;
+}
+
+QSet<QString> Set(const QStringList &l)
+{
+    return QSet<QString>(l.begin(), l.end());
+}
+
+class SearchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store.fill();
+        ASSERT_TRUE(index.rebuild());
+    }
+    Store store;
+    SearchIndex index{store.P};
+};
+
+TEST_F(SearchTest, WordsOfAnyLengthFindEveryMessageHoldingThemAll)
+{
+    const struct {
+        const char *query;
+        std::initializer_list<const char *> hits;
+    } cases[] = {
+        {"料理", {"forum TRIP 2", "mail  #2", "forum COOK 1/1", "forum COOK 1"}},
+        {"鍋", {"forum COOK 1/2", "forum COOK 1/1", "forum COOK 1"}}, // also in titles
+        {"理", {"forum TRIP 2", "mail  #2", "forum COOK 1/2", "forum COOK 1/1", "forum COOK 1"}},
+        {"写真", {"forum TRIP 2", "forum COOK 1/1"}},
+        {"料理 写真", {"forum TRIP 2", "forum COOK 1/1"}},
+        {"写真　京都", {"forum TRIP 2"}}, // a full-width blank separates words too
+        {"炊飯器", {"mail  #2", "forum COOK 1/3"}},
+        {"rice cooker", {"forum COOK 1/3"}},
+        {"RICE", {"forum COOK 1/3"}},
+        {"a型", {"forum COOK 1/3"}},
+        {"at", {"forum TRIP 2/1"}}, // "a cat sat"; never the header's "Date :"
+        {"お知らせ", {"info  #1"}},
+        {"料理を", {}},
+        {"理料 料理", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Set(Find(index, S(c.query))), Set(L(c.hits))) << c.query;
+}
+
+TEST_F(SearchTest, AuthorForumKindAndDatesNarrow)
+{
+    auto q = [](const char *text) {
+        SearchQuery s;
+        s.text = S(text);
+        return s;
+    };
+    SearchQuery byId = q("");
+    byId.author = QStringLiteral("NET00002");
+    EXPECT_EQ(Find(index, byId), L({"forum COOK 1/3", "forum COOK 1/1"}));
+    SearchQuery byHandle = q("料理");
+    byHandle.author = S("さくら");
+    EXPECT_EQ(Find(index, byHandle), L({"forum COOK 1"}));
+    SearchQuery byForum = q("料理");
+    byForum.forum = QStringLiteral("trip");
+    EXPECT_EQ(Find(index, byForum), L({"forum TRIP 2"}));
+    SearchQuery mailOnly = q("料理");
+    mailOnly.kind = StoreKind::Mail;
+    EXPECT_EQ(Find(index, mailOnly), L({"mail  #2"}));
+    SearchQuery april = q("鍋");
+    april.since = QStringLiteral("1997-04-01");
+    april.until = QStringLiteral("1997-04-02");
+    EXPECT_EQ(Find(index, april), L({"forum COOK 1/2"}));
+    SearchQuery since2000 = q("");
+    since2000.since = QStringLiteral("2000-01-01");
+    EXPECT_EQ(Find(index, since2000), L({"forum TRIP 2/1", "forum TRIP 2"}));
+}
+
+TEST_F(SearchTest, HitsTellTheirPlaceAndMarkTheWord)
+{
+    SearchQuery q;
+    q.text = S("白菜");
+    auto c = index.find(q);
+    SearchHit h;
+    ASSERT_TRUE(c->next(h));
+    EXPECT_EQ(h.path, JoinPath(store.P, QStringLiteral("COOK/%01226.log")));
+    EXPECT_EQ(h.line, 2); // the note line, after the empty line every filed message starts with
+    EXPECT_EQ(h.date, QStringLiteral("1997-03-30"));
+    EXPECT_EQ(HitAuthorText(h), S("net00001(さくら)"));
+    EXPECT_EQ(h.title, S("鍋の季節"));
+    const QString text = HitText(h);
+    EXPECT_TRUE(text.startsWith(QStringLiteral(" Note 1 "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(S("具は白菜。"))) << text.toStdString();
+    EXPECT_EQ(HitSnippet(text, SearchWords(S("白菜")), h.kind), S("具は【白菜】。"));
+    EXPECT_FALSE(c->next(h));
+}
+
+TEST_F(SearchTest, InvalidBytesDoNotHideTheValidWords)
+{
+    QByteArray bytes = MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                    {3, 0, "net00009", "x", "12/12/26", "noise", "zz"});
+    bytes.replace("zz", QByteArray("\x85\xa0\xfe") + Ansi(S("みかんの")) + "\xff\x80" +
+                            Ansi(S("箱")) + "\xfd");
+    store.append(store.forumLog(QStringLiteral("TRIP"), QStringLiteral("%00326.log")), bytes);
+    ASSERT_EQ(index.sync(), 1);
+    EXPECT_EQ(Find(index, S("みかん")), L({"forum TRIP 3"}));
+    EXPECT_EQ(Find(index, S("箱")), L({"forum TRIP 3"}));
+}
+
+TEST_F(SearchTest, FollowsTheStoreFileByFile)
+{
+    const QString log = JoinPath(store.P, QStringLiteral("COOK/%01226.log"));
+    // A note log grows: only the new message is read.
+    store.append(log, MessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
+                                   {1, 4, "net00005", "ごろう", "04/06/97", "Re", "土鍋ごはん"}));
+    EXPECT_EQ(index.sync(), 1);
+    EXPECT_EQ(Find(index, S("土鍋")), L({"forum COOK 1/4"}));
+    EXPECT_EQ(index.droppedMessages(), 0);
+    EXPECT_EQ(index.sync(), 0);
+    // Rewritten shorter (an interrupted filing rolled back): read again whole.
+    QFile::resize(log, 0);
+    store.file(QStringLiteral("COOK"), QStringLiteral("%01226.log"), S("料理の部屋"),
+               QStringLiteral("COOK"), {{1, 0, "net00001", "さくら", "03/30/97", "t", "おでん"}});
+    EXPECT_EQ(index.sync({log}), 1);
+    EXPECT_EQ(Find(index, S("土鍋")), QStringList());
+    EXPECT_EQ(Find(index, S("おでん")), L({"forum COOK 1"}));
+    // Gone: its messages with it.
+    QFile::remove(log);
+    EXPECT_EQ(index.sync({JoinPath(store.P, QStringLiteral("COOK"))}), 1);
+    EXPECT_EQ(Find(index, S("おでん")), QStringList());
+    EXPECT_GT(index.droppedMessages(), 0);
+    // The latest capture kept beside the logs is no store file.
+    store.file(QStringLiteral("COOK"), QStringLiteral("COOK.log"), S("料理の部屋"),
+               QStringLiteral("COOK"), {{1, 0, "net00001", "さくら", "03/30/97", "t", "おでん"}});
+    EXPECT_EQ(index.sync(), 0);
+}
+
+TEST_F(SearchTest, FilingAndForumDeletionUpdateTheIndexRightAway)
+{
+    SearchIndexUpdates updates;
+    store.env.ctx.storeUpdates = &updates;
+    AppendRecords(
+        ForumTable::path(store.env.ctx),
+        {ForumEntry{QStringLiteral("TRIP"), S("旅の広場"), QStringLiteral("always"), {}, {}}
+             .recordLine()});
+    const QString capture = JoinPath(store.env.ctx.settings.logDir, QStringLiteral("trip.log"));
+    test::WriteAll(capture,
+                   QByteArray("TRIP> read\r\n") +
+                       MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                    {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}) +
+                       "TRIP> ");
+    SplitForumLog(store.env.ctx, capture);
+    ASSERT_EQ(store.env.ctx.dialog.StatusFlag, 0);
+    // Looked up without any catch-up of the index's own.
+    SearchIndex fresh(store.P);
+    ASSERT_EQ(fresh.open(), SearchIndex::State::Ready);
+    EXPECT_EQ(Find(fresh, S("沖縄")), L({"forum TRIP 7"}));
+
+    store.env.prompter.queueAnswer(Answer::Yes); // delete the logs too
+    DeleteForum(store.env.ctx, QStringLiteral("TRIP"));
+    EXPECT_FALSE(DirExists(JoinPath(store.P, QStringLiteral("TRIP"))));
+    EXPECT_EQ(Find(fresh, S("沖縄")), QStringList());
+    EXPECT_EQ(Find(fresh, S("京都")), QStringList());
+    EXPECT_EQ(fresh.sync(), 0);
+}
+
+TEST_F(SearchTest, AMissingOrBrokenIndexIsBuiltAgainFromTheStore)
+{
+    const QString file = SearchIndexPath(store.P);
+    EXPECT_EQ(QFileInfo(file).permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    index.close();
+
+    const struct {
+        const char *what;
+        std::function<void()> harm;
+        Message told;
+    } cases[] = {
+        {"deleted", [&] { QFile::remove(file); }, kIndexMissing},
+        {"garbage header",
+         [&] {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(100, 'x'));
+         },
+         kIndexDamaged},
+        {"cut short", [&] { QFile::resize(file, QFileInfo(file).size() / 2); }, kIndexDamaged},
+        {"not a database", [&] { test::WriteAll(file, "hello"); }, kIndexDamaged},
+    };
+    for (const auto &c : cases) {
+        c.harm();
+        store.env.prompter.clear();
+        SearchIndex again(store.P);
+        QString status;
+        ASSERT_TRUE(PrepareSearchIndex(store.env.ctx, again, {}, &status)) << c.what;
+        EXPECT_EQ(store.env.prompter.texts(), QStringList({c.told.text})) << c.what;
+        EXPECT_EQ(status, kIndexRebuiltText) << c.what;
+        EXPECT_EQ(Set(Find(again, S("写真"))), Set(L({"forum TRIP 2", "forum COOK 1/1"})))
+            << c.what;
+    }
+
+    // Stale: the store changed behind the index's back; caught up before the search.
+    store.append(store.forumLog(QStringLiteral("TRIP"), QStringLiteral("%00226.log")),
+                 MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                              {2, 2, "net00001", "さくら", "12/12/26", "Re", "五重塔の写真"}));
+    store.env.prompter.clear();
+    SearchIndex stale(store.P);
+    QString status;
+    ASSERT_TRUE(PrepareSearchIndex(store.env.ctx, stale, {}, &status));
+    EXPECT_TRUE(store.env.prompter.texts().isEmpty());
+    EXPECT_TRUE(status.startsWith(kIndexCaughtUpText)) << status.toStdString();
+    EXPECT_EQ(Find(stale, S("五重塔")), L({"forum TRIP 2/2"}));
+}
+
+TEST_F(SearchTest, OpeningAHitShowsItInItsReader)
+{
+    FormRecorder forms(store.env.ctx);
+    AppContext &ctx = store.env.ctx;
+    // The split for reading, as its progress dialog makes it: the note with its responses.
+    forms.on(Form::frmlogshow, [](AppContext &c) {
+        c.reader.view.reset(true, {});
+        LogNote note;
+        note.number = 1;
+        c.reader.view.notes.append(note);
+        for (int r = 1; r <= 3; ++r) {
+            LogResponse response;
+            response.note = 1;
+            response.number = r;
+            c.reader.view.responses.append(response);
+        }
+    });
+    forms.on(Form::cmntnote, {});
+    forms.on(Form::mailshow, {});
+    forms.on(Form::sysshow, {});
+
+    SearchForm form(ctx);
+    form.query = S("写真");
+    form.kindIndex = 1; // forums
+    form.forumIndex = 0;
+    ASSERT_TRUE(form.search());
+    while (!form.finished())
+        form.fetch(1);
+    ASSERT_EQ(form.results.size(), 2);
+    EXPECT_EQ(form.results.at(1).snippet, S("【写真】を撮りました。料理の写真です。"));
+    ASSERT_TRUE(form.open(1));
+    EXPECT_EQ(forms.opened, L({"frmlogshow", "cmntnote"}));
+    EXPECT_EQ(ctx.dialog.CurrentForumCode, QStringLiteral("COOK"));
+    EXPECT_EQ(ctx.reader.ReaderLogPath, JoinPath(store.P, QStringLiteral("COOK/%01226.log")));
+    EXPECT_EQ(ctx.reader.view.currentNote, 1);
+    EXPECT_EQ(ctx.reader.view.currentResponse, 1);
+
+    form.query = S("炊飯器");
+    form.kindIndex = 2; // mail
+    ASSERT_TRUE(form.search());
+    form.fetch(10);
+    ASSERT_EQ(form.results.size(), 1);
+    ASSERT_TRUE(form.open(0));
+    EXPECT_EQ(forms.opened.last(), QStringLiteral("mailshow"));
+    EXPECT_EQ(ctx.reader.ReceivedMailList.current, 2);
+    EXPECT_EQ(ctx.reader.ReceivedMailList.at(2).senderId, QStringLiteral("XYZ00001"));
+
+    form.query = S("保守");
+    form.kindIndex = 0;
+    ASSERT_TRUE(form.search());
+    form.fetch(10);
+    ASSERT_EQ(form.results.size(), 1);
+    ASSERT_TRUE(form.open(0));
+    EXPECT_EQ(forms.opened.last(), QStringLiteral("sysshow"));
+    EXPECT_EQ(ctx.reader.ReceivedMailList.current, 1);
+}
+
+TEST_F(SearchTest, TheFormChecksItsInputs)
+{
+    SearchForm form(store.env.ctx);
+    EXPECT_FALSE(form.search());
+    form.query = S("料理");
+    form.since = QStringLiteral("1997/03/30");
+    EXPECT_FALSE(form.search());
+    EXPECT_EQ(store.env.prompter.texts(), QStringList({kEmptyQuery.text, kBadSearchDate.text}));
+    form.since.clear();
+    form.limit = 2;
+    ASSERT_TRUE(form.search());
+    while (!form.finished())
+        form.fetch(1);
+    EXPECT_EQ(form.results.size(), 2);
+    EXPECT_FALSE(form.open(-1));
+    EXPECT_EQ(store.env.prompter.texts().last(), kNoResultChosen.text);
+}
+
+} // namespace
+} // namespace nuv

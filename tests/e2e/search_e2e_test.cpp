@@ -1,12 +1,23 @@
 // The search of the real program over the demo: the index follows a headless patrol in the
 // same run, and `nuvkirmo search` answers on the command line.
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
-#include "e2e/demo_fixture.h"
+#include "e2e/demo_context.h"
+#include "search/search_flows.h"
 #include "search/search_index.h"
+#include "search/ui/frmsearch.h"
 #include "support/test_support.h"
 
 namespace nuv::e2e
@@ -14,7 +25,10 @@ namespace nuv::e2e
 namespace
 {
 
+using nuv::test::Click;
+using nuv::test::Find;
 using nuv::test::S;
+using nuv::test::WhenModal;
 
 struct SearchRun {
     int exitCode = -1;
@@ -97,6 +111,51 @@ TEST(SearchE2e, APatrolFilesIntoTheIndexAndTheCommandLineFindsIt)
         Search(demo, {S("栗"), QStringLiteral("--since"), QStringLiteral("09/07/26")}).exitCode, 2);
     EXPECT_EQ(Search(demo, {}).exitCode, 2);
     EXPECT_EQ(Search(demo, {S("栗"), QStringLiteral("--bogus")}).exitCode, 2);
+}
+
+// In the desktop program the hit opens in the forum reader's message window, whose 前へ/後へ walk
+// the other responses of the note around it.
+TEST(SearchE2e, AHitOpensInTheMessageWindow)
+{
+    Demo demo;
+    ASSERT_TRUE(demo.ok());
+    ASSERT_EQ(demo.patrol().exitCode, 0);
+    DemoContext desk(demo);
+
+    QString body;
+    bool canStep = false;
+    QElapsedTimer waited;
+    waited.start();
+    // The handed-over query is searched once the dialog is up (the demo had no index, so it is
+    // made first) and the hits stream in: look again later until they are all there, so that
+    // the search is never held up under this check.
+    std::function<void(QDialog *)> whenFound = [&](QDialog *d) {
+        auto *grid = Find<QTableView>(d, QStringLiteral("lstresult"));
+        auto *dialog = static_cast<FrmsearchDialog *>(d);
+        if ((grid->model()->rowCount() == 0 || !dialog->model().finished()) &&
+            waited.elapsed() < 60000) {
+            QTimer::singleShot(50, d, [&whenFound, d] { whenFound(d); });
+            return;
+        }
+        if (grid->model()->rowCount() != 1) {
+            ADD_FAILURE() << Find<QLabel>(d, QStringLiteral("lblstatus"))->text().toStdString();
+            d->reject();
+            return;
+        }
+        grid->selectRow(0);
+        WhenModal(QStringLiteral("cmntnote"), [&](QDialog *m) {
+            body = Find<QPlainTextEdit>(m, QStringLiteral("cmntTxt"))->toPlainText();
+            canStep = Find<QPushButton>(m, QStringLiteral("swprecmnt"))->isEnabled() ||
+                      Find<QPushButton>(m, QStringLiteral("swaftercmnt"))->isEnabled();
+            Click(m, "swend");
+        });
+        Click(d, "swopen");
+        d->reject();
+    };
+    WhenModal(QStringLiteral("frmsearch"), whenFound);
+    OpenSearch(desk.ctx, S("栗ご飯"));
+    EXPECT_TRUE(body.contains(S("栗ご飯"))) << body.toStdString();
+    EXPECT_TRUE(canStep);
 }
 
 } // namespace

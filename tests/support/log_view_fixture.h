@@ -83,7 +83,7 @@ public:
         const FixtureLog *log = it != logs.constEnd()    ? &*it
                                 : any != logs.constEnd() ? &*any
                                                          : nullptr;
-        if (!log || log->responses.isEmpty() && log->notes.isEmpty()) {
+        if (!log || (log->responses.isEmpty() && log->notes.isEmpty())) {
             ctx.reader.view.reset(ctx.settings.logmemorycheck == 1, ctx.settings.programDir);
             ctx.dialog.StatusFlag = 1;
             return;

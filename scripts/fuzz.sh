@@ -29,7 +29,7 @@ seeds() {
 
 status=0
 mkdir -p "$build/crashes"
-for t in cp932 quoted_fields splitter mail_info index_listing help_file; do
+for t in cp932 quoted_fields splitter mail_info index_listing help_file library_list; do
     corpus="$build/corpus/$t"
     mkdir -p "$corpus"
     for s in $(seeds "$t"); do cp -n "$s" "$corpus/" 2>/dev/null || true; done

@@ -193,8 +193,8 @@ void CleanUpAfterReading(const AppContext &ctx, ReadingCleanup cleanup)
 
 bool SplitForReading(AppContext &ctx, const QString &path)
 {
-    RemoveReadingFiles(ctx.settings.programDir);
-    // Nothing of an earlier reading stays listed, whatever the split does.
+    // Nothing of an earlier reading stays listed, whatever the split does (the split itself
+    // removes an earlier reading's files before it writes its own).
     ctx.reader.view.reset(ctx.settings.logmemorycheck == 1, ctx.settings.programDir);
     ctx.dialog.StatusFlag = 0;
     SplitLogForReading(ctx, path);

@@ -58,25 +58,28 @@ char16_t pairChar(unsigned char lead, unsigned char trail)
 
 QString DecodeAnsi(QByteArrayView bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    // Never more characters than bytes: written in place, then cut to size.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    char16_t *const start = o;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            out.append(QChar(char16_t(b)));
+            *o++ = char16_t(b);
         } else if (b >= 0xA1 && b <= 0xDF) {
-            out.append(QChar(char16_t(0xFF61 + b - 0xA1)));
+            *o++ = char16_t(0xFF61 + b - 0xA1);
         } else if (i + 1 < n && pairChar(b, p[i + 1]) != 0) {
-            out.append(QChar(pairChar(b, p[i + 1])));
+            *o++ = pairChar(b, p[i + 1]);
             ++i;
         } else {
             // Not a character: keep the byte. A lead byte without a valid trail escapes alone,
             // so the next byte (often a CR or LF) is read as what it is.
-            out.append(QChar(char16_t(kEscapeBase + (b - 0x80))));
+            *o++ = char16_t(kEscapeBase + (b - 0x80));
         }
     }
+    out.truncate(o - start);
     return out;
 }
 

@@ -29,17 +29,19 @@ bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index,
             *status = text;
     };
     say({});
-    switch (index.open()) {
+    const SearchIndex::State state = index.open();
+    switch (state) {
     case SearchIndex::State::Missing:
         if (!RebuildSearchIndex(ctx, index, progress))
             return false;
         Tell(ctx, kIndexMissing);
         say(kIndexRebuiltText);
         return true;
+    case SearchIndex::State::Outdated:
     case SearchIndex::State::Damaged:
         if (!RebuildSearchIndex(ctx, index, progress))
             return false;
-        Tell(ctx, kIndexDamaged);
+        Tell(ctx, state == SearchIndex::State::Outdated ? kIndexOutdated : kIndexDamaged);
         say(kIndexRebuiltText);
         return true;
     case SearchIndex::State::Ready:

@@ -5,9 +5,13 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 #include <sqlite3.h>
 
 #include "platform/atomic_file.h"
+#include "search/gram_postings.h"
 #include "platform/paths.h"
 
 namespace nuv
@@ -56,8 +60,14 @@ public:
 
     Stmt &bind(int i, const QString &v)
     {
-        const QByteArray u = v.toUtf8();
-        check(sqlite3_bind_text(m_s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT));
+        check(sqlite3_bind_text16(m_s, i, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Stmt &bind(int i, QByteArrayView v)
+    {
+        // An empty view may have no data, which SQLite would take for NULL.
+        check(sqlite3_bind_blob(m_s, i, v.isEmpty() ? "" : v.data(), int(v.size()),
+                                SQLITE_TRANSIENT));
         return *this;
     }
     Stmt &bind(int i, qint64 v)
@@ -87,10 +97,16 @@ public:
     }
     QString text(int c) const
     {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_s, c)),
-                                 sqlite3_column_bytes(m_s, c));
+        const void *t = sqlite3_column_text16(m_s, c);
+        return QString(static_cast<const QChar *>(t), sqlite3_column_bytes16(m_s, c) / 2);
     }
     qint64 int64(int c) const { return sqlite3_column_int64(m_s, c); }
+    // Valid until the next step or reset.
+    QByteArrayView blob(int c) const
+    {
+        return {static_cast<const char *>(sqlite3_column_blob(m_s, c)),
+                sqlite3_column_bytes(m_s, c)};
+    }
 
 private:
     void check(int rc)
@@ -106,20 +122,21 @@ const char kSchema[] =
     "CREATE TABLE meta(key TEXT PRIMARY KEY, value);"
     "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT UNIQUE NOT NULL, kind INTEGER,"
     " size INTEGER, mtime INTEGER, indexed INTEGER, lines INTEGER, items INTEGER, tail INTEGER);"
-    "CREATE TABLE messages(id INTEGER PRIMARY KEY AUTOINCREMENT, file INTEGER NOT NULL,"
+    "CREATE TABLE messages(id INTEGER PRIMARY KEY, file INTEGER NOT NULL,"
     " kind INTEGER, forum TEXT COLLATE NOCASE, source TEXT, note INTEGER, response INTEGER,"
     " date TEXT, author TEXT COLLATE NOCASE, handle TEXT, title TEXT, line INTEGER,"
     " offset INTEGER, length INTEGER);"
     "CREATE INDEX messages_file ON messages(file);"
-    "CREATE INDEX messages_author ON messages(author);"
-    "CREATE INDEX messages_handle ON messages(handle);"
-    "CREATE VIRTUAL TABLE text USING fts5(t, tokenize='trigram case_sensitive 1', content='');"
-    "CREATE VIRTUAL TABLE grams USING fts5(g, tokenize='ascii', content='', detail='none');"
-    "INSERT INTO meta VALUES('format', 1);"
-    "INSERT INTO meta VALUES('dropped', 0);";
+    "CREATE TABLE postings(gram INTEGER NOT NULL, first INTEGER NOT NULL, ids BLOB NOT NULL);"
+    "CREATE INDEX postings_gram ON postings(gram, first);"
+    "INSERT INTO meta VALUES('format', 2);"
+    "INSERT INTO meta VALUES('dropped', 0);"
+    "INSERT INTO meta VALUES('next', 1);";
 
-const qint64 kFormat = 1;
+const qint64 kFormat = 2;
 const qint64 kTailBytes = 4096;
+// The postings gathered in memory before they are written.
+const qint64 kPostingMemory = qint64(64) << 20;
 
 // ASCII letters made small; nothing else changes, so that offsets into the text still hold.
 QString foldAscii(QString t)
@@ -128,52 +145,6 @@ QString foldAscii(QString t)
         if (c.unicode() >= 'A' && c.unicode() <= 'Z')
             c = QChar(c.unicode() + 32);
     return t;
-}
-
-bool isAscii(const QString &w)
-{
-    for (QChar c : w)
-        if (c.unicode() >= 128)
-            return false;
-    return true;
-}
-
-QString hex(quint64 v, int width)
-{
-    return QStringLiteral("%1").arg(v, width, 16, QLatin1Char('0'));
-}
-
-// The gram of a one- or two-character word that holds a character outside ASCII.
-QString gramOf(const QString &w)
-{
-    if (w.size() == 1)
-        return QLatin1Char('u') + hex(w.at(0).unicode(), 4);
-    return QLatin1Char('b') + hex((quint32(w.at(0).unicode()) << 16) | w.at(1).unicode(), 8);
-}
-
-// Every such gram of a (folded) text, each once.
-QString gramsOf(const QString &t)
-{
-    QSet<quint32> uni;
-    QSet<quint32> bi;
-    const qsizetype n = t.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = t.at(i).unicode();
-        if (c >= 128)
-            uni.insert(c);
-        if (i + 1 < n && c != u'\n') {
-            const char16_t d = t.at(i + 1).unicode();
-            if (d != u'\n' && (c >= 128 || d >= 128))
-                bi.insert((quint32(c) << 16) | d);
-        }
-    }
-    QString out;
-    out.reserve((uni.size() * 6) + (bi.size() * 10));
-    for (quint32 u : uni)
-        out += QLatin1Char('u') + hex(u, 4) + QLatin1Char(' ');
-    for (quint32 b : bi)
-        out += QLatin1Char('b') + hex(b, 8) + QLatin1Char(' ');
-    return out;
 }
 
 quint64 fnv(QByteArrayView bytes)
@@ -225,6 +196,9 @@ sqlite3 *openDb(const QString &path, int flags)
         throw e;
     }
     sqlite3_busy_timeout(db, 10000);
+    // Room for the pages an update touches; without it a large update reads and writes the
+    // same pages again and again.
+    sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -241,10 +215,9 @@ public:
     explicit Writer(sqlite3 *db, QString programDir)
         : m_db(db), m_dir(std::move(programDir)),
           m_msg(db, QStringLiteral("INSERT INTO messages(file,kind,forum,source,note,response,"
-                                   "date,author,handle,title,line,offset,length) "
-                                   "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)")),
-          m_text(db, QStringLiteral("INSERT INTO text(rowid,t) VALUES(?,?)")),
-          m_grams(db, QStringLiteral("INSERT INTO grams(rowid,g) VALUES(?,?)")),
+                                   "date,author,handle,title,line,offset,length,id) "
+                                   "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")),
+          m_newList(db, QStringLiteral("INSERT INTO postings(gram,first,ids) VALUES(?,?,?)")),
           m_findFile(db, QStringLiteral("SELECT id,size,mtime,indexed,lines,items,tail FROM "
                                         "files WHERE path=?")),
           m_newFile(db, QStringLiteral("INSERT INTO files(path,kind) VALUES(?,?)")),
@@ -325,13 +298,13 @@ public:
                 .bind(11, m.line)
                 .bind(12, m.offset)
                 .bind(13, m.length)
+                .bind(14, m_nextId)
                 .run();
-            const qint64 id = sqlite3_last_insert_rowid(m_db);
-            const QString folded = foldAscii(SearchedTextOf(m.kind, m.text));
-            m_text.bind(1, id).bind(2, folded).run();
-            m_grams.bind(1, id).bind(2, gramsOf(folded)).run();
+            m_postings.add(m_nextId++, m.searched, m.authorId, m.handle);
             ++m_messages;
         });
+        if (m_postings.memoryBytes() > kPostingMemory)
+            writePostings();
         r.indexed += bytes.size();
         r.size = r.indexed;
         r.mtime = mtime;
@@ -379,10 +352,24 @@ public:
         return true;
     }
 
+    // Writes the postings gathered so far, a row for each key. The rows go to the end of the
+    // table; only the small index of keys is written all over, so an update stays cheap however
+    // large the index has grown.
+    void writePostings()
+    {
+        m_postings.forEach([&](const GramPostings::List &l) {
+            m_newList.bind(1, qint64(l.key)).bind(2, l.first).bind(3, l.deltas).run();
+        });
+        m_postings.clear();
+    }
+
     void finish()
     {
+        writePostings();
         Stmt s(m_db, QStringLiteral("UPDATE meta SET value=value+? WHERE key='dropped'"));
         s.bind(1, m_dropped).run();
+        Stmt n(m_db, QStringLiteral("UPDATE meta SET value=? WHERE key='next'"));
+        n.bind(1, m_nextId).run();
     }
 
     qint64 bytes() const { return m_bytes; }
@@ -390,9 +377,14 @@ public:
 private:
     sqlite3 *m_db;
     QString m_dir;
-    Stmt m_msg, m_text, m_grams, m_findFile, m_newFile, m_saveFile, m_dropMessages, m_dropFile;
+    Stmt m_msg, m_newList, m_findFile, m_newFile, m_saveFile,
+        m_dropMessages, m_dropFile;
+    GramPostings m_postings;
     qint64 m_dropped = 0;
     qint64 m_messages = 0;
+    // Ids are never given twice, so that the postings of a dropped message never point at
+    // another one.
+    qint64 m_nextId = std::max<qint64>(1, scalar(m_db, "SELECT value FROM meta WHERE key='next'"));
     qint64 m_bytes = 0;
 };
 
@@ -402,131 +394,181 @@ void toFailure(const DbError &e, IndexFailure *failure)
         *failure = {e.text, isDamage(e.code)};
 }
 
-QString ftsPhrase(const QString &w)
+// The ids of the messages holding a key, ascending.
+std::vector<qint64> postingsOf(sqlite3 *db, GramKey key)
 {
-    QString q = w;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    Stmt s(db, QStringLiteral("SELECT first,ids FROM postings WHERE gram=? ORDER BY first"));
+    s.bind(1, qint64(key));
+    std::vector<qint64> ids;
+    while (s.step())
+        if (!DecodePostings(s.int64(0), s.blob(1), ids))
+            throw DbError{SQLITE_CORRUPT, QStringLiteral("postings of key %1").arg(key)};
+    return ids;
 }
 
+// The ids of the messages holding every key, ascending.
+std::vector<qint64> holdingAll(sqlite3 *db, const QList<GramKey> &keys)
+{
+    std::vector<std::vector<qint64>> lists;
+    for (GramKey k : keys) {
+        lists.push_back(postingsOf(db, k));
+        if (lists.back().empty())
+            return {};
+    }
+    std::sort(lists.begin(), lists.end(),
+              [](const auto &a, const auto &b) { return a.size() < b.size(); });
+    std::vector<qint64> ids = std::move(lists.front());
+    for (size_t i = 1; i < lists.size() && !ids.empty(); ++i) {
+        std::vector<qint64> both;
+        std::set_intersection(ids.begin(), ids.end(), lists[i].begin(), lists[i].end(),
+                              std::back_inserter(both));
+        ids.swap(both);
+    }
+    return ids;
+}
+
+// Results newest filed first. With words that have keys, the messages holding all the keys are
+// taken from the end of their list a batch at a time and narrowed in SQL; without, the messages
+// are walked in SQL. Where the keys do not decide (a word of three characters or more, a single
+// ASCII character), the store's text of each message is asked.
 class QueryCursor : public SearchIndex::Cursor
 {
 public:
-    QueryCursor(sqlite3 *db, const QString &programDir, const SearchQuery &q) : m_dir(programDir)
+    QueryCursor(sqlite3 *db, const QString &programDir, const SearchQuery &q)
+        : m_db(db), m_dir(programDir), m_words(SearchWords(q.text))
     {
-        const QStringList words = SearchWords(q.text);
-        QStringList tri, grams;
-        for (const QString &w : words) {
-            if (w.size() >= 3)
-                tri << ftsPhrase(w);
-            else if (!isAscii(w))
-                grams << gramOf(w);
-            else
-                m_unindexed << w;
-        }
-        const QString cols = QStringLiteral(
-            "SELECT m.kind,m.forum,m.source,m.note,m.response,m.date,m.author,m.handle,m.title,"
-            "f.path,m.line,m.offset,m.length ");
-        QString sql;
-        QStringList binds;
-        QString order;
-        if (!tri.isEmpty()) {
-            sql = cols + QStringLiteral("FROM text CROSS JOIN messages m ON m.id=text.rowid "
-                                        "CROSS JOIN files f ON f.id=m.file WHERE text MATCH ?");
-            binds << tri.join(QStringLiteral(" AND "));
-            order = QStringLiteral(" ORDER BY text.rowid DESC");
-            if (!grams.isEmpty()) {
-                sql += QStringLiteral(" AND m.id IN (SELECT rowid FROM grams WHERE grams MATCH ?)");
-                binds << grams.join(QStringLiteral(" AND "));
-            }
-        } else if (!grams.isEmpty()) {
-            sql = cols + QStringLiteral("FROM grams CROSS JOIN messages m ON m.id=grams.rowid "
-                                        "CROSS JOIN files f ON f.id=m.file WHERE grams MATCH ?");
-            binds << grams.join(QStringLiteral(" AND "));
-            order = QStringLiteral(" ORDER BY grams.rowid DESC");
-        } else {
-            sql = cols + QStringLiteral("FROM messages m CROSS JOIN files f ON f.id=m.file "
-                                        "WHERE 1");
-            order = QStringLiteral(" ORDER BY m.id DESC");
+        QList<GramKey> keys;
+        for (const QString &w : std::as_const(m_words)) {
+            for (GramKey k : WordKeys(w))
+                if (!keys.contains(k))
+                    keys << k;
+            if (!KeysDecide(w))
+                m_askStore = true;
         }
         if (!q.forum.trimmed().isEmpty()) {
-            sql += QStringLiteral(" AND m.forum=?");
-            binds << q.forum.trimmed();
+            m_filter += QStringLiteral(" AND m.forum=?");
+            m_binds << q.forum.trimmed();
         }
         if (!q.author.trimmed().isEmpty()) {
-            // Through the two indexes: a scan of every message in the order shown would
-            // otherwise go through the whole table for an author of few messages.
-            sql += QStringLiteral(" AND m.id IN (SELECT id FROM messages WHERE author=? "
-                                  "UNION ALL SELECT id FROM messages WHERE handle=?)");
-            binds << q.author.trimmed() << q.author.trimmed();
+            // The author's key gives the candidates; the names decide.
+            keys << NameKey(q.author.trimmed());
+            m_filter += QStringLiteral(" AND (m.author=? OR m.handle=?)");
+            m_binds << q.author.trimmed() << q.author.trimmed();
         }
-        if (q.kind) {
-            sql += QStringLiteral(" AND m.kind=") + QString::number(int(*q.kind));
-        }
+        if (q.kind)
+            m_filter += QStringLiteral(" AND m.kind=") + QString::number(int(*q.kind));
         if (!q.since.isEmpty()) {
-            sql += QStringLiteral(" AND m.date>=?");
-            binds << q.since;
+            m_filter += QStringLiteral(" AND m.date>=?");
+            m_binds << q.since;
         }
         if (!q.until.isEmpty()) {
-            sql += QStringLiteral(" AND m.date<=?");
-            binds << q.until;
+            m_filter += QStringLiteral(" AND m.date<=?");
+            m_binds << q.until;
         }
         try {
-            m_stmt = std::make_unique<Stmt>(db, sql + order);
-            for (int i = 0; i < binds.size(); ++i)
-                m_stmt->bind(i + 1, binds.at(i));
+            if (keys.isEmpty()) {
+                m_walk = true;
+                prepare(QStringLiteral("1"));
+            } else {
+                m_ids = holdingAll(db, keys);
+                m_pos = m_ids.size();
+            }
         } catch (const DbError &e) {
-            toFailure(e, &m_failure);
-            m_stmt.reset();
+            stop(e);
         }
     }
 
     bool next(SearchHit &hit) override
     {
-        if (!m_stmt)
-            return false;
         try {
-            while (m_stmt->step()) {
-                hit.kind = StoreKind(m_stmt->int64(0));
-                hit.forumCode = m_stmt->text(1);
-                hit.source = m_stmt->text(2);
-                hit.note = int(m_stmt->int64(3));
-                hit.response = int(m_stmt->int64(4));
-                hit.date = m_stmt->text(5);
-                hit.authorId = m_stmt->text(6);
-                hit.handle = m_stmt->text(7);
-                hit.title = m_stmt->text(8);
-                hit.path = JoinPath(m_dir, m_stmt->text(9));
-                hit.line = m_stmt->int64(10);
-                hit.offset = m_stmt->int64(11);
-                hit.length = m_stmt->int64(12);
-                if (holdsUnindexed(hit))
-                    return true;
+            while (m_stmt || nextBatch()) {
+                while (m_stmt->step()) {
+                    hit.kind = StoreKind(m_stmt->int64(0));
+                    hit.forumCode = m_stmt->text(1);
+                    hit.source = m_stmt->text(2);
+                    hit.note = int(m_stmt->int64(3));
+                    hit.response = int(m_stmt->int64(4));
+                    hit.date = m_stmt->text(5);
+                    hit.authorId = m_stmt->text(6);
+                    hit.handle = m_stmt->text(7);
+                    hit.title = m_stmt->text(8);
+                    hit.path = JoinPath(m_dir, m_stmt->text(9));
+                    hit.line = m_stmt->int64(10);
+                    hit.offset = m_stmt->int64(11);
+                    hit.length = m_stmt->int64(12);
+                    if (!m_askStore || holdsWords(hit))
+                        return true;
+                }
+                m_stmt.reset();
+                if (m_walk)
+                    break;
             }
         } catch (const DbError &e) {
-            toFailure(e, &m_failure);
+            stop(e);
         }
-        m_stmt.reset();
         return false;
     }
 
     const IndexFailure &failure() const override { return m_failure; }
 
 private:
-    // Words of one or two ASCII characters have no index; the store's text is asked.
-    bool holdsUnindexed(const SearchHit &hit) const
+    void prepare(const QString &where)
     {
-        if (m_unindexed.isEmpty())
-            return true;
+        m_stmt = std::make_unique<Stmt>(
+            m_db, QStringLiteral("SELECT m.kind,m.forum,m.source,m.note,m.response,m.date,"
+                                 "m.author,m.handle,m.title,f.path,m.line,m.offset,m.length "
+                                 "FROM messages m CROSS JOIN files f ON f.id=m.file WHERE ") +
+                      where + m_filter + QStringLiteral(" ORDER BY m.id DESC"));
+        for (int i = 0; i < m_binds.size(); ++i)
+            m_stmt->bind(i + 1, m_binds.at(i));
+    }
+
+    // The next batch of candidates, from the newest on; small at first, so that the first
+    // results come at once.
+    bool nextBatch()
+    {
+        if (m_walk || m_pos == 0)
+            return false;
+        const size_t n = std::min(m_pos, m_batch);
+        QString where = QStringLiteral("m.id IN (");
+        for (size_t i = m_pos - n; i < m_pos; ++i) {
+            if (i > m_pos - n)
+                where += QLatin1Char(',');
+            where += QString::number(m_ids[i]);
+        }
+        where += QLatin1Char(')');
+        m_pos -= n;
+        m_batch = std::min<size_t>(m_batch * 4, 4096);
+        prepare(where);
+        return true;
+    }
+
+    void stop(const DbError &e)
+    {
+        toFailure(e, &m_failure);
+        m_stmt.reset();
+        m_walk = true;
+    }
+
+    bool holdsWords(const SearchHit &hit) const
+    {
         const QString text = foldAscii(SearchedTextOf(hit.kind, HitText(hit)));
-        for (const QString &w : m_unindexed)
+        for (const QString &w : m_words)
             if (!text.contains(w))
                 return false;
         return true;
     }
 
+    sqlite3 *m_db;
     QString m_dir;
-    QStringList m_unindexed;
+    QStringList m_words;
+    bool m_askStore = false;
+    QString m_filter;
+    QStringList m_binds;
+    bool m_walk = false;
+    std::vector<qint64> m_ids;
+    size_t m_pos = 0;
+    size_t m_batch = 64;
     std::unique_ptr<Stmt> m_stmt;
     IndexFailure m_failure;
 };
@@ -548,7 +590,7 @@ QStringList SearchWords(const QString &text)
         word.clear();
     };
     for (QChar c : text) {
-        if (c.isSpace())
+        if (EndsWord(c.unicode()))
             flush();
         else
             word += c;
@@ -640,10 +682,14 @@ SearchIndex::State SearchIndex::open()
         // A file cut short is told by its pages; a foreign or broken header, by the schema.
         const qint64 pages = scalar(m_db, "PRAGMA page_count");
         const qint64 pageSize = scalar(m_db, "PRAGMA page_size");
-        if (scalar(m_db, "SELECT value FROM meta WHERE key='format'") != kFormat ||
-            pages * pageSize != QFileInfo(path).size()) {
+        if (pages * pageSize != QFileInfo(path).size()) {
             close();
             return State::Damaged;
+        }
+        const qint64 format = scalar(m_db, "SELECT value FROM meta WHERE key='format'");
+        if (format != kFormat) {
+            close();
+            return format > 0 && format < kFormat ? State::Outdated : State::Damaged;
         }
     } catch (const DbError &) {
         close();
@@ -665,7 +711,7 @@ bool SearchIndex::rebuild(const std::function<void(int, int)> &progress, IndexFa
         db = openDb(build, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // The side file becomes the index only when it is whole; until then nothing needs the
         // safety of a journal.
-        exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-16000;");
+        exec(db, "PRAGMA page_size=16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
         exec(db, "BEGIN");
         exec(db, kSchema);
         const QList<StoreFile> files = ListStoreFiles(m_programDir);

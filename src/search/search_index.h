@@ -64,13 +64,13 @@ struct IndexFailure {
     bool damaged = false; // the file is no index or a broken one
 };
 
-// The search index of a program directory: SQLite with full-text tables. Every message of the
-// store is one row with its place (file, line, byte range) and what narrows a search; its text
-// is indexed twice: as trigrams (words of three characters and more) and as the set of the one-
-// and two-character pieces that hold a character outside ASCII (short Japanese words). The text
-// itself stays in the store; the index holds nothing the store does not, and per file it
-// remembers the size and time it saw, so that it can be brought up to date with the store at
-// any time.
+// The search index of a program directory, in SQLite. Every message of the store is one row
+// with its place (file, line, byte range) and what narrows a search; its searched text is kept
+// as postings: for each character outside ASCII and each two neighbouring characters of a word,
+// the messages holding it. A word of one or two characters is found by its key alone; a longer
+// one by all its pairs, and then in the store's text. The text itself stays in the store; the
+// index holds nothing the store does not, and per file it remembers the size and time it saw,
+// so that it can be brought up to date with the store at any time.
 class SearchIndex
 {
 public:
@@ -79,7 +79,8 @@ public:
     SearchIndex(const SearchIndex &) = delete;
     SearchIndex &operator=(const SearchIndex &) = delete;
 
-    enum class State { Ready, Missing, Damaged };
+    // Outdated: an index of an earlier version of the program, which reads it no more.
+    enum class State { Ready, Missing, Outdated, Damaged };
     // Opens the existing index file; never creates one.
     State open();
     bool isOpen() const { return m_db != nullptr; }

@@ -13,6 +13,9 @@ inline const Message kIndexMissing{
 inline const Message kIndexDamaged{
     QStringLiteral("検索用の索引が壊れていたので、ログから作り直しました。"), Icon::Exclamation,
     kTitleReport};
+inline const Message kIndexOutdated{
+    QStringLiteral("検索用の索引の形式が新しくなったので、ログから作り直しました。"),
+    Icon::Information, kTitleReport};
 inline const QString kIndexUnusableText =
     QStringLiteral("検索用の索引を作れませんでした。ログはそのままです。\r\n");
 inline const Message kEmptyQuery{

@@ -45,21 +45,59 @@ QList<RawLine> splitLines(QByteArrayView bytes)
     return lines;
 }
 
-QString joined(const QStringList &lines, qsizetype from, qsizetype to)
+// The searched part of a forum message's header: its title, and the author's ID and handle on
+// a line of their own.
+QString searchedForumHead(const QString &titleLine, const QString &byteLine)
 {
-    QString text;
-    for (qsizetype i = from; i < to; ++i) {
-        if (i > from)
-            text += QLatin1Char('\n');
-        text += lines.at(i);
+    return TitleOf(titleLine).trimmed() + QLatin1Char('\n') + AuthorIdOf(byteLine).trimmed() +
+           QLatin1Char(' ') + ParenTextOf(byteLine);
+}
+
+// The searched part of a forum message whose lines are lines[from] up to lines[to]: its
+// header's, then the lines of the body.
+QString searchedForum(const QStringList &lines, qsizetype from, qsizetype to)
+{
+    QString out = searchedForumHead(lines.at(from + 2), lines.at(from + 3));
+    for (qsizetype i = from + 4; i < to; ++i) {
+        out += QLatin1Char('\n');
+        out += lines.at(i);
     }
-    return text;
+    return out;
+}
+
+// The searched part of a mail's or notice's lines: what a header line tells, the other lines
+// as they are; the header's fixed words and the lines of no interest are left out.
+QString searchedItem(const QStringList &lines, qsizetype from, qsizetype to)
+{
+    QString out;
+    bool first = true;
+    auto add = [&](const QString &t) {
+        if (!first)
+            out += QLatin1Char('\n');
+        first = false;
+        out += t;
+    };
+    for (qsizetype i = from; i < to; ++i) {
+        const QString &line = lines.at(i);
+        const QString head = line.trimmed();
+        if (head.startsWith(QLatin1String("Subject:")))
+            add(MailSubjectOf(line).trimmed());
+        else if (head.startsWith(QLatin1String("Title:")))
+            add(InfoTitleOf(line).trimmed());
+        else if (head.startsWith(QLatin1String("From:")))
+            add(MailSenderId(line).trimmed() + QLatin1Char(' ') + MailSenderName(line).trimmed());
+        else if (!head.startsWith(QLatin1String("To:")) &&
+                 !head.startsWith(QLatin1String("Date:")) &&
+                 !(head.startsWith(QLatin1String("Bytes:")) && head.contains(QLatin1String("Date:"))))
+            add(line);
+    }
+    return out;
 }
 
 // The end of a message that runs up to `next`: its trailing empty lines belong to nobody.
-qsizetype trimmedEnd(const QStringList &lines, qsizetype from, qsizetype next)
+qsizetype trimmedEnd(const QList<RawLine> &raw, qsizetype from, qsizetype next)
 {
-    while (next > from + 1 && lines.at(next - 1).trimmed().isEmpty())
+    while (next > from + 1 && DecodeAnsi(raw.at(next - 1).bytes).trimmed().isEmpty())
         --next;
     return next;
 }
@@ -126,43 +164,57 @@ QString monthOfLogName(const QString &relPath)
     return iso(key / 100, key % 100, 1);
 }
 
-void scanForum(const QString &relPath, const QList<RawLine> &raw, const QStringList &lines,
+// Only the lines of the headers are decoded one by one; a body is decoded in one piece.
+void scanForum(const QString &relPath, QByteArrayView bytes, const QList<RawLine> &raw,
                qint64 base, qint64 firstLine, const std::function<void(StoredMessage &&)> &out)
 {
     QList<qsizetype> starts;
-    HeaderWindow w;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        w.push(lines.at(i));
-        if (i >= 3 && IsHeader(w))
-            starts << i - 3;
+    QList<HeaderWindow> headers;
+    for (qsizetype i = 0; i + 3 < raw.size(); ++i) {
+        // The rule wants the first line to start so; the bytes tell it before any decoding.
+        if (!raw.at(i).bytes.startsWith(" Note"))
+            continue;
+        HeaderWindow w;
+        for (qsizetype j = i; j < i + 4; ++j)
+            w.push(DecodeAnsi(raw.at(j).bytes));
+        if (IsHeader(w)) {
+            starts << i;
+            headers << w;
+        }
     }
     const QString month = monthOfLogName(relPath);
     for (qsizetype k = 0; k < starts.size(); ++k) {
         const qsizetype from = starts.at(k);
-        const qsizetype next = k + 1 < starts.size() ? starts.at(k + 1) : lines.size();
-        const qsizetype to = trimmedEnd(lines, from, next);
-        const QString &l1 = lines.at(from);
-        const QString &l2 = lines.at(from + 1);
-        const QString &l3 = lines.at(from + 2);
-        const QString &l4 = lines.at(from + 3);
+        const qsizetype next = k + 1 < starts.size() ? starts.at(k + 1) : raw.size();
+        const qsizetype to = trimmedEnd(raw, from, next);
+        const HeaderWindow &w = headers.at(k);
         StoredMessage m;
         m.kind = StoreKind::Forum;
-        m.forumCode = ForumCodeOf(l1);
-        m.source = ForumTitleOf(l1, m.forumCode).trimmed();
+        m.forumCode = ForumCodeOf(w.l1);
+        m.source = ForumTitleOf(w.l1, m.forumCode).trimmed();
         if (m.source.isEmpty())
             m.source = m.forumCode;
-        m.note = NoteNumberOf(l1);
-        m.response = int(LeadingWhole(ResponseNumberOf(l2)));
-        m.date = IsoDateOfHeader(HeaderDateOf(l4));
+        m.note = NoteNumberOf(w.l1);
+        m.response = int(LeadingWhole(ResponseNumberOf(w.l2)));
+        m.date = IsoDateOfHeader(HeaderDateOf(w.l4));
         if (m.date.isEmpty())
             m.date = month;
-        m.authorId = AuthorIdOf(l4).trimmed();
-        m.handle = ParenTextOf(l4).trimmed();
-        m.title = TitleOf(l3).trimmed();
+        m.authorId = AuthorIdOf(w.l4).trimmed();
+        m.handle = ParenTextOf(w.l4).trimmed();
+        m.title = TitleOf(w.l3).trimmed();
         m.line = firstLine + from + 1;
         m.offset = base + raw.at(from).offset;
         m.length = raw.at(to - 1).next - raw.at(from).offset;
-        m.text = joined(lines, from, to);
+        m.searched = searchedForumHead(w.l3, w.l4);
+        if (to > from + 4) {
+            // The body's lines as the line split gives them: a CR only goes with its LF.
+            const qsizetype at = raw.at(from + 4).offset;
+            QString body = DecodeAnsi(
+                bytes.sliced(at, raw.at(to - 1).offset + raw.at(to - 1).bytes.size() - at));
+            body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            m.searched += QLatin1Char('\n');
+            m.searched += body;
+        }
         out(std::move(m));
     }
 }
@@ -187,7 +239,7 @@ void scanItems(StoreKind kind, const QString &relPath, const QList<RawLine> &raw
     for (qsizetype k = 0; k < starts.size(); ++k) {
         const qsizetype from = starts.at(k);
         const qsizetype next = k + 1 < starts.size() ? starts.at(k + 1) : lines.size();
-        const qsizetype to = trimmedEnd(lines, from, next);
+        const qsizetype to = trimmedEnd(raw, from, next);
         StoredMessage m;
         m.kind = kind;
         m.source = mail ? QStringLiteral("電子メール") : QStringLiteral("インフォメーション");
@@ -208,7 +260,7 @@ void scanItems(StoreKind kind, const QString &relPath, const QList<RawLine> &raw
         m.line = state.lines + from + 1;
         m.offset = base + raw.at(from).offset;
         m.length = raw.at(to - 1).next - raw.at(from).offset;
-        m.text = joined(lines, from, to);
+        m.searched = searchedItem(lines, from, to);
         out(std::move(m));
     }
 }
@@ -297,29 +349,9 @@ QString IsoDateOfHeader(const QString &mmddyy)
 QString SearchedTextOf(StoreKind kind, const QString &text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
-    QStringList out;
-    if (kind == StoreKind::Forum && lines.size() >= 4) {
-        out << TitleOf(lines.at(2)).trimmed()
-            << AuthorIdOf(lines.at(3)).trimmed() + QLatin1Char(' ') + ParenTextOf(lines.at(3));
-        out += lines.mid(4);
-        return out.join(QLatin1Char('\n'));
-    }
-    for (const QString &line : lines) {
-        const QString head = line.trimmed();
-        if (head.startsWith(QLatin1String("Subject:")))
-            out << MailSubjectOf(line).trimmed();
-        else if (head.startsWith(QLatin1String("Title:")))
-            out << InfoTitleOf(line).trimmed();
-        else if (head.startsWith(QLatin1String("From:")))
-            out << MailSenderId(line).trimmed() + QLatin1Char(' ') + MailSenderName(line).trimmed();
-        else if (head.startsWith(QLatin1String("To:")) || head.startsWith(QLatin1String("Date:")) ||
-                 (head.startsWith(QLatin1String("Bytes:")) &&
-                  head.contains(QLatin1String("Date:"))))
-            continue;
-        else
-            out << line;
-    }
-    return out.join(QLatin1Char('\n'));
+    if (kind == StoreKind::Forum && lines.size() >= 4)
+        return searchedForum(lines, 0, lines.size());
+    return searchedItem(lines, 0, lines.size());
 }
 
 QString MessageTextOf(QByteArrayView bytes)
@@ -339,14 +371,15 @@ void ScanStoreBytes(StoreKind kind, const QString &relPath, QByteArrayView bytes
                     ScanState &state, const std::function<void(StoredMessage &&)> &out)
 {
     const QList<RawLine> raw = splitLines(bytes);
-    QStringList lines;
-    lines.reserve(raw.size());
-    for (const RawLine &l : raw)
-        lines.append(DecodeAnsi(l.bytes));
-    if (kind == StoreKind::Forum)
-        scanForum(relPath, raw, lines, base, state.lines, out);
-    else
+    if (kind == StoreKind::Forum) {
+        scanForum(relPath, bytes, raw, base, state.lines, out);
+    } else {
+        QStringList lines;
+        lines.reserve(raw.size());
+        for (const RawLine &l : raw)
+            lines.append(DecodeAnsi(l.bytes));
         scanItems(kind, relPath, raw, lines, base, state, out);
+    }
     state.lines += raw.size();
 }
 

@@ -47,7 +47,7 @@ struct StoredMessage {
     qint64 line = 0;   // line of the message's first line in its file, from 1
     qint64 offset = 0; // byte offset of the message in its file
     qint64 length = 0; // its length in bytes
-    QString text;      // the message's lines, joined by LF
+    QString searched;  // what of it is searched (see SearchedTextOf), lines joined by LF
 };
 
 // Where a scan stopped, so that the part appended later is read on from there.

@@ -203,7 +203,7 @@ int plainScan(const QString &P, const QString &text, const QString &authorId, in
             if (found >= limit)
                 return;
             if (!authorId.isEmpty() ? m.authorId == authorId
-                                    : nuv::SearchedTextOf(m.kind, m.text).contains(text))
+                                    : m.searched.contains(text))
                 ++found;
         });
         if (found >= limit)

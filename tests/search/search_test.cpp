@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "app/app_context.h"
 #include "forumlog/splitter.h"
@@ -176,6 +177,7 @@ TEST_F(SearchTest, WordsOfAnyLengthFindEveryMessageHoldingThemAll)
         {"at", {"forum TRIP 2/1"}}, // "a cat sat"; never the header's "Date :"
         {"お知らせ", {"info  #1"}},
         {"料理を", {}},
+        {"ricer", {}}, // every pair of it is in "Rice Cooker", but not the word
         {"理料 料理", {}},
     };
     for (const auto &c : cases)
@@ -321,6 +323,15 @@ TEST_F(SearchTest, AMissingOrBrokenIndexIsBuiltAgainFromTheStore)
          kIndexDamaged},
         {"cut short", [&] { QFile::resize(file, QFileInfo(file).size() / 2); }, kIndexDamaged},
         {"not a database", [&] { test::WriteAll(file, "hello"); }, kIndexDamaged},
+        {"of an earlier version",
+         [&] {
+             sqlite3 *db = nullptr;
+             ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+             sqlite3_exec(db, "UPDATE meta SET value=1 WHERE key='format'", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         },
+         kIndexOutdated},
     };
     for (const auto &c : cases) {
         c.harm();

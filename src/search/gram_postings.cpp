@@ -23,9 +23,9 @@ quint32 pairOf(char16_t a, char16_t b)
     return (quint32(a) << 16) | b;
 }
 
-quint32 slotOf(GramKey key, qsizetype mask)
+quint32 slotOf(GramKey key, quint32 mask)
 {
-    return quint32((key * 0x9E3779B97F4A7C15ull) >> 40) & quint32(mask);
+    return quint32((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
 }
 
 } // namespace
@@ -41,17 +41,18 @@ bool EndsWord(char16_t c)
            c == 0x3000;
 }
 
-QList<GramKey> WordKeys(QStringView word)
+QList<KeyRange> WordKeys(QStringView word)
 {
-    // A word of two characters or more: its pairs, which tell more than its characters.
-    QList<GramKey> keys;
-    if (word.size() == 1 && word.at(0).unicode() >= 128)
-        keys << GramKey(word.at(0).unicode());
+    QList<KeyRange> keys;
+    if (word.size() == 1) {
+        const GramKey start = kPairKey | pairOf(folded(word.at(0).unicode()), 0);
+        keys.append({start, start | 0xFFFF});
+    }
     for (qsizetype i = 1; i < word.size(); ++i) {
         const GramKey k =
             kPairKey | pairOf(folded(word.at(i - 1).unicode()), folded(word.at(i).unicode()));
-        if (!keys.contains(k))
-            keys << k;
+        if (std::none_of(keys.begin(), keys.end(), [k](const KeyRange &r) { return r.from == k; }))
+            keys.append({k, k});
     }
     return keys;
 }
@@ -68,119 +69,117 @@ GramKey NameKey(QStringView name)
 
 bool KeysDecide(QStringView word)
 {
-    return word.size() == 2 || (word.size() == 1 && word.at(0).unicode() >= 128);
+    return word.size() <= 2;
 }
 
-GramPostings::GramPostings() : m_single(65536, -1)
+GramPostings::GramPostings() : m_slots(1 << 16)
 {
-    m_slotKey.assign(1 << 16, 0);
-    m_slotList.assign(1 << 16, -1);
 }
 
 void GramPostings::clear()
 {
-    m_lists.clear();
+    m_last.clear();
+    m_first.clear();
+    m_deltas.clear();
     m_keys.clear();
-    std::fill(m_single.begin(), m_single.end(), -1);
-    std::fill(m_slotKey.begin(), m_slotKey.end(), 0);
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
     m_used = 0;
     m_memory = 0;
 }
 
-void GramPostings::post(Entry &e, qint64 id)
+qint32 GramPostings::newList(GramKey key)
 {
-    if (e.last == id)
-        return;
-    if (e.first == 0) {
-        e.first = id;
-    } else {
-        const size_t before = e.deltas.capacity();
-        quint64 v = quint64(id - e.last);
-        while (v >= 0x80) {
-            e.deltas += char((v & 0x7F) | 0x80);
-            v >>= 7;
-        }
-        e.deltas += char(v);
-        m_memory += qint64(e.deltas.capacity() - before);
-    }
-    e.last = id;
+    m_last.push_back(0);
+    m_first.push_back(0);
+    m_deltas.emplace_back();
+    m_keys.push_back(key);
+    m_memory += qint64(3 * sizeof(qint64) + sizeof(std::string));
+    return qint32(m_keys.size() - 1);
 }
 
-GramPostings::Entry &GramPostings::entry(GramKey key)
+inline void GramPostings::post(qint32 list, qint64 id)
 {
-    qsizetype mask = qsizetype(m_slotKey.size()) - 1;
-    quint32 s = slotOf(key, mask);
-    while (m_slotKey[s] != 0) {
-        if (m_slotKey[s] == key)
-            return m_lists[m_slotList[s]];
-        s = (s + 1) & quint32(mask);
-    }
-    if ((m_used + 1) * 2 > qsizetype(m_slotKey.size())) {
-        // Twice the room, every key placed again.
-        std::vector<GramKey> keys(m_slotKey.size() * 2, 0);
-        std::vector<qint32> lists(keys.size(), -1);
-        mask = qsizetype(keys.size()) - 1;
-        for (size_t i = 0; i < m_slotKey.size(); ++i) {
-            if (m_slotKey[i] == 0)
-                continue;
-            quint32 t = slotOf(m_slotKey[i], mask);
-            while (keys[t] != 0)
-                t = (t + 1) & quint32(mask);
-            keys[t] = m_slotKey[i];
-            lists[t] = m_slotList[i];
+    qint64 &last = m_last[size_t(list)];
+    if (last == id)
+        return;
+    if (last == 0) {
+        m_first[size_t(list)] = id;
+    } else {
+        std::string &d = m_deltas[size_t(list)];
+        const size_t before = d.capacity();
+        quint64 v = quint64(id - last);
+        while (v >= 0x80) {
+            d += char((v & 0x7F) | 0x80);
+            v >>= 7;
         }
-        m_memory += qint64(m_slotKey.size()) * 12;
-        m_slotKey.swap(keys);
-        m_slotList.swap(lists);
-        s = slotOf(key, mask);
-        while (m_slotKey[s] != 0)
-            s = (s + 1) & quint32(mask);
+        d += char(v);
+        m_memory += qint64(d.capacity() - before);
     }
-    m_slotKey[s] = key;
-    m_slotList[s] = qint32(m_lists.size());
+    last = id;
+}
+
+inline qint32 GramPostings::listOf(GramKey key)
+{
+    quint32 mask = quint32(m_slots.size() - 1);
+    quint32 s = slotOf(key, mask);
+    while (m_slots[s].key != 0) {
+        if (m_slots[s].key == key)
+            return m_slots[s].list;
+        s = (s + 1) & mask;
+    }
+    if ((m_used + 1) * 2 > qsizetype(m_slots.size())) {
+        // Twice the room, every key placed again.
+        std::vector<Slot> slots(m_slots.size() * 2);
+        mask = quint32(slots.size() - 1);
+        for (const Slot &old : m_slots) {
+            if (old.key == 0)
+                continue;
+            quint32 t = slotOf(old.key, mask);
+            while (slots[t].key != 0)
+                t = (t + 1) & mask;
+            slots[t] = old;
+        }
+        m_memory += qint64(m_slots.size() * sizeof(Slot));
+        m_slots.swap(slots);
+        s = slotOf(key, mask);
+        while (m_slots[s].key != 0)
+            s = (s + 1) & mask;
+    }
     ++m_used;
-    m_lists.emplace_back();
-    m_keys.push_back(key);
-    m_memory += qint64(sizeof(Entry) + sizeof(GramKey));
-    return m_lists.back();
+    m_slots[s] = {key, newList(key)};
+    return m_slots[s].list;
 }
 
 void GramPostings::add(qint64 id, QStringView text, QStringView authorId, QStringView handle)
 {
     for (QStringView name : {authorId, handle})
         if (!name.isEmpty())
-            post(entry(NameKey(name)), id);
+            post(listOf(NameKey(name)), id);
     char16_t prev = 0; // 0: at the start of a word
     for (QChar q : text) {
         const char16_t c = folded(q.unicode());
         if (EndsWord(c)) {
+            if (prev)
+                post(listOf(kPairKey | pairOf(prev, 0)), id);
             prev = 0;
             continue;
         }
-        if (c >= 128) {
-            qint32 &single = m_single[c];
-            if (single < 0) {
-                single = qint32(m_lists.size());
-                m_lists.emplace_back();
-                m_keys.push_back(GramKey(c));
-                m_memory += qint64(sizeof(Entry) + sizeof(GramKey));
-            }
-            post(m_lists[single], id);
-        }
         if (prev)
-            post(entry(kPairKey | pairOf(prev, c)), id);
+            post(listOf(kPairKey | pairOf(prev, c)), id);
         prev = c;
     }
+    if (prev)
+        post(listOf(kPairKey | pairOf(prev, 0)), id);
 }
 
 void GramPostings::forEach(const std::function<void(const List &)> &f) const
 {
-    std::vector<qint32> order(m_lists.size());
+    std::vector<qint32> order(m_keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) { return m_keys[a] < m_keys[b]; });
     for (qint32 i : order) {
-        const Entry &e = m_lists[i];
-        f({m_keys[i], e.first, QByteArrayView(e.deltas.data(), qsizetype(e.deltas.size()))});
+        const std::string &d = m_deltas[size_t(i)];
+        f({m_keys[i], m_first[size_t(i)], QByteArrayView(d.data(), qsizetype(d.size()))});
     }
 }
 

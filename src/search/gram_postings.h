@@ -12,21 +12,27 @@ namespace nuv
 {
 
 // The keys of the search index. A word is made of characters up to a blank or a control
-// character, ASCII letters made small. A text's keys are each of its characters outside ASCII
-// alone and each two neighbouring characters of its words. A word of one character outside
-// ASCII is found by that character's key, a longer word by the keys of its pairs.
+// character, ASCII letters made small. A text's keys are its words' pairs of neighbouring
+// characters, and each word's last character paired with the end of the word; so every
+// character of a word starts a pair. A word of two characters or more is found by the keys of
+// its pairs, a word of one character by all pairs it starts.
 using GramKey = quint64;
+
+// Keys from `from` to `to`, both included.
+struct KeyRange {
+    GramKey from = 0;
+    GramKey to = 0;
+};
 
 // Whether a character ends a word (blanks of any width, line ends, control characters).
 bool EndsWord(char16_t c);
-// The keys of a word; none for a single ASCII character.
-QList<GramKey> WordKeys(QStringView word);
+// The key ranges of a word: one key for each pair, or the range of a single character.
+QList<KeyRange> WordKeys(QStringView word);
 // The key of an author's ID or handle (ASCII letters made small). Names may share a key; the
 // messages it gives must be checked.
 GramKey NameKey(QStringView name);
-// Whether a text holding all of a word's keys surely holds the word: a word of one character
-// outside ASCII, or of two characters. A longer word may be spread over its pairs, and the text
-// must be asked.
+// Whether a text holding all of a word's keys surely holds the word: a word of one or two
+// characters. A longer word may be spread over its pairs, and the text must be asked.
 bool KeysDecide(QStringView word);
 
 // The postings being gathered: for every key, the ids of the messages holding it, ascending,
@@ -41,7 +47,7 @@ public:
     void add(qint64 id, QStringView text, QStringView authorId, QStringView handle);
     // The memory the postings take, roughly.
     qint64 memoryBytes() const { return m_memory; }
-    bool isEmpty() const { return m_lists.empty(); }
+    bool isEmpty() const { return m_keys.empty(); }
     void clear();
 
     struct List {
@@ -53,19 +59,21 @@ public:
     void forEach(const std::function<void(const List &)> &f) const;
 
 private:
-    struct Entry {
-        qint64 first = 0;
-        qint64 last = 0;
-        std::string deltas; // short lists stay within the entry
-    };
-    Entry &entry(GramKey key);
-    void post(Entry &e, qint64 id);
+    qint32 listOf(GramKey key);
+    qint32 newList(GramKey key);
+    void post(qint32 list, qint64 id);
 
-    std::vector<Entry> m_lists;
-    std::vector<GramKey> m_keys;    // the key of each list
-    std::vector<qint32> m_single;   // list of each character, -1: none yet
-    std::vector<GramKey> m_slotKey; // open addressing over the other keys: key (0: free)
-    std::vector<qint32> m_slotList; // and its list
+    // A list's parts side by side, so that the check "already posted for this message" reads
+    // only its last id.
+    std::vector<qint64> m_last;          // 0: empty
+    std::vector<qint64> m_first;
+    std::vector<std::string> m_deltas;   // short lists stay within the string
+    std::vector<GramKey> m_keys;
+    struct Slot {
+        GramKey key = 0; // 0: free
+        qint32 list = -1;
+    };
+    std::vector<Slot> m_slots;           // open addressing over the other keys
     qsizetype m_used = 0;
     qint64 m_memory = 0;
 };

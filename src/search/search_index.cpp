@@ -394,23 +394,29 @@ void toFailure(const DbError &e, IndexFailure *failure)
         *failure = {e.text, isDamage(e.code)};
 }
 
-// The ids of the messages holding a key, ascending.
-std::vector<qint64> postingsOf(sqlite3 *db, GramKey key)
+// The ids of the messages holding a key of the range, ascending.
+std::vector<qint64> postingsOf(sqlite3 *db, KeyRange keys)
 {
-    Stmt s(db, QStringLiteral("SELECT first,ids FROM postings WHERE gram=? ORDER BY first"));
-    s.bind(1, qint64(key));
+    Stmt s(db, QStringLiteral("SELECT first,ids FROM postings WHERE gram BETWEEN ? AND ? "
+                              "ORDER BY gram,first"));
+    s.bind(1, qint64(keys.from)).bind(2, qint64(keys.to));
     std::vector<qint64> ids;
     while (s.step())
         if (!DecodePostings(s.int64(0), s.blob(1), ids))
-            throw DbError{SQLITE_CORRUPT, QStringLiteral("postings of key %1").arg(key)};
+            throw DbError{SQLITE_CORRUPT, QStringLiteral("postings of key %1").arg(keys.from)};
+    if (keys.from != keys.to) {
+        // The lists of several keys, one after another.
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
     return ids;
 }
 
-// The ids of the messages holding every key, ascending.
-std::vector<qint64> holdingAll(sqlite3 *db, const QList<GramKey> &keys)
+// The ids of the messages holding a key of every range, ascending.
+std::vector<qint64> holdingAll(sqlite3 *db, const QList<KeyRange> &keys)
 {
     std::vector<std::vector<qint64>> lists;
-    for (GramKey k : keys) {
+    for (const KeyRange &k : keys) {
         lists.push_back(postingsOf(db, k));
         if (lists.back().empty())
             return {};
@@ -427,21 +433,19 @@ std::vector<qint64> holdingAll(sqlite3 *db, const QList<GramKey> &keys)
     return ids;
 }
 
-// Results newest filed first. With words that have keys, the messages holding all the keys are
+// Results newest filed first. With words or an author, the messages holding all their keys are
 // taken from the end of their list a batch at a time and narrowed in SQL; without, the messages
-// are walked in SQL. Where the keys do not decide (a word of three characters or more, a single
-// ASCII character), the store's text of each message is asked.
+// are walked in SQL. Where the keys do not decide (a word of three characters or more), the
+// store's text of each message is asked.
 class QueryCursor : public SearchIndex::Cursor
 {
 public:
     QueryCursor(sqlite3 *db, const QString &programDir, const SearchQuery &q)
         : m_db(db), m_dir(programDir), m_words(SearchWords(q.text))
     {
-        QList<GramKey> keys;
+        QList<KeyRange> keys;
         for (const QString &w : std::as_const(m_words)) {
-            for (GramKey k : WordKeys(w))
-                if (!keys.contains(k))
-                    keys << k;
+            keys += WordKeys(w);
             if (!KeysDecide(w))
                 m_askStore = true;
         }
@@ -451,7 +455,8 @@ public:
         }
         if (!q.author.trimmed().isEmpty()) {
             // The author's key gives the candidates; the names decide.
-            keys << NameKey(q.author.trimmed());
+            const GramKey name = NameKey(q.author.trimmed());
+            keys.append({name, name});
             m_filter += QStringLiteral(" AND (m.author=? OR m.handle=?)");
             m_binds << q.author.trimmed() << q.author.trimmed();
         }

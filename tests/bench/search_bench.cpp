@@ -5,8 +5,9 @@
 // full split of the store, and writes about 20 MB of mail and notice logs. Then it
 //  - builds the index from scratch (MB/s, seconds, peak memory) and compares it with the split;
 //  - asks for the first 100 results of a two-character Japanese word, a five-character phrase
-//    and an author ID, through the index and through a plain scan of the store files
-//    (read, decode, split into messages, look for the text), side by side;
+//    and an author ID (and of a rare and a common single character), through the index and
+//    through a plain scan of the store files (read, decode, split into messages, look for the
+//    text), side by side;
 //  - files a fifth 50 MB capture and brings the index up to date, timing both.
 // The store is generated under $TMPDIR (default /tmp) and removed afterwards.
 //
@@ -281,7 +282,9 @@ int main(int argc, char **argv)
         QString author;
     } queries[] = {{"2-char word", kTwoChars, {}},
                    {"5-char phrase", kFiveChars, {}},
-                   {"author ID", {}, someone}};
+                   {"author ID", {}, someone},
+                   {"1-char word", kTwoChars.left(1), {}},
+                   {"common 1-char", QStringLiteral("の"), {}}};
     std::printf("%-14s %8s %10s %8s %10s %8s\n", "query (first 100)", "index n", "index ms",
                 "scan n", "scan ms", "speedup");
     for (const auto &q : queries) {

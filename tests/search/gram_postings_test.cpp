@@ -4,6 +4,8 @@
 #include <QChar>
 #include <QMap>
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "search/gram_postings.h"
@@ -47,18 +49,22 @@ TEST(GramPostingsTest, ListsHoldEachMessageOnceInOrderAndReadBack)
         ASSERT_TRUE(DecodePostings(l.first, l.deltas, ids));
         lists.insert(l.key, ids);
     });
-    const auto ids = [&](const char *word) {
-        const QList<GramKey> keys = WordKeys(S(word));
-        EXPECT_EQ(keys.size(), 1) << word;
-        return lists.value(keys.value(0));
+    // The list of a two-character word's one key.
+    const auto ids = [&](const char16_t *word) {
+        const QList<KeyRange> keys = WordKeys(word);
+        EXPECT_EQ(keys.size(), 1);
+        EXPECT_EQ(keys.value(0).from, keys.value(0).to);
+        return lists.value(keys.value(0).from);
     };
-    const std::vector<qint64> all{1, 2, 300, 70000, qint64(1) << 40};
-    EXPECT_EQ(ids("料理"), std::vector<qint64>({1, 2, qint64(1) << 40}));
-    EXPECT_EQ(ids("理"), std::vector<qint64>({1, 2, 300, qint64(1) << 40}));
-    EXPECT_EQ(ids("Ab"), std::vector<qint64>({1, 300})); // ASCII letters in either case
-    EXPECT_EQ(ids("理料"), std::vector<qint64>({2}));
-    EXPECT_EQ(lists.value(NameKey(u"net00001")), all);
-    EXPECT_TRUE(WordKeys(u"x").isEmpty()); // a single ASCII character has no key
+    constexpr qint64 far = qint64(1) << 40;
+    EXPECT_EQ(ids(u"料理"), std::vector<qint64>({1, 2, far}));
+    EXPECT_EQ(ids(u"Ab"), std::vector<qint64>({1, 300})); // ASCII letters in either case
+    EXPECT_EQ(ids(u"理料"), std::vector<qint64>({2}));
+    EXPECT_EQ(lists.value(NameKey(u"net00001")), std::vector<qint64>({1, 2, 300, 70000, far}));
+    // A single character: the range of the pairs it starts, its end of word among them.
+    const KeyRange x = WordKeys(u"x").value(0);
+    ASSERT_EQ(std::distance(lists.lowerBound(x.from), lists.upperBound(x.to)), 1);
+    EXPECT_EQ(*lists.lowerBound(x.from), std::vector<qint64>({70000}));
 
     // A list cut short is told, not read as other ids.
     postings.clear();

@@ -175,6 +175,7 @@ TEST_F(SearchTest, WordsOfAnyLengthFindEveryMessageHoldingThemAll)
         {"RICE", {"forum COOK 1/3"}},
         {"a型", {"forum COOK 1/3"}},
         {"at", {"forum TRIP 2/1"}}, // "a cat sat"; never the header's "Date :"
+        {"C", {"forum TRIP 2/1", "forum COOK 1/3", "mail  #1"}}, // "ABC12345" sent mail #1
         {"お知らせ", {"info  #1"}},
         {"料理を", {}},
         {"ricer", {}}, // every pair of it is in "Rice Cooker", but not the word

@@ -39,46 +39,15 @@ QLabel *ValueLabel(QWidget *parent, const QString &name)
 
 // ---- mailhistory, syshistory ----
 
-MonthChoiceDialog::MonthChoiceDialog(AppContext &ctx, QWidget *parent, Form form,
-                                     const QString &caption, const QString &listName,
-                                     MonthChoice model)
-    : NuvDialog(ctx, parent, form, caption, 20000), m_model(std::move(model))
-{
-    m_list = new TextList(listName, false, this); // already in time order
-    m_list->setShownSize(settingsFontMetrics(), 20, 12);
-    m_list->setItems(m_model.items);
-    m_list->selectRow(m_model.selected);
-
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(m_list);
-    lay->addLayout(buttonRow({{QStringLiteral("swset"), QStringLiteral("決定(&S)"), Role::Action,
-                               [this] { choose(); }, true},
-                              {QStringLiteral("swcan"), QStringLiteral("取消(&C)"), Role::Reject},
-                              {QStringLiteral("swhelp"), {}, Role::Help}}));
-    connectGuarded(m_list, &QListView::doubleClicked, [this] { choose(); });
-}
-
-void MonthChoiceDialog::choose()
-{
-    if (m_model.choose(m_list->selectedRow()))
-        accept();
-}
-
-void MonthChoiceDialog::reject()
-{
-    m_model.cancel();
-    NuvDialog::reject();
-}
-
 MailhistoryDialog::MailhistoryDialog(AppContext &ctx, QWidget *parent)
-    : MonthChoiceDialog(ctx, parent, Form::mailhistory, QStringLiteral("メールの履歴指定"),
-                        QStringLiteral("maillist"), MonthChoice::forMail(ctx))
+    : MonthListDialog(ctx, parent, Form::mailhistory, QStringLiteral("メールの履歴指定"),
+                      QStringLiteral("maillist"), choiceOf(MonthChoice::forMail(ctx)))
 {
 }
 
 SyshistoryDialog::SyshistoryDialog(AppContext &ctx, QWidget *parent)
-    : MonthChoiceDialog(ctx, parent, Form::syshistory, QStringLiteral("ｲﾝﾌｫﾒｰｼｮﾝの履歴指定"),
-                        QStringLiteral("syslist"), MonthChoice::forNotices(ctx))
+    : MonthListDialog(ctx, parent, Form::syshistory, QStringLiteral("ｲﾝﾌｫﾒｰｼｮﾝの履歴指定"),
+                      QStringLiteral("syslist"), choiceOf(MonthChoice::forNotices(ctx)))
 {
 }
 

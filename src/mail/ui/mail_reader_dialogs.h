@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/month_list_dialog.h"
 #include "app/ui/nuv_dialog.h"
 #include "mail/mail_reader.h"
 
@@ -12,32 +13,14 @@ namespace nuv
 class TextList;
 
 // mailhistory "メールの履歴指定" and syshistory "ｲﾝﾌｫﾒｰｼｮﾝの履歴指定": the month to read.
-class MonthChoiceDialog : public NuvDialog
-{
-    Q_OBJECT
-public:
-    void reject() override; // 取消(&C), Escape and the window's frame: StatusFlag 1
-
-public Q_SLOTS:
-    void choose(); // 決定(&S), a double click
-
-protected:
-    MonthChoiceDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption,
-                      const QString &listName, MonthChoice model);
-
-private:
-    MonthChoice m_model;
-    TextList *m_list = nullptr;
-};
-
-class MailhistoryDialog : public MonthChoiceDialog
+class MailhistoryDialog : public MonthListDialog
 {
     Q_OBJECT
 public:
     explicit MailhistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
 };
 
-class SyshistoryDialog : public MonthChoiceDialog
+class SyshistoryDialog : public MonthListDialog
 {
     Q_OBJECT
 public:

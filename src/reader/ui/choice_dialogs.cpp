@@ -176,44 +176,15 @@ void BaseselDialog::reject()
 
 // ---- loghistory, frmhistory ----
 
-HistoryDialog::HistoryDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption,
-                             HistoryChoice model)
-    : NuvDialog(ctx, parent, form, caption, 20000), m_model(std::move(model))
-{
-    m_list = new TextList(QStringLiteral("frmlist"), false, this); // in time order
-    m_list->setShownSize(settingsFontMetrics(), 20, 12);
-    m_list->setItems(m_model.items);
-    m_list->selectRow(m_model.selected);
-    auto *lay = new QVBoxLayout(this);
-    lay->addWidget(m_list, 1);
-    lay->addLayout(buttonRow({{QStringLiteral("swset"), QStringLiteral("決定(&S)"), Role::Action,
-                               [this] { choose(); }, true},
-                              {QStringLiteral("swcan"), QStringLiteral("取消(&C)"), Role::Reject},
-                              {QStringLiteral("swhelp"), {}, Role::Help}}));
-    connectGuarded(m_list, &QListView::doubleClicked, [this] { choose(); });
-}
-
-void HistoryDialog::choose()
-{
-    if (m_model.choose(m_list->selectedRow()))
-        accept();
-}
-
-void HistoryDialog::reject()
-{
-    m_model.cancel();
-    NuvDialog::reject();
-}
-
 LoghistoryDialog::LoghistoryDialog(AppContext &ctx, QWidget *parent)
-    : HistoryDialog(ctx, parent, Form::loghistory, QStringLiteral("ベースノートの履歴指定"),
-                    HistoryChoice::forNote(ctx))
+    : MonthListDialog(ctx, parent, Form::loghistory, QStringLiteral("ベースノートの履歴指定"),
+                      QStringLiteral("frmlist"), choiceOf(HistoryChoice::forNote(ctx)))
 {
 }
 
 FrmhistoryDialog::FrmhistoryDialog(AppContext &ctx, QWidget *parent)
-    : HistoryDialog(ctx, parent, Form::frmhistory, QStringLiteral("フォーラムの履歴指定"),
-                    HistoryChoice::forForum(ctx))
+    : MonthListDialog(ctx, parent, Form::frmhistory, QStringLiteral("フォーラムの履歴指定"),
+                      QStringLiteral("frmlist"), choiceOf(HistoryChoice::forForum(ctx)))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include <QListView>
 
+#include "app/ui/month_list_dialog.h"
 #include "app/ui/nuv_dialog.h"
 #include "reader/note_choice.h"
 #include "reader/response_choice.h"
@@ -92,32 +93,14 @@ private:
 };
 
 // loghistory "ベースノートの履歴指定" and frmhistory "フォーラムの履歴指定".
-class HistoryDialog : public NuvDialog
-{
-    Q_OBJECT
-public:
-    void reject() override;
-
-public Q_SLOTS:
-    void choose();
-
-protected:
-    HistoryDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption,
-                  HistoryChoice model);
-
-private:
-    HistoryChoice m_model;
-    TextList *m_list = nullptr;
-};
-
-class LoghistoryDialog : public HistoryDialog
+class LoghistoryDialog : public MonthListDialog
 {
     Q_OBJECT
 public:
     explicit LoghistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
 };
 
-class FrmhistoryDialog : public HistoryDialog
+class FrmhistoryDialog : public MonthListDialog
 {
     Q_OBJECT
 public:

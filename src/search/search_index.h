@@ -99,8 +99,8 @@ public:
     // that changed; -1 on failure.
     int sync(const QStringList &paths = {}, IndexFailure *failure = nullptr);
 
-    // Messages dropped since the last build whose index entries still wait to be cleared (the
-    // full-text tables keep no text, so a dropped message is only cut off from its entries).
+    // Messages dropped since the last build whose postings still wait to be cleared (a dropped
+    // message only leaves the message table; its ids stay in the lists until a rebuild).
     qint64 droppedMessages() const;
     qint64 messageCount() const;
 

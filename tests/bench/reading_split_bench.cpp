@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fstream>
 
 #include "app/app_context.h"
 #include "app/settings.h"
@@ -31,16 +30,13 @@
 #include "platform/prompter.h"
 #include "platform/text_codec.h"
 
+#include "bench_support.h"
+
 namespace
 {
 
 constexpr int kResponses = 40000;
 constexpr int kBaseNotes = 400;
-
-QByteArray ansi(const QString &s)
-{
-    return nuv::EncodeAnsi(s);
-}
 
 // Writes the capture and gives its size in bytes.
 qint64 writeCapture(const QString &path)
@@ -48,42 +44,24 @@ qint64 writeCapture(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
-    const QByteArray crlf("\r\n");
-    const QByteArray forumTitle = ansi(QStringLiteral("パソコン通信談話室"));
-    const QList<QByteArray> bodies = {
-        ansi(QStringLiteral("今度の集いは駅前の喫茶店で行います。皆さんふるってご参加ください。")),
-        ansi(QStringLiteral("参加します。当日はよろしくお願いします。楽しみにしています。")),
-        ansi(QStringLiteral("先日の件ですが、もう少し詳しく教えていただけますか。よろしく。")),
-        QByteArray("The quick brown fox jumps over the lazy dog; 0123456789 abcdefghij."),
-    };
-    const QByteArray handle = ansi(QStringLiteral("ハンドル"));
-    const QByteArray title = ansi(QStringLiteral("話題"));
+    const QByteArray forumTitle = bench::Ansi(QStringLiteral("パソコン通信談話室"));
+    const QByteArray title = bench::Ansi(QStringLiteral("話題"));
     QByteArray block = "ASCII net\r\nCHAT> read new\r\n\r\n";
     qint64 written = 0;
-    quint32 seed = 4711;
-    auto rnd = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) & 0xFFFF;
-    };
+    bench::Random rnd(4711);
     const int perNote = kResponses / kBaseNotes;
     for (int n = 1; n <= kBaseNotes; ++n) {
         const QByteArray noteLine = " Note " + QByteArray::number(n) + ' ' + forumTitle + "(CHAT)";
         for (int m = 0; m <= perNote; ++m) {
-            const int author = static_cast<int>(rnd() % 5000);
-            block += noteLine + crlf;
-            block += (m == 0 ? QByteArray("[ BASENOTE ]")
-                             : "[ RESPONSE: " + QByteArray::number(m) + " of " +
-                                   QByteArray::number(n) + " ]") +
-                     crlf;
-            block += "Title: " + QByteArray(m ? "Re:" : "") + title + QByteArray::number(n) + crlf;
-            block += "Bytes: " + QByteArray::number(300 + rnd() % 200) + " Author:net" +
-                     QByteArray::number(author).rightJustified(5, '0') + '(' + handle +
-                     QByteArray::number(author) + ")  Date :  Sun    12/" +
-                     QByteArray::number(1 + m % 28).rightJustified(2, '0') + "/26 21:05" + crlf;
-            const int lines = 5 + static_cast<int>(rnd() % 2);
-            for (int l = 0; l < lines; ++l)
-                block += bodies[rnd() % bodies.size()] + crlf;
-            block += crlf;
+            const int author = static_cast<int>(rnd.next() % 5000);
+            QByteArray body;
+            for (int l = 5 + int(rnd.next() % 2); l > 0; --l)
+                body += bench::BodyLines()[rnd.next() % bench::BodyLines().size()] + "\r\n";
+            bench::AppendMessage(block, noteLine, n, m,
+                                 (m ? "Re:" : "") + title + QByteArray::number(n), author,
+                                 "12/" + QByteArray::number(1 + m % 28).rightJustified(2, '0') +
+                                     "/26",
+                                 body);
             if (block.size() > (1 << 20)) {
                 f.write(block);
                 written += block.size();
@@ -95,26 +73,6 @@ qint64 writeCapture(const QString &path)
     f.write(block);
     written += block.size();
     return written;
-}
-
-// A "VmHWM:" (peak) or "VmRSS:" (now) figure of the process, in bytes.
-qint64 statusFigure(const QByteArray &key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray all = f.readAll();
-    const qsizetype p = all.indexOf(key);
-    if (p < 0)
-        return 0;
-    const qsizetype from = p + key.size();
-    return all.mid(from, all.indexOf('\n', p) - from).trimmed().split(' ').first().toLongLong() *
-           1024;
-}
-
-void resetPeakRss()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Reads the capture twice line by line; with a directory, the second reading also writes each
@@ -183,13 +141,13 @@ void BM_SplitLogForReading(benchmark::State &state)
         ctx.settings.lowspeedrescount = kResponses;
         ctx.dialog.CurrentForumCode = QStringLiteral("CHAT");
 
-        resetPeakRss();
-        base = statusFigure("VmRSS:");
+        bench::ResetPeakRss();
+        base = bench::StatusFigure("VmRSS:");
         QElapsedTimer t;
         t.start();
         nuv::SplitLogIntoView(ctx, capture);
         splitSeconds = t.nsecsElapsed() / 1e9;
-        peak = statusFigure("VmHWM:");
+        peak = bench::StatusFigure("VmHWM:");
         responses = ctx.reader.view.responseCount();
         state.SetIterationTime(splitSeconds);
         ctx.reader.view.reset(true, prog);

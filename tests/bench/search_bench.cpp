@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
 
 #include "app/app_context.h"
 #include "forumlog/splitter.h"
@@ -33,6 +32,8 @@
 #include "search/search_index.h"
 #include "search/store_scan.h"
 
+#include "bench_support.h"
+
 namespace
 {
 
@@ -40,31 +41,12 @@ constexpr int kAuthors = 10000;
 constexpr int kNotesPerCapture = 2000;
 constexpr int kMessagesPerNote = 50;
 
-QByteArray ansi(const QString &s)
-{
-    return nuv::EncodeAnsi(s);
-}
+using bench::Ansi;
 
-quint32 g_seed = 12345;
+bench::Random g_random(12345);
 quint32 rnd()
 {
-    g_seed = g_seed * 1103515245u + 12345u;
-    return (g_seed >> 8) & 0xFFFFFF;
-}
-
-const QList<QByteArray> &sentences()
-{
-    static const QList<QByteArray> s = {
-        ansi(QStringLiteral("今度の集いは駅前の喫茶店で行います。皆さんふるってご参加ください。")),
-        ansi(QStringLiteral("参加します。当日はよろしくお願いします。楽しみにしています。")),
-        ansi(QStringLiteral("先日の件ですが、もう少し詳しく教えていただけますか。よろしく。")),
-        ansi(QStringLiteral("写真を何枚かライブラリに登録しました。ご覧になってください。")),
-        ansi(QStringLiteral("新しいモデムは２８８００ｂｐｓで、通信費がずいぶん安くなりました。")),
-        ansi(QStringLiteral("料理の話題なら、秋はやはりきのこの炊き込みご飯がおすすめです。")),
-        QByteArray("The quick brown fox jumps over the lazy dog; 0123456789 abcdefghij."),
-        QByteArray("Please see the attached notes about the new terminal settings, thanks."),
-    };
-    return s;
+    return g_random.next();
 }
 
 // The rare words the queries look for: each in about one message in 2,000.
@@ -76,11 +58,11 @@ QByteArray body()
     QByteArray b;
     const int lines = 4 + int(rnd() % 3);
     for (int l = 0; l < lines; ++l) {
-        b += sentences()[rnd() % sentences().size()];
+        b += bench::BodyLines()[rnd() % bench::BodyLines().size()];
         if (rnd() % 4000 == 0)
-            b += ansi(QStringLiteral("昨日は") + kTwoChars + QStringLiteral("を食べました。"));
+            b += Ansi(QStringLiteral("昨日は") + kTwoChars + QStringLiteral("を食べました。"));
         if (rnd() % 4000 == 0)
-            b += ansi(QStringLiteral("壊れた") + kFiveChars + QStringLiteral("を注文しました。"));
+            b += Ansi(QStringLiteral("壊れた") + kFiveChars + QStringLiteral("を注文しました。"));
         b += "\r\n";
     }
     return b;
@@ -97,10 +79,8 @@ qint64 writeCapture(const QString &path, int k)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
-    const QByteArray crlf("\r\n");
-    const QByteArray handleStem = ansi(QStringLiteral("ハンドル"));
-    const QByteArray titleStem = ansi(QStringLiteral("話題"));
-    const QByteArray forumTitle = ansi(QStringLiteral("会議室"));
+    const QByteArray titleStem = Ansi(QStringLiteral("話題"));
+    const QByteArray forumTitle = Ansi(QStringLiteral("会議室"));
     QByteArray block = "ASCII net\r\n";
     qint64 written = 0;
     for (int n = 0; n < kNotesPerCapture; ++n) {
@@ -113,15 +93,10 @@ qint64 writeCapture(const QString &path, int k)
             const int a = int(rnd() % kAuthors);
             const int month = m < kMessagesPerNote / 2 ? 11 : 12;
             const int day = 1 + (m * 27 / kMessagesPerNote);
-            block += noteLine + crlf;
-            block += (m == 0 ? QByteArray("[ BASENOTE ]")
-                             : "[ RESPONSE: " + QByteArray::number(m) + " of 49 ]") +
-                     crlf;
-            block += "Title: " + titleStem + QByteArray::number(n) + crlf;
-            block += "Bytes: 400 Author:" + author(a) + '(' + handleStem + QByteArray::number(a) +
-                     ")  Date :  Sun    " + QByteArray::number(month) + '/' +
-                     QByteArray::number(day).rightJustified(2, '0') + "/26 21:05" + crlf;
-            block += body() + crlf;
+            bench::AppendMessage(block, noteLine, note, m, titleStem + QByteArray::number(n), a,
+                                 QByteArray::number(month) + '/' +
+                                     QByteArray::number(day).rightJustified(2, '0') + "/26",
+                                 body());
             if (block.size() > (1 << 20)) {
                 written += f.write(block);
                 block.clear();
@@ -148,10 +123,10 @@ qint64 writeItems(const QString &dir, bool mail, qint64 bytes)
             const int a = int(rnd() % kAuthors);
             if (mail)
                 b += "From: " + author(a) + " (Name" + QByteArray::number(a) +
-                     ")\r\nTo: nuv00001\r\nSubject: " + ansi(QStringLiteral("ご連絡")) +
+                     ")\r\nTo: nuv00001\r\nSubject: " + Ansi(QStringLiteral("ご連絡")) +
                      "\r\nDate: 26/" + QByteArray::number(month) + "/10\r\n\r\n";
             else
-                b += "Title: " + ansi(QStringLiteral("お知らせ")) + "\r\nBytes: 300  Date: 26/" +
+                b += "Title: " + Ansi(QStringLiteral("お知らせ")) + "\r\nBytes: 300  Date: 26/" +
                      QByteArray::number(month) + "/10\r\n";
             b += body() + "\r\n";
         }
@@ -159,27 +134,6 @@ qint64 writeItems(const QString &dir, bool mail, qint64 bytes)
         written += f.write(b);
     }
     return written;
-}
-
-qint64 peakRss()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray all = f.readAll();
-    const qsizetype p = all.indexOf("VmHWM:");
-    return p < 0 ? 0
-                 : all.mid(p + 6, all.indexOf('\n', p) - p - 6)
-                           .trimmed()
-                           .split(' ')
-                           .first()
-                           .toLongLong() *
-                       1024;
-}
-
-void resetPeakRss()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 qint64 storeBytes(const QString &P)
@@ -262,7 +216,7 @@ int main(int argc, char **argv)
                 captured / 1e6 / splitSeconds);
 
     nuv::SearchIndex index(P);
-    resetPeakRss();
+    bench::ResetPeakRss();
     QElapsedTimer t;
     t.start();
     if (!index.rebuild()) {
@@ -272,7 +226,7 @@ int main(int argc, char **argv)
     const double buildSeconds = t.nsecsElapsed() / 1e9;
     std::printf("index build: %.2f s, %.1f MB/s, peak RSS %.0f MB, %lld messages, index file "
                 "%.0f MB; build/split = %.2f\n",
-                buildSeconds, store / 1e6 / buildSeconds, peakRss() / 1e6, index.messageCount(),
+                buildSeconds, store / 1e6 / buildSeconds, bench::PeakRss() / 1e6, index.messageCount(),
                 QFileInfo(nuv::SearchIndexPath(P)).size() / 1e6, buildSeconds / splitSeconds);
 
     const QString someone = QString::fromLatin1(author(4242));

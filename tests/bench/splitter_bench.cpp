@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "app/app_context.h"
@@ -30,6 +29,8 @@
 #include "platform/prompter.h"
 #include "platform/text_codec.h"
 
+#include "bench_support.h"
+
 namespace
 {
 
@@ -38,10 +39,7 @@ constexpr int kBaseNotes = 2000;
 constexpr int kAuthors = 10000;
 constexpr int kForums = 3;
 
-QByteArray ansi(const QString &s)
-{
-    return nuv::EncodeAnsi(s);
-}
+using bench::Ansi;
 
 // Writes the capture and gives its size in bytes.
 qint64 writeCapture(const QString &path)
@@ -49,20 +47,11 @@ qint64 writeCapture(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
-    const QByteArray crlf("\r\n");
-    const QList<QByteArray> forumTitles = {ansi(QStringLiteral("パソコン通信談話室")),
-                                           ansi(QStringLiteral("プログラミング広場")),
-                                           ansi(QStringLiteral("旅と写真の会議室"))};
+    const QList<QByteArray> forumTitles = {Ansi(QStringLiteral("パソコン通信談話室")),
+                                           Ansi(QStringLiteral("プログラミング広場")),
+                                           Ansi(QStringLiteral("旅と写真の会議室"))};
     const QList<QByteArray> codes = {"CHAT", "PROG", "TRAVEL"};
-    const QList<QByteArray> bodies = {
-        ansi(QStringLiteral("今度の集いは駅前の喫茶店で行います。皆さんふるってご参加ください。")),
-        ansi(QStringLiteral("参加します。当日はよろしくお願いします。楽しみにしています。")),
-        ansi(QStringLiteral("先日の件ですが、もう少し詳しく教えていただけますか。よろしく。")),
-        ansi(QStringLiteral("写真を何枚かライブラリに登録しました。ご覧になってください。")),
-        QByteArray("The quick brown fox jumps over the lazy dog; 0123456789 abcdefghij."),
-    };
-    const QByteArray handleStem = ansi(QStringLiteral("ハンドル"));
-    const QByteArray titleStem = ansi(QStringLiteral("話題"));
+    const QByteArray titleStem = Ansi(QStringLiteral("話題"));
 
     QByteArray block;
     block.reserve(1 << 20);
@@ -74,37 +63,25 @@ qint64 writeCapture(const QString &path)
     };
     block += "ASCII net\r\n";
     const int perNote = kMessages / kBaseNotes; // 50 messages: the base note and 49 responses
-    quint32 seed = 12345;
-    auto rnd = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) & 0xFFFF;
-    };
+    bench::Random rnd(12345);
     for (int n = 0; n < kBaseNotes; ++n) {
         const int forum = n * kForums / kBaseNotes;
         const int note = n % (kBaseNotes / kForums + 1) + 1;
         const QByteArray noteLine = " Note " + QByteArray::number(note) + ' ' + forumTitles[forum] +
                                     '(' + codes[forum] + ')';
         for (int m = 0; m < perNote; ++m) {
-            const int author = static_cast<int>(rnd() % kAuthors);
+            const int author = static_cast<int>(rnd.next() % kAuthors);
             // The first half of a base note's responses in November, the rest in December.
             const int month = m < perNote / 2 ? 11 : 12;
             const int day = 1 + (m * 27 / perNote);
-            const QByteArray date = QByteArray::number(month) + '/' +
-                                    QByteArray::number(day).rightJustified(2, '0') + "/26";
-            block += noteLine + crlf;
-            block += (m == 0 ? QByteArray("[ BASENOTE ]")
-                             : "[ RESPONSE: " + QByteArray::number(m) + " of " +
-                                   QByteArray::number(note) + " ]") +
-                     crlf;
-            block += "Title: " + QByteArray(m == 0 ? "" : "Re:") + titleStem +
-                     QByteArray::number(n) + crlf;
-            block += "Bytes: " + QByteArray::number(300 + rnd() % 200) + " Author:net" +
-                     QByteArray::number(author).rightJustified(5, '0') + '(' + handleStem +
-                     QByteArray::number(author) + ")  Date :  Sun    " + date + " 21:05" + crlf;
-            const int lines = 4 + static_cast<int>(rnd() % 3);
-            for (int l = 0; l < lines; ++l)
-                block += bodies[rnd() % bodies.size()] + crlf;
-            block += crlf;
+            QByteArray body;
+            for (int l = 4 + int(rnd.next() % 3); l > 0; --l)
+                body += bench::BodyLines()[rnd.next() % bench::BodyLines().size()] + "\r\n";
+            bench::AppendMessage(block, noteLine, note, m,
+                                 (m == 0 ? "" : "Re:") + titleStem + QByteArray::number(n), author,
+                                 QByteArray::number(month) + '/' +
+                                     QByteArray::number(day).rightJustified(2, '0') + "/26",
+                                 body);
             if (block.size() > (1 << 20) - 4096)
                 flush();
         }
@@ -112,25 +89,6 @@ qint64 writeCapture(const QString &path)
     block += "CHAT>\r\n";
     flush();
     return written;
-}
-
-// Peak resident set of the process since the last reset, in bytes.
-qint64 peakRss()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray all = f.readAll();
-    const qsizetype p = all.indexOf("VmHWM:");
-    if (p < 0)
-        return 0;
-    return all.mid(p + 6, all.indexOf('\n', p) - p - 6).trimmed().split(' ').first().toLongLong() *
-           1024;
-}
-
-void resetPeakRss()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Reads the capture twice line by line and writes its bytes once: the work that no splitter
@@ -174,12 +132,12 @@ void BM_SplitForumLog(benchmark::State &state)
         ctx.settings.programDir = prog;
         ctx.settings.logmaxline = 20000;
 
-        resetPeakRss();
+        bench::ResetPeakRss();
         QElapsedTimer t;
         t.start();
         nuv::SplitForumLog(ctx, capture);
         splitSeconds = t.nsecsElapsed() / 1e9;
-        peak = peakRss();
+        peak = bench::PeakRss();
         state.SetIterationTime(splitSeconds);
 
         t.restart();

@@ -106,10 +106,15 @@ QString iso(int year, int month, int day)
 {
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return {};
-    return QStringLiteral("%1-%2-%3")
-        .arg(year, 4, 10, QLatin1Char('0'))
-        .arg(month, 2, 10, QLatin1Char('0'))
-        .arg(day, 2, 10, QLatin1Char('0'));
+    if (year < 0 || year > 9999)
+        return {};
+    // Written digit by digit: every message has a date, and arg() is slow at this count.
+    const char text[] = {char('0' + year / 1000),     char('0' + year / 100 % 10),
+                         char('0' + year / 10 % 10),  char('0' + year % 10),
+                         '-',                         char('0' + month / 10),
+                         char('0' + month % 10),      '-',
+                         char('0' + day / 10),        char('0' + day % 10)};
+    return QString::fromLatin1(text, sizeof text);
 }
 
 // The date after "Date:" in a mail or notice: YY/MM/DD as the service writes it (a four-digit
@@ -183,18 +188,25 @@ void scanForum(const QString &relPath, QByteArrayView bytes, const QList<RawLine
         }
     }
     const QString month = monthOfLogName(relPath);
+    StoredMessage note;
     for (qsizetype k = 0; k < starts.size(); ++k) {
         const qsizetype from = starts.at(k);
         const qsizetype next = k + 1 < starts.size() ? starts.at(k + 1) : raw.size();
         const qsizetype to = trimmedEnd(raw, from, next);
         const HeaderWindow &w = headers.at(k);
+        if (k == 0 || w.l1 != headers.at(k - 1).l1) {
+            // The messages of a note share their first line.
+            note.forumCode = ForumCodeOf(w.l1);
+            note.source = ForumTitleOf(w.l1, note.forumCode).trimmed();
+            if (note.source.isEmpty())
+                note.source = note.forumCode;
+            note.note = NoteNumberOf(w.l1);
+        }
         StoredMessage m;
         m.kind = StoreKind::Forum;
-        m.forumCode = ForumCodeOf(w.l1);
-        m.source = ForumTitleOf(w.l1, m.forumCode).trimmed();
-        if (m.source.isEmpty())
-            m.source = m.forumCode;
-        m.note = NoteNumberOf(w.l1);
+        m.forumCode = note.forumCode;
+        m.source = note.source;
+        m.note = note.note;
         m.response = int(LeadingWhole(ResponseNumberOf(w.l2)));
         m.date = IsoDateOfHeader(HeaderDateOf(w.l4));
         if (m.date.isEmpty())

@@ -25,7 +25,7 @@ quint32 pairOf(char16_t a, char16_t b)
 
 quint32 slotOf(GramKey key, quint32 mask)
 {
-    return quint32((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    return quint32((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
 } // namespace
@@ -181,15 +181,6 @@ void GramPostings::forEach(const std::function<void(const List &)> &f) const
         const std::string &d = m_deltas[size_t(i)];
         f({m_keys[i], m_first[size_t(i)], QByteArrayView(d.data(), qsizetype(d.size()))});
     }
-}
-
-void AppendVarint(QByteArray &out, quint64 v)
-{
-    while (v >= 0x80) {
-        out += char((v & 0x7F) | 0x80);
-        v >>= 7;
-    }
-    out += char(v);
 }
 
 bool DecodePostings(qint64 first, QByteArrayView deltas, std::vector<qint64> &out)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QStringView>
 
@@ -47,7 +47,6 @@ public:
     void add(qint64 id, QStringView text, QStringView authorId, QStringView handle);
     // The memory the postings take, roughly.
     qint64 memoryBytes() const { return m_memory; }
-    bool isEmpty() const { return m_keys.empty(); }
     void clear();
 
     struct List {
@@ -73,13 +72,11 @@ private:
         GramKey key = 0; // 0: free
         qint32 list = -1;
     };
-    std::vector<Slot> m_slots;           // open addressing over the other keys
+    std::vector<Slot> m_slots;           // open addressing over the keys
     qsizetype m_used = 0;
     qint64 m_memory = 0;
 };
 
-// Appends v to out, seven bits a byte, low first.
-void AppendVarint(QByteArray &out, quint64 v);
 // The ids of a stored list (its first id and the differences after it) appended to out; false
 // when the bytes are cut short.
 bool DecodePostings(qint64 first, QByteArrayView deltas, std::vector<qint64> &out);

@@ -37,8 +37,7 @@ bool EndsWord(char16_t c)
     // The blanks outside ASCII (QChar::isSpace), without a call for every character.
     if (c < 0x2000)
         return c == 0x85 || c == 0xA0 || c == 0x1680;
-    return c <= 0x200A || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+    return c <= 0x200A || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 QList<KeyRange> WordKeys(QStringView word)
@@ -176,7 +175,8 @@ void GramPostings::forEach(const std::function<void(const List &)> &f) const
 {
     std::vector<qint32> order(m_keys.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](qint32 a, qint32 b) { return m_keys[a] < m_keys[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](qint32 a, qint32 b) { return m_keys[a] < m_keys[b]; });
     for (qint32 i : order) {
         const std::string &d = m_deltas[size_t(i)];
         f({m_keys[i], m_first[size_t(i)], QByteArrayView(d.data(), qsizetype(d.size()))});

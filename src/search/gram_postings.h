@@ -64,15 +64,15 @@ private:
 
     // A list's parts side by side, so that the check "already posted for this message" reads
     // only its last id.
-    std::vector<qint64> m_last;          // 0: empty
+    std::vector<qint64> m_last; // 0: empty
     std::vector<qint64> m_first;
-    std::vector<std::string> m_deltas;   // short lists stay within the string
+    std::vector<std::string> m_deltas; // short lists stay within the string
     std::vector<GramKey> m_keys;
     struct Slot {
         GramKey key = 0; // 0: free
         qint32 list = -1;
     };
-    std::vector<Slot> m_slots;           // open addressing over the keys
+    std::vector<Slot> m_slots; // open addressing over the keys
     qsizetype m_used = 0;
     qint64 m_memory = 0;
 };

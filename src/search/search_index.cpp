@@ -11,8 +11,8 @@
 #include <sqlite3.h>
 
 #include "platform/atomic_file.h"
-#include "search/gram_postings.h"
 #include "platform/paths.h"
+#include "search/gram_postings.h"
 
 namespace nuv
 {
@@ -377,8 +377,7 @@ public:
 private:
     sqlite3 *m_db;
     QString m_dir;
-    Stmt m_msg, m_newList, m_findFile, m_newFile, m_saveFile,
-        m_dropMessages, m_dropFile;
+    Stmt m_msg, m_newList, m_findFile, m_newFile, m_saveFile, m_dropMessages, m_dropFile;
     GramPostings m_postings;
     qint64 m_dropped = 0;
     qint64 m_messages = 0;

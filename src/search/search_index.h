@@ -68,9 +68,9 @@ struct IndexFailure {
 // with its place (file, line, byte range) and what narrows a search; its searched text is kept
 // as postings: for each two neighbouring characters of a word (and each word's last character
 // with the word's end), the messages holding them. A word of one or two characters is found by
-// its keys alone; a longer one by all its pairs, and then in the store's text. The text itself stays in the store; the
-// index holds nothing the store does not, and per file it remembers the size and time it saw,
-// so that it can be brought up to date with the store at any time.
+// its keys alone; a longer one by all its pairs, and then in the store's text. The text itself
+// stays in the store; the index holds nothing the store does not, and per file it remembers the
+// size and time it saw, so that it can be brought up to date with the store at any time.
 class SearchIndex
 {
 public:

@@ -88,7 +88,8 @@ QString searchedItem(const QStringList &lines, qsizetype from, qsizetype to)
             add(MailSenderId(line).trimmed() + QLatin1Char(' ') + MailSenderName(line).trimmed());
         else if (!head.startsWith(QLatin1String("To:")) &&
                  !head.startsWith(QLatin1String("Date:")) &&
-                 !(head.startsWith(QLatin1String("Bytes:")) && head.contains(QLatin1String("Date:"))))
+                 !(head.startsWith(QLatin1String("Bytes:")) &&
+                   head.contains(QLatin1String("Date:"))))
             add(line);
     }
     return out;
@@ -109,11 +110,16 @@ QString iso(int year, int month, int day)
     if (year < 0 || year > 9999)
         return {};
     // Written digit by digit: every message has a date, and arg() is slow at this count.
-    const char text[] = {char('0' + year / 1000),     char('0' + year / 100 % 10),
-                         char('0' + year / 10 % 10),  char('0' + year % 10),
-                         '-',                         char('0' + month / 10),
-                         char('0' + month % 10),      '-',
-                         char('0' + day / 10),        char('0' + day % 10)};
+    const char text[] = {char('0' + year / 1000),
+                         char('0' + year / 100 % 10),
+                         char('0' + year / 10 % 10),
+                         char('0' + year % 10),
+                         '-',
+                         char('0' + month / 10),
+                         char('0' + month % 10),
+                         '-',
+                         char('0' + day / 10),
+                         char('0' + day % 10)};
     return QString::fromLatin1(text, sizeof text);
 }
 
@@ -170,8 +176,8 @@ QString monthOfLogName(const QString &relPath)
 }
 
 // Only the lines of the headers are decoded one by one; a body is decoded in one piece.
-void scanForum(const QString &relPath, QByteArrayView bytes, const QList<RawLine> &raw,
-               qint64 base, qint64 firstLine, const std::function<void(StoredMessage &&)> &out)
+void scanForum(const QString &relPath, QByteArrayView bytes, const QList<RawLine> &raw, qint64 base,
+               qint64 firstLine, const std::function<void(StoredMessage &&)> &out)
 {
     QList<qsizetype> starts;
     QList<HeaderWindow> headers;

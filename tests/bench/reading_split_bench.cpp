@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 #include "app/app_context.h"
 #include "app/settings.h"
 #include "forumlog/reading_split.h"
@@ -57,11 +56,9 @@ qint64 writeCapture(const QString &path)
             QByteArray body;
             for (int l = 5 + int(rnd.next() % 2); l > 0; --l)
                 body += bench::BodyLines()[rnd.next() % bench::BodyLines().size()] + "\r\n";
-            bench::AppendMessage(block, noteLine, n, m,
-                                 (m ? "Re:" : "") + title + QByteArray::number(n), author,
-                                 "12/" + QByteArray::number(1 + m % 28).rightJustified(2, '0') +
-                                     "/26",
-                                 body);
+            bench::AppendMessage(
+                block, noteLine, n, m, (m ? "Re:" : "") + title + QByteArray::number(n), author,
+                "12/" + QByteArray::number(1 + m % 28).rightJustified(2, '0') + "/26", body);
             if (block.size() > (1 << 20)) {
                 f.write(block);
                 written += block.size();

@@ -157,8 +157,7 @@ int plainScan(const QString &P, const QString &text, const QString &authorId, in
         nuv::ScanStoreBytes(f.kind, f.relPath, bytes, 0, state, [&](nuv::StoredMessage &&m) {
             if (found >= limit)
                 return;
-            if (!authorId.isEmpty() ? m.authorId == authorId
-                                    : m.searched.contains(text))
+            if (!authorId.isEmpty() ? m.authorId == authorId : m.searched.contains(text))
                 ++found;
         });
         if (found >= limit)
@@ -226,8 +225,9 @@ int main(int argc, char **argv)
     const double buildSeconds = t.nsecsElapsed() / 1e9;
     std::printf("index build: %.2f s, %.1f MB/s, peak RSS %.0f MB, %lld messages, index file "
                 "%.0f MB; build/split = %.2f\n",
-                buildSeconds, store / 1e6 / buildSeconds, bench::PeakRss() / 1e6, index.messageCount(),
-                QFileInfo(nuv::SearchIndexPath(P)).size() / 1e6, buildSeconds / splitSeconds);
+                buildSeconds, store / 1e6 / buildSeconds, bench::PeakRss() / 1e6,
+                index.messageCount(), QFileInfo(nuv::SearchIndexPath(P)).size() / 1e6,
+                buildSeconds / splitSeconds);
 
     const QString someone = QString::fromLatin1(author(4242));
     const struct {

@@ -311,7 +311,10 @@ public:
         r.lines = state.lines;
         r.items = state.items;
         r.tail = 0;
-        tailHash(path, r.indexed, r.tail);
+        if (bytes.size() >= kTailBytes || r.indexed == bytes.size())
+            r.tail = qint64(fnv(QByteArrayView(bytes).last(std::min(kTailBytes, bytes.size()))));
+        else
+            tailHash(path, r.indexed, r.tail);
         m_saveFile.bind(1, r.size)
             .bind(2, r.mtime)
             .bind(3, r.indexed)

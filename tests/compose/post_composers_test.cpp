@@ -52,8 +52,9 @@ TEST(PostComposers, BaseNoteWithAnAttachedResponseIsQueuedAsOne)
         EXPECT_EQ(res.authorLine, S("ABC12345(たろう) 2026-12-13"));
         res.cancel();
         // The first time the user gives up; the second time the response is registered.
-        if (++attempts == 2)
+        if (++attempts == 2) {
             EXPECT_TRUE(res.registerResponse(S("添えるレス")).ok);
+        }
     });
 
     BaseNoteComposer base(env.ctx);
@@ -155,7 +156,7 @@ TEST(PostComposers, RefusedOrUnplacedResponsesWriteNothing)
     EXPECT_FALSE(res.registerResponse(S("本文")).ok);
     // A body of blanks only.
     env.ctx.reader.view.reset(true, env.programDir());
-    env.ctx.reader.view.notes.append(LogNote{12, S(" 質問")});
+    env.ctx.reader.view.notes.append(LogNote{12, S(" 質問"), {}, {}, {}, 0});
     env.ctx.reader.view.currentNote = 1;
     const ComposeResult blank = res.registerResponse(S(" 　 "));
     EXPECT_FALSE(blank.ok);

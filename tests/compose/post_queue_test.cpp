@@ -340,8 +340,9 @@ TEST(PostQueue, FailedDeleteKeepsTheRecord)
         ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 8, QStringLiteral("w"),
                                      QStringLiteral("r"))
                         .ok);
-        if (b.inUploadDir && QLatin1String(b.name) == QLatin1String("upload.new"))
+        if (b.inUploadDir && QLatin1String(b.name) == QLatin1String("upload.new")) {
             ASSERT_TRUE(CopySendQueues(env.ctx));
+        }
         const QString blocker =
             b.inUploadDir ? env.up(QLatin1String(b.name)) : env.pd(QLatin1String(b.name));
         ASSERT_TRUE(MakeDir(blocker));
@@ -357,8 +358,9 @@ TEST(PostQueue, FailedDeleteKeepsTheRecord)
         // Every instruction file is read before any is rewritten: an unreadable copy leaves the
         // program directory's queue as it was.
         ASSERT_EQ(FileExists(queue), queued) << b.name;
-        if (queued)
+        if (queued) {
             EXPECT_EQ(ReadAll(queue), queueBytes) << b.name;
+        }
         ASSERT_EQ(env.prompter.records.size(), 1) << b.name;
         EXPECT_TRUE(
             env.prompter.records[0].text.startsWith(QStringLiteral("発言の削除に失敗しました。\r")))
@@ -371,8 +373,9 @@ TEST(PostQueue, FailedDeleteKeepsTheRecord)
         ASSERT_TRUE(DeleteUnsentPost(env.ctx, &unsent[0])) << b.name;
         for (const QString &queue :
              {env.pd(QStringLiteral("upload.txt")), env.up(QStringLiteral("upload.txt"))}) {
-            if (FileExists(queue))
+            if (FileExists(queue)) {
                 EXPECT_EQ(ReadAll(queue), Ansi(QStringLiteral("X,R,8,res8.txt\r\n"))) << b.name;
+            }
         }
         EXPECT_EQ(ListUnsentPosts(env.ctx, nullptr).size(), 1);
     }
@@ -397,8 +400,9 @@ TEST(PostQueue, FailedRegistrationLeavesNothingQueued)
                                       QStringLiteral("r"))
                          .ok);
         EXPECT_EQ(FileExists(upload), !old.isEmpty());
-        if (!old.isEmpty())
+        if (!old.isEmpty()) {
             EXPECT_EQ(ReadAll(upload), old);
+        }
         EXPECT_EQ(env.ctx.settings.basecount, 12);
         EXPECT_EQ(env.ctx.settings.rescount, 7);
         ASSERT_EQ(env.prompter.records.size(), 2);

@@ -211,8 +211,9 @@ TEST(WholePatrol, NextPatrolBringsThePostBackAndNeverFilesAResponseTwice)
     for (const auto &[header, count] : responses.asKeyValueRange())
         EXPECT_EQ(count, 1) << header.toStdString();
     for (const auto &[name, bytes] : firstLogs.asKeyValueRange())
-        if (!name.endsWith(yymm + QStringLiteral(".log")))
+        if (!name.endsWith(yymm + QStringLiteral(".log"))) {
             EXPECT_EQ(ReadAll(store + QLatin1Char('/') + name), bytes) << name.toStdString();
+        }
 
     // The post is on the service once: the second patrol sent nothing again.
     EXPECT_EQ(PostedGreetings(demo), 1);

@@ -175,8 +175,9 @@ TEST_P(ReadingSplitModes, ShowsTheSameTextsInBothModes)
         expected = QStringList{QStringLiteral("$0100001.c$#"), QStringLiteral("$0100002.c$#"),
                                QStringLiteral("$0100003.c$#"), QStringLiteral("$9900002.$$$")};
     EXPECT_EQ(env.programFiles(), expected);
-    if (GetParam() != 1)
+    if (GetParam() != 1) {
         EXPECT_EQ(ReadAll(v.responseFilePath(1)), Ansi(S("\r\n参加します。　よろしく。\r\n\r\n")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndFile, ReadingSplitModes, ::testing::Values(1, 0));

@@ -144,8 +144,9 @@ TEST_F(ScheduleGuiTest, SavesEachKindOfRule)
         // The next opening shows what was saved.
         JunkaisettingDialog again(env.ctx);
         EXPECT_TRUE(w<QRadioButton>(&again, c.method)->isChecked());
-        if (c.kind)
+        if (c.kind) {
             EXPECT_TRUE(w<QRadioButton>(&again, c.kind)->isChecked());
+        }
         for (int i : c.items)
             EXPECT_TRUE(w<QListWidget>(&again, "lstsc")->item(i)->isSelected()) << i;
         forums({S("\"FB\",\"Beta\",0,\"\",\"\""),

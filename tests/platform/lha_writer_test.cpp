@@ -102,8 +102,9 @@ TEST(LhaWriter, ArchivesExtractByteForByteWithLhasa)
         ASSERT_EQ(runLha({QStringLiteral("v"), archive}, work.path(), &listing), 0)
             << listing.toStdString();
         EXPECT_TRUE(listing.contains(QString::fromLatin1(c.name))) << listing.toStdString();
-        if (c.method)
+        if (c.method) {
             EXPECT_TRUE(listing.contains(QLatin1String(c.method))) << listing.toStdString();
+        }
         QString tested;
         EXPECT_EQ(runLha({QStringLiteral("t"), archive}, work.path(), &tested), 0)
             << tested.toStdString();

@@ -95,8 +95,9 @@ TEST(UserIdDialogs, AddProfileAndCompose)
         EXPECT_EQ(list.add(rows), S(a.row)) << a.id;
         EXPECT_EQ(env.prompter.texts(), a.message ? QStringList{S(a.message)} : QStringList())
             << a.id;
-        if (a.row[0] == '\0')
+        if (a.row[0] == '\0') {
             EXPECT_EQ(ReadAll(table), before) << a.id;
+        }
     }
     EXPECT_EQ(ReadAll(table), before + Ansi(S("\"net00002\",\"ひろし\",\"none\"\r\n")));
 

@@ -54,4 +54,8 @@ double LeadingNumber(QStringView text);
 // LeadingNumber rounded to the nearest whole number.
 qint64 LeadingWhole(QStringView text);
 
+// The program's arguments as a command such as "patrol" or "search" parses them: the program's
+// name first, the command's own word left out.
+QStringList CommandArguments(int argc, char **argv, const QString &command);
+
 } // namespace nuv

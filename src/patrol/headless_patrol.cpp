@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/helpers.h"
 #include "app/settings.h"
 #include "app/titles.h"
 #include "patrol/latest_results.h"
@@ -45,11 +46,7 @@ struct Options {
 
 bool parseOptions(int argc, char **argv, Options &o)
 {
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    if (args.size() > 1 && args.at(1) == QLatin1String("patrol"))
-        args.removeAt(1);
+    const QStringList args = CommandArguments(argc, argv, QStringLiteral("patrol"));
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption answer(QStringLiteral("answer"), {}, QStringLiteral("yes|no"),

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/helpers.h"
 #include "app/settings.h"
 #include "app/titles.h"
 #include "platform/clock.h"
@@ -59,11 +60,7 @@ int RunSearchCommand(int argc, char **argv)
     if (!QCoreApplication::instance())
         app = std::make_unique<QCoreApplication>(appArgc, appArgv);
 
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    if (args.size() > 1 && args.at(1) == QLatin1String("search"))
-        args.removeAt(1);
+    const QStringList args = CommandArguments(argc, argv, QStringLiteral("search"));
 
     QCommandLineParser parser;
     const QCommandLineOption rebuild(QStringLiteral("rebuild"));

@@ -258,10 +258,11 @@ public:
 
     // Reads the file from rec.indexed on (0: all of it) and records how far it was read.
     // False when the file could not be read (its record is then dropped).
-    bool index(const QString &rel, StoreKind kind, std::optional<Record> rec, bool append)
+    // fi: the file as it was looked at just before.
+    bool index(const QFileInfo &fi, const QString &rel, StoreKind kind, std::optional<Record> rec,
+               bool append)
     {
-        const QString path = JoinPath(m_dir, rel);
-        const QFileInfo fi(path);
+        const QString path = fi.filePath();
         const qint64 mtime = mtimeOf(fi);
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
@@ -340,7 +341,7 @@ public:
             return true;
         }
         if (!rec) {
-            index(rel, *kind, rec, false);
+            index(fi, rel, *kind, rec, false);
             return true;
         }
         if (fi.size() == rec->size && mtimeOf(fi) == rec->mtime)
@@ -351,7 +352,7 @@ public:
         qint64 hash = 0;
         const bool append = *kind == StoreKind::Forum && fi.size() > rec->indexed &&
                             tailHash(fi.filePath(), rec->indexed, hash) && hash == rec->tail;
-        index(rel, *kind, rec, append);
+        index(fi, rel, *kind, rec, append);
         return true;
     }
 
@@ -727,7 +728,9 @@ bool SearchIndex::rebuild(const std::function<void(int, int)> &progress, IndexFa
             for (int i = 0; i < files.size(); ++i) {
                 if (progress)
                     progress(i, int(files.size()));
-                w.index(files.at(i).relPath, files.at(i).kind, std::nullopt, false);
+                const QString &rel = files.at(i).relPath;
+                w.index(QFileInfo(JoinPath(m_programDir, rel)), rel, files.at(i).kind, std::nullopt,
+                        false);
                 if (i % 256 == 255) {
                     exec(db, "COMMIT");
                     exec(db, "BEGIN");

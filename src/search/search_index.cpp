@@ -13,6 +13,7 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "search/gram_postings.h"
+#include "search/index_reader.h"
 
 namespace nuv
 {
@@ -134,7 +135,6 @@ const char kSchema[] =
     "INSERT INTO meta VALUES('next', 1);";
 
 const qint64 kFormat = 2;
-const qint64 kTailBytes = 4096;
 // The postings gathered in memory before they are written.
 const qint64 kPostingMemory = qint64(64) << 20;
 
@@ -145,32 +145,6 @@ QString foldAscii(QString t)
         if (c.unicode() >= 'A' && c.unicode() <= 'Z')
             c = QChar(c.unicode() + 32);
     return t;
-}
-
-quint64 fnv(QByteArrayView bytes)
-{
-    quint64 h = 1469598103934665603ULL;
-    for (char c : bytes) {
-        h ^= quint8(c);
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
-// The hash of the bytes just before `end`, which tells whether a file still starts as it did.
-bool tailHash(const QString &path, qint64 end, qint64 &hash)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 from = std::max<qint64>(0, end - kTailBytes);
-    if (!f.seek(from))
-        return false;
-    const QByteArray b = f.read(end - from);
-    if (b.size() != end - from)
-        return false;
-    hash = qint64(fnv(b));
-    return true;
 }
 
 qint64 mtimeOf(const QFileInfo &fi)
@@ -189,7 +163,9 @@ void makePrivateFile(const QString &path)
 sqlite3 *openDb(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    // An index is used by one thread only.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const DbError e{rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
         sqlite3_close(db);
@@ -256,37 +232,94 @@ public:
         m_dropFile.bind(1, fileId).run();
     }
 
-    // Reads the file from rec.indexed on (0: all of it) and records how far it was read.
-    // False when the file could not be read (its record is then dropped).
-    // fi: the file as it was looked at just before.
-    bool index(const QFileInfo &fi, const QString &rel, StoreKind kind, std::optional<Record> rec,
-               bool append)
+    // What to do to bring one store path (relative) up to date: nothing, drop its messages
+    // (done here), or read it (a job for run()). True when it changed.
+    bool plan(const QString &rel, std::vector<IndexJob> &jobs)
     {
-        const QString path = fi.filePath();
-        const qint64 mtime = mtimeOf(fi);
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            if (rec)
-                dropFile(rec->id);
-            return false;
+        const std::optional<StoreKind> kind = StoreKindOf(rel);
+        const std::optional<Record> rec = find(rel);
+        const QFileInfo fi(JoinPath(m_dir, rel));
+        if (!kind || !fi.isFile()) {
+            if (!rec)
+                return false;
+            dropFile(rec->id);
+            return true;
         }
-        Record r;
-        if (!rec) {
-            m_newFile.bind(1, rel).bind(2, qint64(kind)).run();
-            r.id = sqlite3_last_insert_rowid(m_db);
-        } else {
-            r = *rec;
-            if (!append) {
-                dropMessages(r.id);
-                r.indexed = r.lines = r.items = 0;
-            }
-        }
-        if (!f.seek(r.indexed))
+        if (rec && fi.size() == rec->size && mtimeOf(fi) == rec->mtime)
             return false;
-        const QByteArray bytes = f.readAll();
-        ScanState state{r.lines, int(r.items)};
-        ScanStoreBytes(kind, rel, bytes, r.indexed, state, [&](StoredMessage &&m) {
-            m_msg.bind(1, r.id)
+        // Note logs only ever grow; a grown one that still ends where it was read last is read
+        // on from there. Mail and notice logs are small and are read again whole, so that their
+        // items keep the readers' numbers.
+        qint64 hash = 0;
+        const bool append = rec && *kind == StoreKind::Forum && fi.size() > rec->indexed &&
+                            TailHash(fi.filePath(), rec->indexed, hash) && hash == rec->tail;
+        IndexJob job{fi.filePath(), rel, *kind, 0, fi.size(), {}};
+        if (append)
+            job = {fi.filePath(),
+                   rel,
+                   *kind,
+                   rec->indexed,
+                   fi.size() - rec->indexed,
+                   {rec->lines, int(rec->items)}};
+        else if (rec)
+            dropMessages(rec->id);
+        m_planned.push_back({rec ? rec->id : 0, mtimeOf(fi)});
+        jobs.push_back(std::move(job));
+        return true;
+    }
+
+    // Reads the planned files on worker threads and writes their messages and records.
+    // after(i) is called once file i is written.
+    void run(std::vector<IndexJob> jobs, const std::function<void(size_t)> &after = {})
+    {
+        IndexReader reader(std::move(jobs), m_nextId, kPostingMemory);
+        for (size_t i = 0; i < reader.size(); ++i) {
+            ReadFile f = reader.take(i);
+            if (f.postings)
+                writePostings(*f.postings);
+            store(reader.job(i), m_planned[i], f);
+            if (after)
+                after(i);
+        }
+        for (const auto &postings : reader.finish())
+            writePostings(*postings);
+        m_nextId = reader.nextId();
+        m_planned.clear();
+    }
+
+    void finish()
+    {
+        Stmt s(m_db, QStringLiteral("UPDATE meta SET value=value+? WHERE key='dropped'"));
+        s.bind(1, m_dropped).run();
+        Stmt n(m_db, QStringLiteral("UPDATE meta SET value=? WHERE key='next'"));
+        n.bind(1, m_nextId).run();
+    }
+
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    // A planned file: its record (0: none yet) and its time as it was looked at.
+    struct Planned {
+        qint64 fileId = 0;
+        qint64 mtime = 0;
+    };
+
+    // Writes what was read of a file, and records how far it was read. An unreadable file
+    // leaves the index.
+    void store(const IndexJob &job, Planned p, const ReadFile &f)
+    {
+        if (!f.readable) {
+            if (p.fileId)
+                dropFile(p.fileId);
+            return;
+        }
+        if (!p.fileId) {
+            m_newFile.bind(1, job.rel).bind(2, qint64(job.kind)).run();
+            p.fileId = sqlite3_last_insert_rowid(m_db);
+        }
+        qint64 id = f.firstId;
+        for (const StoredMessage &m : f.messages)
+            m_msg.bind(1, p.fileId)
                 .bind(2, qint64(m.kind))
                 .bind(3, m.forumCode)
                 .bind(4, m.source)
@@ -299,92 +332,35 @@ public:
                 .bind(11, m.line)
                 .bind(12, m.offset)
                 .bind(13, m.length)
-                .bind(14, m_nextId)
+                .bind(14, id++)
                 .run();
-            m_postings.add(m_nextId++, m.searched, m.authorId, m.handle);
-            ++m_messages;
-        });
-        if (m_postings.memoryBytes() > kPostingMemory)
-            writePostings();
-        r.indexed += bytes.size();
-        r.size = r.indexed;
-        r.mtime = mtime;
-        r.lines = state.lines;
-        r.items = state.items;
-        r.tail = 0;
-        if (bytes.size() >= kTailBytes || r.indexed == bytes.size())
-            r.tail = qint64(fnv(QByteArrayView(bytes).last(std::min(kTailBytes, bytes.size()))));
-        else
-            tailHash(path, r.indexed, r.tail);
-        m_saveFile.bind(1, r.size)
-            .bind(2, r.mtime)
-            .bind(3, r.indexed)
-            .bind(4, r.lines)
-            .bind(5, r.items)
-            .bind(6, r.tail)
-            .bind(7, r.id)
+        const qint64 end = job.from + f.bytes;
+        m_saveFile.bind(1, end)
+            .bind(2, p.mtime)
+            .bind(3, end)
+            .bind(4, f.after.lines)
+            .bind(5, qint64(f.after.items))
+            .bind(6, f.tail)
+            .bind(7, p.fileId)
             .run();
-        m_bytes += bytes.size();
-        return true;
-    }
-
-    // Brings one store path (relative) up to date; true when it changed.
-    bool syncFile(const QString &rel)
-    {
-        const std::optional<StoreKind> kind = StoreKindOf(rel);
-        const std::optional<Record> rec = find(rel);
-        const QFileInfo fi(JoinPath(m_dir, rel));
-        if (!kind || !fi.isFile()) {
-            if (!rec)
-                return false;
-            dropFile(rec->id);
-            return true;
-        }
-        if (!rec) {
-            index(fi, rel, *kind, rec, false);
-            return true;
-        }
-        if (fi.size() == rec->size && mtimeOf(fi) == rec->mtime)
-            return false;
-        // Note logs only ever grow; a grown one that still ends where it was read last is read
-        // on from there. Mail and notice logs are small and are read again whole, so that their
-        // items keep the readers' numbers.
-        qint64 hash = 0;
-        const bool append = *kind == StoreKind::Forum && fi.size() > rec->indexed &&
-                            tailHash(fi.filePath(), rec->indexed, hash) && hash == rec->tail;
-        index(fi, rel, *kind, rec, append);
-        return true;
+        m_bytes += f.bytes;
     }
 
     // Writes the postings gathered so far, a row for each key. The rows go to the end of the
     // table; only the small index of keys is written all over, so an update stays cheap however
     // large the index has grown.
-    void writePostings()
+    void writePostings(const GramPostings &postings)
     {
-        m_postings.forEach([&](const GramPostings::List &l) {
+        postings.forEach([&](const GramPostings::List &l) {
             m_newList.bind(1, qint64(l.key)).bind(2, l.first).bind(3, l.deltas).run();
         });
-        m_postings.clear();
     }
 
-    void finish()
-    {
-        writePostings();
-        Stmt s(m_db, QStringLiteral("UPDATE meta SET value=value+? WHERE key='dropped'"));
-        s.bind(1, m_dropped).run();
-        Stmt n(m_db, QStringLiteral("UPDATE meta SET value=? WHERE key='next'"));
-        n.bind(1, m_nextId).run();
-    }
-
-    qint64 bytes() const { return m_bytes; }
-
-private:
     sqlite3 *m_db;
     QString m_dir;
     Stmt m_msg, m_newList, m_findFile, m_newFile, m_saveFile, m_dropMessages, m_dropFile;
-    GramPostings m_postings;
+    std::vector<Planned> m_planned; // by job of the next run
     qint64 m_dropped = 0;
-    qint64 m_messages = 0;
     // Ids are never given twice, so that the postings of a dropped message never point at
     // another one.
     qint64 m_nextId = std::max<qint64>(1, scalar(m_db, "SELECT value FROM meta WHERE key='next'"));
@@ -404,11 +380,13 @@ std::vector<qint64> postingsOf(sqlite3 *db, KeyRange keys)
                               "ORDER BY gram,first"));
     s.bind(1, qint64(keys.from)).bind(2, qint64(keys.to));
     std::vector<qint64> ids;
-    while (s.step())
+    int rows = 0;
+    for (; s.step(); ++rows)
         if (!DecodePostings(s.int64(0), s.blob(1), ids))
             throw DbError{SQLITE_CORRUPT, QStringLiteral("postings of key %1").arg(keys.from)};
-    if (keys.from != keys.to) {
-        // The lists of several keys, one after another.
+    if (rows > 1 && !std::is_sorted(ids.begin(), ids.end())) {
+        // Several lists one after another: those of several keys, or those one key got from
+        // readers working side by side.
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
@@ -725,22 +703,23 @@ bool SearchIndex::rebuild(const std::function<void(int, int)> &progress, IndexFa
         const QList<StoreFile> files = ListStoreFiles(m_programDir);
         {
             Writer w(db, m_programDir);
-            for (int i = 0; i < files.size(); ++i) {
+            std::vector<IndexJob> jobs;
+            for (const StoreFile &f : files)
+                w.plan(f.relPath, jobs);
+            const int total = int(jobs.size());
+            if (progress)
+                progress(0, total);
+            w.run(std::move(jobs), [&](size_t i) {
                 if (progress)
-                    progress(i, int(files.size()));
-                const QString &rel = files.at(i).relPath;
-                w.index(QFileInfo(JoinPath(m_programDir, rel)), rel, files.at(i).kind, std::nullopt,
-                        false);
+                    progress(int(i) + 1, total);
                 if (i % 256 == 255) {
                     exec(db, "COMMIT");
                     exec(db, "BEGIN");
                 }
-            }
+            });
             w.finish();
         }
         exec(db, "COMMIT");
-        if (progress)
-            progress(int(files.size()), int(files.size()));
         sqlite3_close_v2(db);
         db = nullptr;
     } catch (const DbError &e) {
@@ -811,9 +790,11 @@ int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
                     rels.insert(s.text(0));
             }
             Writer w(m_db, m_programDir);
+            std::vector<IndexJob> jobs;
             for (const QString &rel : std::as_const(rels))
-                if (w.syncFile(rel))
+                if (w.plan(rel, jobs))
                     ++changed;
+            w.run(std::move(jobs));
             w.finish();
             exec(m_db, "COMMIT");
         } catch (...) {

@@ -19,8 +19,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/app_context.h"
@@ -181,90 +184,135 @@ int indexed(nuv::SearchIndex &index, const QString &text, const QString &authorI
 
 } // namespace
 
+// search_bench [--store DIR] [--update-runs N]
+//   --store DIR      keeps the generated store (and the capture of the update) in DIR; a DIR
+//                    that already holds one is used as it is, without the build and queries
+//   --update-runs N  files the fifth capture and updates the index N times, each time on a
+//                    copy of the store as it was before (the update's figures move from run to
+//                    run on a shared machine)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString keep;
+    int updateRuns = 1;
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--store"))
+            keep = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--update-runs"))
+            updateRuns = std::max(1, args.at(i + 1).toInt());
+    }
     const QString tmp = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
-    QTemporaryDir root(tmp + QStringLiteral("/nuvsearch-bench-XXXXXX"));
-    const QString P = root.filePath(QStringLiteral("nuv"));
-    QDir().mkpath(P);
+    QTemporaryDir scratch(tmp + QStringLiteral("/nuvsearch-bench-XXXXXX"));
+    const QString root = keep.isEmpty() ? scratch.path() : keep;
+    const QString P = root + QStringLiteral("/nuv");
+    const QString capture = root + QStringLiteral("/capture5.log");
     nuv::ScriptedPrompter prompter;
     nuv::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0)));
     nuv::AppContext ctx(prompter, clock);
-    ctx.settings.programDir = P;
     ctx.settings.logmaxline = 20000;
 
-    // The store: four captures filed, the time of the filing is that of one full split.
-    double splitSeconds = 0;
-    qint64 captured = 0;
-    for (int k = 1; k <= 4; ++k) {
-        const QString capture = root.filePath(QStringLiteral("capture%1.log").arg(k));
-        captured += writeCapture(capture, k);
-        QElapsedTimer t;
-        t.start();
-        nuv::SplitForumLog(ctx, capture);
-        splitSeconds += t.nsecsElapsed() / 1e9;
-        QFile::remove(capture);
-    }
-    writeItems(P + QStringLiteral("/mail"), true, 15000000);
-    writeItems(P + QStringLiteral("/sysinfo"), false, 5000000);
-    const qint64 store = storeBytes(P);
-    std::printf("store: %.1f MB in %lld files (forum captures %.1f MB)\n", store / 1e6,
-                qint64(nuv::ListStoreFiles(P).size()), captured / 1e6);
-    std::printf("full split of the forum captures: %.2f s (%.1f MB/s)\n", splitSeconds,
-                captured / 1e6 / splitSeconds);
-
-    nuv::SearchIndex index(P);
-    bench::ResetPeakRss();
     QElapsedTimer t;
-    t.start();
-    if (!index.rebuild()) {
-        std::printf("index build failed\n");
-        return 1;
-    }
-    const double buildSeconds = t.nsecsElapsed() / 1e9;
-    std::printf("index build: %.2f s, %.1f MB/s, peak RSS %.0f MB, %lld messages, index file "
-                "%.0f MB; build/split = %.2f\n",
-                buildSeconds, store / 1e6 / buildSeconds, bench::PeakRss() / 1e6,
-                index.messageCount(), QFileInfo(nuv::SearchIndexPath(P)).size() / 1e6,
-                buildSeconds / splitSeconds);
+    qint64 fifth = 0;
+    if (QFileInfo::exists(nuv::SearchIndexPath(P)) && QFileInfo::exists(capture)) {
+        fifth = QFileInfo(capture).size();
+        std::printf("store kept in %s\n", qPrintable(root));
+    } else {
+        QDir().mkpath(P);
+        ctx.settings.programDir = P;
+        // The store: four captures filed, the time of the filing is that of one full split.
+        double splitSeconds = 0;
+        qint64 captured = 0;
+        for (int k = 1; k <= 4; ++k) {
+            const QString c = root + QStringLiteral("/capture%1.log").arg(k);
+            captured += writeCapture(c, k);
+            t.restart();
+            nuv::SplitForumLog(ctx, c);
+            splitSeconds += t.nsecsElapsed() / 1e9;
+            QFile::remove(c);
+        }
+        writeItems(P + QStringLiteral("/mail"), true, 15000000);
+        writeItems(P + QStringLiteral("/sysinfo"), false, 5000000);
+        const qint64 store = storeBytes(P);
+        std::printf("store: %.1f MB in %lld files (forum captures %.1f MB)\n", store / 1e6,
+                    qint64(nuv::ListStoreFiles(P).size()), captured / 1e6);
+        std::printf("full split of the forum captures: %.2f s (%.1f MB/s)\n", splitSeconds,
+                    captured / 1e6 / splitSeconds);
 
-    const QString someone = QString::fromLatin1(author(4242));
-    const struct {
-        const char *what;
-        QString text;
-        QString author;
-    } queries[] = {{"2-char word", kTwoChars, {}},
-                   {"5-char phrase", kFiveChars, {}},
-                   {"author ID", {}, someone},
-                   {"1-char word", kTwoChars.left(1), {}},
-                   {"common 1-char", QStringLiteral("の"), {}}};
-    std::printf("%-14s %8s %10s %8s %10s %8s\n", "query (first 100)", "index n", "index ms",
-                "scan n", "scan ms", "speedup");
-    for (const auto &q : queries) {
+        nuv::SearchIndex index(P);
+        bench::ResetPeakRss();
         t.restart();
-        const int n = indexed(index, q.text, q.author, 100);
-        const double ims = t.nsecsElapsed() / 1e6;
-        t.restart();
-        const int s = plainScan(P, q.text, q.author, 100);
-        const double sms = t.nsecsElapsed() / 1e6;
-        std::printf("%-17s %8d %10.2f %8d %10.1f %7.0fx\n", q.what, n, ims, s, sms, sms / ims);
+        if (!index.rebuild()) {
+            std::printf("index build failed\n");
+            return 1;
+        }
+        const double buildSeconds = t.nsecsElapsed() / 1e9;
+        std::printf("index build: %.2f s, %.1f MB/s, peak RSS %.0f MB, %lld messages, index "
+                    "file %.0f MB; build/split = %.2f\n",
+                    buildSeconds, store / 1e6 / buildSeconds, bench::PeakRss() / 1e6,
+                    index.messageCount(), QFileInfo(nuv::SearchIndexPath(P)).size() / 1e6,
+                    buildSeconds / splitSeconds);
+
+        const QString someone = QString::fromLatin1(author(4242));
+        const struct {
+            const char *what;
+            QString text;
+            QString author;
+        } queries[] = {{"2-char word", kTwoChars, {}},
+                       {"5-char phrase", kFiveChars, {}},
+                       {"author ID", {}, someone},
+                       {"1-char word", kTwoChars.left(1), {}},
+                       {"common 1-char", QStringLiteral("の"), {}}};
+        std::printf("%-14s %8s %10s %8s %10s %8s\n", "query (first 100)", "index n", "index ms",
+                    "scan n", "scan ms", "speedup");
+        for (const auto &q : queries) {
+            t.restart();
+            const int n = indexed(index, q.text, q.author, 100);
+            const double ims = t.nsecsElapsed() / 1e6;
+            t.restart();
+            const int s = plainScan(P, q.text, q.author, 100);
+            const double sms = t.nsecsElapsed() / 1e6;
+            std::printf("%-17s %8d %10.2f %8d %10.1f %7.0fx\n", q.what, n, ims, s, sms, sms / ims);
+        }
+        fifth = writeCapture(capture, 5);
     }
 
-    // A fifth capture filed, then the index brought up to date as the filing's listener does.
-    const QString capture = root.filePath(QStringLiteral("capture5.log"));
-    const qint64 fifth = writeCapture(capture, 5);
-    t.restart();
-    nuv::SplitForumLog(ctx, capture);
-    const double fileSeconds = t.nsecsElapsed() / 1e9;
-    QStringList dirs;
-    for (const char *c : {"F5A", "F5B", "F5C"})
-        dirs << nuv::JoinPath(P, QLatin1String(c));
-    t.restart();
-    const int changed = index.sync(dirs);
-    const double updateSeconds = t.nsecsElapsed() / 1e9;
-    std::printf("filing a %.1f MB capture: %.2f s; index update: %.2f s (%d files), "
-                "update/filing = %.2f\n",
-                fifth / 1e6, fileSeconds, updateSeconds, changed, updateSeconds / fileSeconds);
+    // The fifth capture filed, then the index brought up to date as the filing's listener
+    // does; each run on a copy of the store as it was before.
+    QList<double> ratios;
+    for (int run = 0; run < updateRuns; ++run) {
+        const QString copy = scratch.filePath(QStringLiteral("run"));
+        QDir(copy).removeRecursively();
+        // cp keeps the files' times, as the index recorded them.
+        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), P, copy}) != 0) {
+            std::printf("cannot copy the store\n");
+            return 1;
+        }
+        ctx.settings.programDir = copy;
+        nuv::SearchIndex index(copy);
+        if (index.open() != nuv::SearchIndex::State::Ready) {
+            std::printf("cannot open the index\n");
+            return 1;
+        }
+        t.restart();
+        nuv::SplitForumLog(ctx, capture);
+        const double fileSeconds = t.nsecsElapsed() / 1e9;
+        QStringList dirs;
+        for (const char *c : {"F5A", "F5B", "F5C"})
+            dirs << nuv::JoinPath(copy, QLatin1String(c));
+        t.restart();
+        const int changed = index.sync(dirs);
+        const double updateSeconds = t.nsecsElapsed() / 1e9;
+        ratios << updateSeconds / fileSeconds;
+        std::printf("filing a %.1f MB capture: %.2f s; index update: %.2f s (%d files), "
+                    "update/filing = %.2f\n",
+                    fifth / 1e6, fileSeconds, updateSeconds, changed, ratios.last());
+        index.close();
+        QDir(copy).removeRecursively();
+    }
+    std::sort(ratios.begin(), ratios.end());
+    if (ratios.size() > 1)
+        std::printf("update/filing: median %.2f of %lld runs\n", ratios.at(ratios.size() / 2),
+                    qint64(ratios.size()));
     return 0;
 }

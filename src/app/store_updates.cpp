@@ -11,4 +11,10 @@ void NoteStoreChanged(AppContext &ctx, const QStringList &paths)
         ctx.storeUpdates->storeChanged(ctx, paths);
 }
 
+void NoteStoreGrowing(AppContext &ctx, const QStringList &paths)
+{
+    if (ctx.storeUpdates && !paths.isEmpty())
+        ctx.storeUpdates->storeGrowing(ctx, paths);
+}
+
 } // namespace nuv

@@ -16,10 +16,18 @@ class StoreUpdates
 public:
     virtual ~StoreUpdates() = default;
     // Paths are files or directories of the store; a path that no longer exists was removed.
+    // Whatever the listener took up in the background is finished when this returns.
     virtual void storeChanged(AppContext &ctx, const QStringList &paths) = 0;
+    // Told while a filing goes on: these paths have what this filing gives them for now, and
+    // the listener may take them up in the background. storeChanged follows when the filing
+    // ends, for these paths too.
+    virtual void storeGrowing(AppContext & /*ctx*/, const QStringList & /*paths*/) {}
 };
 
 // Tells the context's listener, when there is one, that these store paths changed.
 void NoteStoreChanged(AppContext &ctx, const QStringList &paths);
+// Tells the context's listener, when there is one, that a filing still going on is done
+// with these store paths for now.
+void NoteStoreGrowing(AppContext &ctx, const QStringList &paths);
 
 } // namespace nuv

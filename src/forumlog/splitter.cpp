@@ -63,6 +63,10 @@ public:
             m_failed = !flush() || m_failed;
     }
 
+    qint64 held() const { return m_held; }
+    // The files of what is held, in the order they were first given.
+    const QStringList &heldPaths() const { return m_order; }
+
     // False when any write so far failed.
     bool flush()
     {
@@ -90,6 +94,8 @@ private:
 };
 
 const QString kNone = QStringLiteral("none");
+// How much of a capture is filed before the store's listeners hear of it.
+constexpr qint64 kTellEvery = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -277,6 +283,15 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
     qint64 declaredBytes = 0;
     qsizetype bodyStart = 0;
     SessionValues::ResponseCheckCache markBefore;
+    // What the writer holds goes to the store at the end of each forum of the capture and every
+    // few megabytes, and the store's listeners may take it up while the filing goes on. A
+    // failed write is told at the end, as before.
+    QString heldCode; // the forum of the messages held
+    auto writeHeld = [&] {
+        const QStringList paths = out.heldPaths();
+        out.flush();
+        NoteStoreGrowing(ctx, paths);
+    };
     while (in.next(line)) {
         raw.push(line);
         if (headerAt(raw, h)) {
@@ -284,6 +299,8 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
                 out.add(target, message);
             resetMessage();
             const QString code = ForumCodeOf(h.l1);
+            if (out.held() > 0 && (code != heldCode || out.held() >= kTellEvery))
+                writeHeld();
             const int note = NoteNumberOf(h.l1);
             const QString date = HeaderDateOf(h.l4);
             const QString response = ResponseNumberOf(h.l2);
@@ -295,6 +312,7 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
                 writing = false;
             } else {
                 writing = true;
+                heldCode = code;
                 auto it = dirOf.find(code);
                 if (it == dirOf.end()) {
                     it = dirOf.insert(code,

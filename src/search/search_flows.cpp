@@ -1,5 +1,10 @@
 #include "search/search_flows.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include "app/app_context.h"
 #include "app/message.h"
 #include "forumlog/reading_split.h"
@@ -70,14 +75,133 @@ bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index,
     return true;
 }
 
-void SearchIndexUpdates::storeChanged(AppContext &ctx, const QStringList &paths)
+namespace
 {
-    const QString P = ctx.settings.programDir;
-    if (P.isEmpty() || !FileExists(SearchIndexPath(P)))
+
+// Brings the index of a program directory up to date for these paths, when there is one.
+void UpdateIndex(const QString &programDir, const QStringList &paths)
+{
+    if (programDir.isEmpty() || !FileExists(SearchIndexPath(programDir)))
         return;
-    SearchIndex index(P);
+    SearchIndex index(programDir);
     if (index.open() == SearchIndex::State::Ready)
         index.sync(paths);
+}
+
+} // namespace
+
+// One thread that updates the index for the paths it is given, batch after batch, with its
+// own connection and in one transaction, which finish() writes.
+class SearchIndexUpdates::Background
+{
+public:
+    ~Background() { finish({}, {}); }
+
+    bool running() const { return m_thread.joinable(); }
+
+    void add(const QString &programDir, const QStringList &paths)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.push_back({programDir, paths});
+        }
+        m_changed.notify_all();
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { work(); });
+    }
+
+    // Updates these paths last, writes the update and returns when the thread has ended.
+    void finish(const QString &programDir, const QStringList &paths)
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!paths.isEmpty())
+                m_queue.push_back({programDir, paths});
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+        m_stop = false;
+    }
+
+private:
+    struct Batch {
+        QString programDir;
+        QStringList paths;
+    };
+
+    void work()
+    {
+        std::unique_ptr<SearchIndex> index;
+        auto end = [&] {
+            if (index)
+                index->endUpdate();
+            index.reset();
+        };
+        for (;;) {
+            Batch batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+                if (m_queue.empty())
+                    break;
+                // Whatever waits for the same index goes in one sync.
+                batch = std::move(m_queue.front());
+                m_queue.pop_front();
+                while (!m_queue.empty() && m_queue.front().programDir == batch.programDir) {
+                    batch.paths += m_queue.front().paths;
+                    m_queue.pop_front();
+                }
+                batch.paths.removeDuplicates();
+            }
+            if (index && index->programDir() != batch.programDir)
+                end();
+            if (!index && !batch.programDir.isEmpty() &&
+                FileExists(SearchIndexPath(batch.programDir))) {
+                index = std::make_unique<SearchIndex>(batch.programDir);
+                if (index->open() != SearchIndex::State::Ready)
+                    index.reset();
+                else
+                    index->beginUpdate();
+            }
+            // A failed sync drops the update; the syncs after it go on their own, and the
+            // filing's last notice names every directory it wrote.
+            try {
+                if (index)
+                    index->sync(batch.paths);
+            } catch (...) {
+                index.reset(); // nothing of this update is written; the next one catches up
+            }
+        }
+        end();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_queue;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+SearchIndexUpdates::SearchIndexUpdates() : m_background(std::make_unique<Background>())
+{
+}
+
+SearchIndexUpdates::~SearchIndexUpdates() = default;
+
+void SearchIndexUpdates::storeGrowing(AppContext &ctx, const QStringList &paths)
+{
+    m_background->add(ctx.settings.programDir, paths);
+}
+
+void SearchIndexUpdates::storeChanged(AppContext &ctx, const QStringList &paths)
+{
+    if (m_background->running())
+        m_background->finish(ctx.settings.programDir, paths);
+    else
+        UpdateIndex(ctx.settings.programDir, paths);
 }
 
 bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "app/store_updates.h"
 #include "search/search_index.h"
@@ -28,11 +29,24 @@ bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index,
 
 // The listener the program hangs on the context: whatever the filing, the forum deletion or
 // the old-log handling changed in the store goes into the index right away, when there is an
-// index (the first search builds it). A failure here is left to the next search to repair.
+// index (the first search builds it). What a filing is done with while it goes on (a forum of
+// a capture with more to come) is taken up on a thread of its own, so that indexing and
+// filing run side by side; the filing's end waits for it. A failure here is left to the next
+// search to repair.
 class SearchIndexUpdates : public StoreUpdates
 {
 public:
+    SearchIndexUpdates();
+    ~SearchIndexUpdates() override;
+    SearchIndexUpdates(const SearchIndexUpdates &) = delete;
+    SearchIndexUpdates &operator=(const SearchIndexUpdates &) = delete;
+
     void storeChanged(AppContext &ctx, const QStringList &paths) override;
+    void storeGrowing(AppContext &ctx, const QStringList &paths) override;
+
+private:
+    class Background;
+    std::unique_ptr<Background> m_background;
 };
 
 // Shows a hit in its reader's message window: a forum message in cmntnote, over its monthly

@@ -651,6 +651,7 @@ SearchIndex::~SearchIndex()
 
 void SearchIndex::close()
 {
+    m_updating = false; // what was not ended goes with the connection
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -781,7 +782,8 @@ int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
     }
     int changed = 0;
     try {
-        exec(m_db, "BEGIN IMMEDIATE");
+        if (!m_updating)
+            exec(m_db, "BEGIN IMMEDIATE");
         try {
             for (const QString &prefix : std::as_const(prefixes)) {
                 Stmt s(m_db, QStringLiteral("SELECT path FROM files WHERE substr(path,1,?)=?"));
@@ -796,9 +798,11 @@ int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
                     ++changed;
             w.run(std::move(jobs));
             w.finish();
-            exec(m_db, "COMMIT");
+            if (!m_updating)
+                exec(m_db, "COMMIT");
         } catch (...) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_updating = false;
             throw;
         }
     } catch (const DbError &e) {
@@ -806,6 +810,25 @@ int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
         return -1;
     }
     return changed;
+}
+
+bool SearchIndex::beginUpdate()
+{
+    if (!m_db || m_updating)
+        return false;
+    m_updating = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return m_updating;
+}
+
+bool SearchIndex::endUpdate()
+{
+    if (!m_updating)
+        return false;
+    m_updating = false;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 qint64 SearchIndex::droppedMessages() const

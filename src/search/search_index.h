@@ -99,6 +99,12 @@ public:
     // that changed; -1 on failure.
     int sync(const QStringList &paths = {}, IndexFailure *failure = nullptr);
 
+    // Keeps the syncs that follow in one transaction, which endUpdate() writes; a sync that
+    // fails drops them all (the next update then catches up with the store). False when no
+    // transaction could be begun.
+    bool beginUpdate();
+    bool endUpdate();
+
     // Messages dropped since the last build whose postings still wait to be cleared (a dropped
     // message only leaves the message table; its ids stay in the lists until a rebuild).
     qint64 droppedMessages() const;
@@ -120,6 +126,7 @@ public:
 private:
     QString m_programDir;
     sqlite3 *m_db = nullptr;
+    bool m_updating = false; // in a transaction of beginUpdate()
 };
 
 // Whether a store path lies in this program directory's store (for the listeners of the

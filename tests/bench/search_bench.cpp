@@ -32,6 +32,7 @@
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/text_codec.h"
+#include "search/search_flows.h"
 #include "search/search_index.h"
 #include "search/store_scan.h"
 
@@ -277,42 +278,60 @@ int main(int argc, char **argv)
         fifth = writeCapture(capture, 5);
     }
 
-    // The fifth capture filed, then the index brought up to date as the filing's listener
-    // does; each run on a copy of the store as it was before.
-    QList<double> ratios;
-    for (int run = 0; run < updateRuns; ++run) {
+    // The fifth capture filed, each time on a copy of the store as it was before:
+    //  - alone, then the index brought up to date for its forums in one step;
+    //  - with the index's listener on the context, as the program files: the index takes up
+    //    each forum of the capture while the next is filed, and the filing's end waits for it.
+    // What the index adds to the filing is the second time less the first.
+    auto fileCopy = [&](nuv::StoreUpdates *listener, double &fileSeconds, double &updateSeconds,
+                        int &changed) {
         const QString copy = scratch.filePath(QStringLiteral("run"));
         QDir(copy).removeRecursively();
         // cp keeps the files' times, as the index recorded them.
-        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), P, copy}) != 0) {
-            std::printf("cannot copy the store\n");
-            return 1;
-        }
+        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), P, copy}) != 0)
+            return false;
         ctx.settings.programDir = copy;
-        nuv::SearchIndex index(copy);
-        if (index.open() != nuv::SearchIndex::State::Ready) {
-            std::printf("cannot open the index\n");
-            return 1;
-        }
+        ctx.storeUpdates = listener;
         t.restart();
         nuv::SplitForumLog(ctx, capture);
-        const double fileSeconds = t.nsecsElapsed() / 1e9;
-        QStringList dirs;
-        for (const char *c : {"F5A", "F5B", "F5C"})
-            dirs << nuv::JoinPath(copy, QLatin1String(c));
-        t.restart();
-        const int changed = index.sync(dirs);
-        const double updateSeconds = t.nsecsElapsed() / 1e9;
-        ratios << updateSeconds / fileSeconds;
-        std::printf("filing a %.1f MB capture: %.2f s; index update: %.2f s (%d files), "
-                    "update/filing = %.2f\n",
-                    fifth / 1e6, fileSeconds, updateSeconds, changed, ratios.last());
-        index.close();
+        fileSeconds = t.nsecsElapsed() / 1e9;
+        ctx.storeUpdates = nullptr;
+        if (!listener) {
+            nuv::SearchIndex index(copy);
+            if (index.open() != nuv::SearchIndex::State::Ready)
+                return false;
+            QStringList dirs;
+            for (const char *c : {"F5A", "F5B", "F5C"})
+                dirs << nuv::JoinPath(copy, QLatin1String(c));
+            t.restart();
+            changed = index.sync(dirs);
+            updateSeconds = t.nsecsElapsed() / 1e9;
+        }
         QDir(copy).removeRecursively();
+        return true;
+    };
+    QList<double> afterRatios, addedRatios;
+    for (int run = 0; run < updateRuns; ++run) {
+        double fileSeconds = 0, updateSeconds = 0, withIndexSeconds = 0, unused = 0;
+        int changed = 0;
+        nuv::SearchIndexUpdates listener;
+        if (!fileCopy(nullptr, fileSeconds, updateSeconds, changed) ||
+            !fileCopy(&listener, withIndexSeconds, unused, changed)) {
+            std::printf("cannot copy the store or open its index\n");
+            return 1;
+        }
+        afterRatios << updateSeconds / fileSeconds;
+        addedRatios << (withIndexSeconds - fileSeconds) / fileSeconds;
+        std::printf("filing a %.1f MB capture: %.2f s; index update after it: %.2f s (%d files), "
+                    "update/filing = %.2f; filing with the index kept current: %.2f s, "
+                    "added/filing = %.2f\n",
+                    fifth / 1e6, fileSeconds, updateSeconds, changed, afterRatios.last(),
+                    withIndexSeconds, addedRatios.last());
     }
-    std::sort(ratios.begin(), ratios.end());
-    if (ratios.size() > 1)
-        std::printf("update/filing: median %.2f of %lld runs\n", ratios.at(ratios.size() / 2),
-                    qint64(ratios.size()));
+    std::sort(afterRatios.begin(), afterRatios.end());
+    std::sort(addedRatios.begin(), addedRatios.end());
+    if (updateRuns > 1)
+        std::printf("medians of %d runs: update/filing %.2f, added/filing %.2f\n", updateRuns,
+                    afterRatios.at(updateRuns / 2), addedRatios.at(updateRuns / 2));
     return 0;
 }

@@ -301,6 +301,53 @@ TEST_F(SearchTest, FilingAndForumDeletionUpdateTheIndexRightAway)
     EXPECT_EQ(fresh.sync(), 0);
 }
 
+TEST_F(SearchTest, AForumOfACaptureIsIndexedWhileTheNextIsFiled)
+{
+    // The listener hears of the first forum's note log before the filing ends, takes it up on
+    // its own thread, and all is in the index when the filing returns.
+    struct Listener : SearchIndexUpdates {
+        QStringList growing;
+        int changed = 0;
+        void storeGrowing(AppContext &ctx, const QStringList &paths) override
+        {
+            if (changed == 0)
+                growing += paths;
+            SearchIndexUpdates::storeGrowing(ctx, paths);
+        }
+        void storeChanged(AppContext &ctx, const QStringList &paths) override
+        {
+            ++changed;
+            SearchIndexUpdates::storeChanged(ctx, paths);
+        }
+    } updates;
+    store.env.ctx.storeUpdates = &updates;
+    AppendRecords(
+        ForumTable::path(store.env.ctx),
+        {ForumEntry{QStringLiteral("TRIP"), S("旅の広場"), QStringLiteral("always"), {}, {}}
+             .recordLine(),
+         ForumEntry{QStringLiteral("COOK"), S("料理の部屋"), QStringLiteral("always"), {}, {}}
+             .recordLine()});
+    const QString capture = JoinPath(store.env.ctx.settings.logDir, QStringLiteral("two.log"));
+    test::WriteAll(capture,
+                   QByteArray("TRIP> read\r\n") +
+                       MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                    {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}) +
+                       MessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
+                                    {8, 0, "net00008", "はち", "12/12/26", "t", "ゴーヤの炒め物"}) +
+                       "COOK> ");
+    SplitForumLog(store.env.ctx, capture);
+    ASSERT_EQ(store.env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(updates.changed, 1);
+    ASSERT_EQ(updates.growing.size(), 1);
+    EXPECT_TRUE(updates.growing.at(0).contains(QStringLiteral("/TRIP/")))
+        << updates.growing.at(0).toStdString();
+    SearchIndex fresh(store.P);
+    ASSERT_EQ(fresh.open(), SearchIndex::State::Ready);
+    EXPECT_EQ(Find(fresh, S("沖縄")), L({"forum TRIP 7"}));
+    EXPECT_EQ(Find(fresh, S("ゴーヤ")), L({"forum COOK 8"}));
+    EXPECT_EQ(fresh.sync(), 0);
+}
+
 TEST_F(SearchTest, AMissingOrBrokenIndexIsBuiltAgainFromTheStore)
 {
     const QString file = SearchIndexPath(store.P);

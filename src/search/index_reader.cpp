@@ -46,17 +46,23 @@ bool TailHash(const QString &path, qint64 end, qint64 &hash)
 }
 
 IndexReader::IndexReader(std::vector<IndexJob> jobs, qint64 firstId, qint64 postingMemory)
-    : m_jobs(std::move(jobs)), m_done(m_jobs.size()), m_nextId(firstId)
+    : m_jobs(std::move(jobs)), m_postingMemory(postingMemory),
+      m_postings(std::make_unique<GramPostings>()), m_scanned(m_jobs.size()), m_done(m_jobs.size()),
+      m_nextId(firstId)
 {
-    const size_t workers = workerCount(m_jobs.size());
-    m_postingMemory = postingMemory / qint64(std::max<size_t>(1, workers));
-    for (size_t w = 0; w < workers; ++w)
-        m_postings.push_back(std::make_unique<GramPostings>());
-    for (size_t w = 0; w < workers; ++w)
-        m_threads.emplace_back([this, w] { work(w); });
+    if (m_jobs.empty())
+        return;
+    for (size_t w = 0; w < workerCount(m_jobs.size()); ++w)
+        m_threads.emplace_back([this] { scan(); });
+    m_threads.emplace_back([this] { post(); });
 }
 
 IndexReader::~IndexReader()
+{
+    stop();
+}
+
+void IndexReader::stop()
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -65,6 +71,7 @@ IndexReader::~IndexReader()
     m_changed.notify_all();
     for (std::thread &t : m_threads)
         t.join();
+    m_threads.clear();
 }
 
 ReadFile IndexReader::take(size_t i)
@@ -79,25 +86,16 @@ ReadFile IndexReader::take(size_t i)
     return f;
 }
 
-std::vector<std::unique_ptr<GramPostings>> IndexReader::finish()
+std::unique_ptr<GramPostings> IndexReader::finish()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_changed.notify_all();
-    for (std::thread &t : m_threads)
-        t.join();
-    m_threads.clear();
+    stop();
     return std::move(m_postings);
 }
 
-void IndexReader::work(size_t worker)
+void IndexReader::scan()
 {
-    GramPostings *postings = m_postings[worker].get();
     for (;;) {
         size_t i = 0;
-        qint64 firstId = 0;
         {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [&] {
@@ -106,23 +104,36 @@ void IndexReader::work(size_t worker)
             if (m_stop || m_next >= m_jobs.size())
                 return;
             i = m_next++;
-            // A message takes at least one byte, so a block of ids as large as the file's new
-            // bytes is never short; handed out in the order of the jobs, it gives each message
-            // the same id whatever thread reads it.
-            firstId = m_nextId;
-            m_nextId += m_jobs[i].length + 1;
         }
         auto file = std::make_unique<ReadFile>(read(m_jobs[i]));
-        file->firstId = firstId;
-        qint64 id = file->firstId;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_scanned[i] = std::move(file);
+        }
+        m_changed.notify_all();
+    }
+}
+
+void IndexReader::post()
+{
+    for (size_t i = 0; i < m_jobs.size(); ++i) {
+        std::unique_ptr<ReadFile> file;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stop || m_scanned[i] != nullptr; });
+            if (m_stop)
+                return;
+            file = std::move(m_scanned[i]);
+        }
+        // One thread gives the ids, in the order of the files: the same index on every run,
+        // and every key's list in ascending order.
+        file->firstId = m_nextId;
         for (StoredMessage &m : file->messages) {
-            postings->add(id++, m.searched, m.authorId, m.handle);
+            m_postings->add(m_nextId++, m.searched, m.authorId, m.handle);
             m.searched = QString();
         }
-        if (postings->memoryBytes() > m_postingMemory) {
-            file->postings = std::exchange(m_postings[worker], std::make_unique<GramPostings>());
-            postings = m_postings[worker].get();
-        }
+        if (m_postings->memoryBytes() > m_postingMemory)
+            file->postings = std::exchange(m_postings, std::make_unique<GramPostings>());
         {
             const std::lock_guard lock(m_mutex);
             m_done[i] = std::move(file);
@@ -134,24 +145,27 @@ void IndexReader::work(size_t worker)
 ReadFile IndexReader::read(const IndexJob &job) const
 {
     ReadFile r;
-    QFile f(job.path);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(job.from))
-        return r;
-    // What was added after the file was looked at is left for the next update.
-    const QByteArray bytes = f.read(job.length);
-    r.readable = true;
-    r.bytes = bytes.size();
-    r.after = job.before;
-    ScanStoreBytes(job.kind, job.rel, bytes, job.from, r.after, [&](StoredMessage &&m) {
-        if (qint64(r.messages.size()) <= job.length)
-            r.messages.push_back(std::move(m));
-    });
-    // The tail hash from the bytes just read where they cover it.
-    const qint64 end = job.from + r.bytes;
-    if (r.bytes >= kTailBytes || job.from == 0)
-        r.tail = TailHashOf(QByteArrayView(bytes).last(std::min(kTailBytes, r.bytes)));
-    else
-        TailHash(job.path, end, r.tail);
+    try {
+        QFile f(job.path);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(job.from))
+            return r;
+        // What was added after the file was looked at is left for the next update.
+        const QByteArray bytes = f.read(job.length);
+        r.bytes = bytes.size();
+        r.after = job.before;
+        ScanStoreBytes(job.kind, job.rel, bytes, job.from, r.after,
+                       [&](StoredMessage &&m) { r.messages.push_back(std::move(m)); });
+        // The tail hash from the bytes just read where they cover it.
+        const qint64 end = job.from + r.bytes;
+        if (r.bytes >= kTailBytes || job.from == 0)
+            r.tail = TailHashOf(QByteArrayView(bytes).last(std::min(kTailBytes, r.bytes)));
+        else
+            TailHash(job.path, end, r.tail);
+        r.readable = true;
+    } catch (const std::bad_alloc &) {
+        // Too large to hold now: left out like an unreadable file, and read at the next update.
+        r = ReadFile();
+    }
     return r;
 }
 

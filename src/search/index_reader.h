@@ -43,16 +43,15 @@ struct ReadFile {
     std::unique_ptr<GramPostings> postings;
 };
 
-// Reads and scans store files on worker threads, in the order of the jobs, and gathers the
-// postings of their messages. Each file gets a block of ids as it is taken up, in the order of
-// the jobs, so that the index comes out the same on every run. The caller takes the files one
-// after another in that order; the workers run at most a few files ahead of it.
+// Reads and scans store files on worker threads, a few files ahead of the caller, and
+// gathers the postings of their messages on one more thread, which gives the ids in the
+// order of the jobs. The caller takes the files one after another in that order.
 class IndexReader
 {
 public:
-    // postingMemory: what the postings of all workers may take before they are handed over.
+    // postingMemory: what the postings may take before they are handed over.
     IndexReader(std::vector<IndexJob> jobs, qint64 firstId, qint64 postingMemory);
-    // Stops the workers (also when the caller gave up half-way).
+    // Stops the threads (also when the caller gave up half-way).
     ~IndexReader();
     IndexReader(const IndexReader &) = delete;
     IndexReader &operator=(const IndexReader &) = delete;
@@ -61,25 +60,28 @@ public:
     const IndexJob &job(size_t i) const { return m_jobs[i]; }
     // Waits for job i, which must be the next one not taken yet.
     ReadFile take(size_t i);
-    // Once every file is taken: the postings left with the workers, and the next free id.
-    std::vector<std::unique_ptr<GramPostings>> finish();
+    // Once every file is taken: the postings not handed over yet, and the next free id.
+    std::unique_ptr<GramPostings> finish();
     qint64 nextId() const { return m_nextId; }
 
 private:
-    void work(size_t worker);
+    void stop();
+    void scan();
+    void post();
     ReadFile read(const IndexJob &job) const;
 
     std::vector<IndexJob> m_jobs;
     qint64 m_postingMemory;
-    std::vector<std::unique_ptr<GramPostings>> m_postings; // one per worker
+    std::unique_ptr<GramPostings> m_postings;
     std::vector<std::thread> m_threads;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<std::unique_ptr<ReadFile>> m_done; // by job, until taken
-    size_t m_next = 0;                             // the next job to start
-    size_t m_taken = 0;                            // jobs taken by the caller
-    qint64 m_nextId;
+    std::vector<std::unique_ptr<ReadFile>> m_scanned; // by job, until its postings are made
+    std::vector<std::unique_ptr<ReadFile>> m_done;    // by job, until taken
+    size_t m_next = 0;                                // the next job to scan
+    size_t m_taken = 0;                               // jobs taken by the caller
+    qint64 m_nextId; // given by the postings thread; read once it has ended
     bool m_stop = false;
 };
 

@@ -281,8 +281,7 @@ public:
             if (after)
                 after(i);
         }
-        for (const auto &postings : reader.finish())
-            writePostings(*postings);
+        writePostings(*reader.finish());
         m_nextId = reader.nextId();
         m_planned.clear();
     }
@@ -380,13 +379,11 @@ std::vector<qint64> postingsOf(sqlite3 *db, KeyRange keys)
                               "ORDER BY gram,first"));
     s.bind(1, qint64(keys.from)).bind(2, qint64(keys.to));
     std::vector<qint64> ids;
-    int rows = 0;
-    for (; s.step(); ++rows)
+    while (s.step())
         if (!DecodePostings(s.int64(0), s.blob(1), ids))
             throw DbError{SQLITE_CORRUPT, QStringLiteral("postings of key %1").arg(keys.from)};
-    if (rows > 1 && !std::is_sorted(ids.begin(), ids.end())) {
-        // Several lists one after another: those of several keys, or those one key got from
-        // readers working side by side.
+    if (keys.from != keys.to) {
+        // The lists of several keys, one after another.
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }

@@ -1,6 +1,6 @@
-// The workers that read store files for the search index: files come back in the order asked,
+// The threads that read store files for the search index: files come back in the order asked,
 // whole and numbered as one thread would number them, and every message is in the postings
-// once, however the workers shared the files and handed their postings over.
+// once, however the workers shared the files and the postings were handed over.
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +74,7 @@ TEST_F(IndexReaderTest, FilesComeBackInOrderWithIdsOfTheirOwnAndPostingsForAll)
     IndexReader reader(jobs, 1000, 1);
     std::vector<std::unique_ptr<GramPostings>> postings;
     QMap<qint64, QString> wordOf; // every id given, with the word of its message
-    qint64 lastId = 0;
+    qint64 lastId = 999;
     for (size_t i = 0; i < reader.size(); ++i) {
         ReadFile f = reader.take(i);
         if (f.postings)
@@ -87,8 +87,8 @@ TEST_F(IndexReaderTest, FilesComeBackInOrderWithIdsOfTheirOwnAndPostingsForAll)
         EXPECT_EQ(f.bytes, jobs[i].length);
         ASSERT_EQ(int(f.messages.size()), counts[i]) << i;
         EXPECT_EQ(f.after.lines, 6 * counts[i]);
-        // Blocks of ids follow the order of the files, whatever worker read them.
-        EXPECT_GT(f.firstId, lastId);
+        // The ids follow the order of the files, whatever worker read them.
+        EXPECT_EQ(f.firstId, lastId + 1);
         for (size_t k = 0; k < f.messages.size(); ++k) {
             const StoredMessage &m = f.messages[k];
             EXPECT_EQ(m.line, qint64(6 * k + 1));
@@ -98,9 +98,8 @@ TEST_F(IndexReaderTest, FilesComeBackInOrderWithIdsOfTheirOwnAndPostingsForAll)
             lastId = f.firstId + qint64(k);
         }
     }
-    for (auto &p : reader.finish())
-        postings.push_back(std::move(p));
-    EXPECT_GT(reader.nextId(), lastId);
+    postings.push_back(reader.finish());
+    EXPECT_EQ(reader.nextId(), lastId + 1);
 
     // Each message's own word leads to it, and to it alone; the shared word to every message.
     QMap<GramKey, std::vector<qint64>> lists;

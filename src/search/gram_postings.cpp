@@ -30,16 +30,6 @@ quint32 slotOf(GramKey key, quint32 mask)
 
 } // namespace
 
-bool EndsWord(char16_t c)
-{
-    if (c < 128)
-        return c <= u' ' || c == 127;
-    // The blanks outside ASCII (QChar::isSpace), without a call for every character.
-    if (c < 0x2000)
-        return c == 0x85 || c == 0xA0 || c == 0x1680;
-    return c <= 0x200A || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 QList<KeyRange> WordKeys(QStringView word)
 {
     QList<KeyRange> keys;

@@ -25,7 +25,18 @@ struct KeyRange {
 };
 
 // Whether a character ends a word (blanks of any width, line ends, control characters).
-bool EndsWord(char16_t c);
+// Inline: it is asked for every character indexed.
+inline bool EndsWord(char16_t c)
+{
+    if (c < 128)
+        return c <= u' ' || c == 127;
+    // The blanks outside ASCII (QChar::isSpace), the common letters first out.
+    if (c > 0x3000)
+        return false;
+    if (c < 0x2000)
+        return c == 0x85 || c == 0xA0 || c == 0x1680;
+    return c <= 0x200A || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
 // The key ranges of a word: one key for each pair, or the range of a single character.
 QList<KeyRange> WordKeys(QStringView word);
 // The key of an author's ID or handle (ASCII letters made small). Names may share a key; the

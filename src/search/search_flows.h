@@ -29,8 +29,8 @@ bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index,
 
 // The listener the program hangs on the context: whatever the filing, the forum deletion or
 // the old-log handling changed in the store goes into the index right away, when there is an
-// index (the first search builds it). What a filing is done with while it goes on (a forum of
-// a capture with more to come) is taken up on a thread of its own, so that indexing and
+// index (the first search builds it). What a filing has written while it goes on (each forum
+// of a capture, every few megabytes) is taken up on a thread of its own, so that indexing and
 // filing run side by side; the filing's end waits for it. A failure here is left to the next
 // search to repair.
 class SearchIndexUpdates : public StoreUpdates

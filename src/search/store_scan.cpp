@@ -95,10 +95,35 @@ QString searchedItem(const QStringList &lines, qsizetype from, qsizetype to)
     return out;
 }
 
+// Every CR LF made an LF, in place (as replace() would, without its search).
+void dropCrBeforeLf(QString &text)
+{
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const end = begin + text.size();
+    char16_t *o = begin;
+    for (const char16_t *p = begin; p < end; ++p)
+        if (*p != u'\r' || p + 1 == end || p[1] != u'\n')
+            *o++ = *p;
+    text.truncate(o - begin);
+}
+
+// Whether a line holds nothing but blanks; decoded only when it holds more than ASCII.
+bool isBlank(QByteArrayView line)
+{
+    for (char c : line) {
+        const auto b = quint8(c);
+        if (b >= 0x80)
+            return DecodeAnsi(line).trimmed().isEmpty();
+        if (b != ' ' && (b < '\t' || b > '\r'))
+            return false;
+    }
+    return true;
+}
+
 // The end of a message that runs up to `next`: its trailing empty lines belong to nobody.
 qsizetype trimmedEnd(const QList<RawLine> &raw, qsizetype from, qsizetype next)
 {
-    while (next > from + 1 && DecodeAnsi(raw.at(next - 1).bytes).trimmed().isEmpty())
+    while (next > from + 1 && isBlank(raw.at(next - 1).bytes))
         --next;
     return next;
 }
@@ -229,7 +254,7 @@ void scanForum(const QString &relPath, QByteArrayView bytes, const QList<RawLine
             const qsizetype at = raw.at(from + 4).offset;
             QString body = DecodeAnsi(
                 bytes.sliced(at, raw.at(to - 1).offset + raw.at(to - 1).bytes.size() - at));
-            body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            dropCrBeforeLf(body);
             m.searched += QLatin1Char('\n');
             m.searched += body;
         }

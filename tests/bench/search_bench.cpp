@@ -8,8 +8,12 @@
 //    and an author ID (and of a rare and a common single character), through the index and
 //    through a plain scan of the store files (read, decode, split into messages, look for the
 //    text), side by side;
-//  - files a fifth 50 MB capture and brings the index up to date, timing both.
-// The store is generated under $TMPDIR (default /tmp) and removed afterwards.
+//  - files a fifth 50 MB capture and brings the index up to date after it, timing both; and
+//    files it again with the index's listener on the context, as the program does, which
+//    indexes the capture's forums while the rest is filed: what the index adds to the filing.
+// The store is generated under $TMPDIR (default /tmp) and removed afterwards, unless --store
+// keeps it (see main). On a shared machine the update's figures move a lot from run to run:
+// --update-runs gives their medians.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUV_BUILD_BENCH=ON
 //   cmake --build build-bench --target search_bench && build-bench/tests/bench/search_bench

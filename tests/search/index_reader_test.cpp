@@ -157,5 +157,33 @@ TEST_F(IndexReaderTest, StoppingHalfWayLeavesNoWorkerBehind)
     // The reader goes out of scope with 99 files untaken: its workers stop and are joined.
 }
 
+TEST(StoreScanTest, AMessageEndsBeforeTheBlankLinesAfterIt)
+{
+    // Blank lines after a message belong to nobody, whatever blanks they hold; a line of
+    // anything else is the message's last, and a CR LF in the body is read as one line end.
+    const QByteArray body = NoteLog(1, 1).chopped(2); // without its empty last line
+    const struct {
+        QByteArray after;
+        qsizetype extra; // bytes of `after` that still belong to the message
+    } cases[] = {
+        {"\r\n", 0},
+        {" \t\r\n\x0b\x0c\r\n", 0},
+        {test::Ansi(S("　")) + "\r\n", 0},
+        {" x\r\n\r\n", 4},
+        {"\x01\r\n", 3},
+        {"\x81\r\n", 3},
+    };
+    for (const auto &c : cases) {
+        const QByteArray bytes = body + c.after + NoteLog(2, 1);
+        ScanState state;
+        std::vector<StoredMessage> found;
+        ScanStoreBytes(StoreKind::Forum, QStringLiteral("COOK/%01226.log"), bytes, 0, state,
+                       [&](StoredMessage &&m) { found.push_back(std::move(m)); });
+        ASSERT_EQ(found.size(), size_t(2)) << c.after.toHex().toStdString();
+        EXPECT_EQ(found[0].length, body.size() + c.extra) << c.after.toHex().toStdString();
+        EXPECT_FALSE(found[0].searched.contains(QLatin1Char('\r')));
+    }
+}
+
 } // namespace
 } // namespace nuv

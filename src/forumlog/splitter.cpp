@@ -43,9 +43,9 @@ bool headerAt(const RawWindow &w, HeaderWindow &h)
     return IsHeader(h);
 }
 
-// Messages bound for the monthly note logs, gathered per file and appended in one write per
-// file. The store ends up as if each message had been appended on its own; a cap on what is
-// held keeps memory bounded on a very large capture.
+// Messages bound for the monthly note logs, gathered per file and appended with one write per
+// file at each flush. The store ends up as if each message had been appended on its own; a cap on
+// what is held keeps memory bounded on a very large capture.
 class NoteLogWriter
 {
 public:
@@ -283,9 +283,9 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
     qint64 declaredBytes = 0;
     qsizetype bodyStart = 0;
     SessionValues::ResponseCheckCache markBefore;
-    // What the writer holds goes to the store at the end of each forum of the capture and every
-    // few megabytes, and the store's listeners may take it up while the filing goes on. A
-    // failed write is told at the end, as before.
+    // When the store has listeners, what the writer holds goes to the store at the end of each
+    // forum of the capture and every few megabytes, and they may take it up while the filing
+    // goes on. A failed write is told at the end, as before.
     QString heldCode; // the forum of the messages held
     auto writeHeld = [&] {
         const QStringList paths = out.heldPaths();
@@ -299,7 +299,8 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
                 out.add(target, message);
             resetMessage();
             const QString code = ForumCodeOf(h.l1);
-            if (out.held() > 0 && (code != heldCode || out.held() >= kTellEvery))
+            if (ctx.storeUpdates && out.held() > 0 &&
+                (code != heldCode || out.held() >= kTellEvery))
                 writeHeld();
             const int note = NoteNumberOf(h.l1);
             const QString date = HeaderDateOf(h.l4);

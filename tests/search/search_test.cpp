@@ -79,6 +79,19 @@ struct Store {
         append(forumLog(dir, name), bytes);
     }
 
+    void registerForum(const QString &code, const QString &title)
+    {
+        AppendRecords(ForumTable::path(env.ctx),
+                      {ForumEntry{code, title, QStringLiteral("always"), {}, {}}.recordLine()});
+    }
+    // Files a forum capture holding these messages, as a patrol does after its session.
+    void fileCapture(const QByteArray &messages)
+    {
+        const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("capture.log"));
+        test::WriteAll(capture, QByteArray("TRIP> read\r\n") + messages + "TRIP> ");
+        SplitForumLog(env.ctx, capture);
+    }
+
     // Two forums, a mail log and a notice log.
     void fill()
     {
@@ -276,17 +289,9 @@ TEST_F(SearchTest, FilingAndForumDeletionUpdateTheIndexRightAway)
 {
     SearchIndexUpdates updates;
     store.env.ctx.storeUpdates = &updates;
-    AppendRecords(
-        ForumTable::path(store.env.ctx),
-        {ForumEntry{QStringLiteral("TRIP"), S("旅の広場"), QStringLiteral("always"), {}, {}}
-             .recordLine()});
-    const QString capture = JoinPath(store.env.ctx.settings.logDir, QStringLiteral("trip.log"));
-    test::WriteAll(capture,
-                   QByteArray("TRIP> read\r\n") +
-                       MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
-                                    {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}) +
-                       "TRIP> ");
-    SplitForumLog(store.env.ctx, capture);
+    store.registerForum(QStringLiteral("TRIP"), S("旅の広場"));
+    store.fileCapture(MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                   {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}));
     ASSERT_EQ(store.env.ctx.dialog.StatusFlag, 0);
     // Looked up without any catch-up of the index's own.
     SearchIndex fresh(store.P);
@@ -321,21 +326,12 @@ TEST_F(SearchTest, AForumOfACaptureIsIndexedWhileTheNextIsFiled)
         }
     } updates;
     store.env.ctx.storeUpdates = &updates;
-    AppendRecords(
-        ForumTable::path(store.env.ctx),
-        {ForumEntry{QStringLiteral("TRIP"), S("旅の広場"), QStringLiteral("always"), {}, {}}
-             .recordLine(),
-         ForumEntry{QStringLiteral("COOK"), S("料理の部屋"), QStringLiteral("always"), {}, {}}
-             .recordLine()});
-    const QString capture = JoinPath(store.env.ctx.settings.logDir, QStringLiteral("two.log"));
-    test::WriteAll(capture,
-                   QByteArray("TRIP> read\r\n") +
-                       MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
-                                    {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}) +
-                       MessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
-                                    {8, 0, "net00008", "はち", "12/12/26", "t", "ゴーヤの炒め物"}) +
-                       "COOK> ");
-    SplitForumLog(store.env.ctx, capture);
+    store.registerForum(QStringLiteral("TRIP"), S("旅の広場"));
+    store.registerForum(QStringLiteral("COOK"), S("料理の部屋"));
+    store.fileCapture(MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                   {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}) +
+                      MessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
+                                   {8, 0, "net00008", "はち", "12/12/26", "t", "ゴーヤの炒め物"}));
     ASSERT_EQ(store.env.ctx.dialog.StatusFlag, 0);
     EXPECT_EQ(updates.changed, 1);
     ASSERT_EQ(updates.growing.size(), 1);

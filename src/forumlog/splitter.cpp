@@ -287,11 +287,6 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
     // forum of the capture and every few megabytes, and they may take it up while the filing
     // goes on. A failed write is told at the end, as before.
     QString heldCode; // the forum of the messages held
-    auto writeHeld = [&] {
-        const QStringList paths = out.heldPaths();
-        out.flush();
-        NoteStoreGrowing(ctx, paths);
-    };
     while (in.next(line)) {
         raw.push(line);
         if (headerAt(raw, h)) {
@@ -300,8 +295,11 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
             resetMessage();
             const QString code = ForumCodeOf(h.l1);
             if (ctx.storeUpdates && out.held() > 0 &&
-                (code != heldCode || out.held() >= kTellEvery))
-                writeHeld();
+                (code != heldCode || out.held() >= kTellEvery)) {
+                const QStringList paths = out.heldPaths();
+                out.flush();
+                NoteStoreGrowing(ctx, paths);
+            }
             const int note = NoteNumberOf(h.l1);
             const QString date = HeaderDateOf(h.l4);
             const QString response = ResponseNumberOf(h.l2);

@@ -29,6 +29,10 @@ struct IndexJob {
     qint64 from = 0;   // the byte to read from
     qint64 length = 0; // the bytes to read, as many as the file had when it was looked at
     ScanState before;  // lines and items before `from`
+    // What the index knows of the file, for the caller: its record (0: none yet) and its time
+    // as it was looked at.
+    qint64 fileId = 0;
+    qint64 mtime = 0;
 };
 
 // What was read of a job.

@@ -1,7 +1,6 @@
 #include "search/search_flows.h"
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -78,47 +77,55 @@ bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index,
 namespace
 {
 
-// Brings the index of a program directory up to date for these paths, when there is one.
-void UpdateIndex(const QString &programDir, const QStringList &paths)
+// The index of a program directory, open, when there is a usable one.
+std::unique_ptr<SearchIndex> OpenReadyIndex(const QString &programDir)
 {
     if (programDir.isEmpty() || !FileExists(SearchIndexPath(programDir)))
-        return;
-    SearchIndex index(programDir);
-    if (index.open() == SearchIndex::State::Ready)
-        index.sync(paths);
+        return nullptr;
+    auto index = std::make_unique<SearchIndex>(programDir);
+    if (index->open() != SearchIndex::State::Ready)
+        return nullptr;
+    return index;
 }
 
 } // namespace
 
-// One thread that updates the index for the paths it is given, batch after batch, with its
-// own connection and in one transaction, which finish() writes.
+// One thread that updates the index of a program directory for the paths it is given, batch
+// after batch, with its own connection and in one transaction, which finish() writes.
 class SearchIndexUpdates::Background
 {
 public:
-    ~Background() { finish({}, {}); }
+    ~Background() { finish({}); }
 
     bool running() const { return m_thread.joinable(); }
+    bool runningFor(const QString &programDir) const
+    {
+        return running() && programDir == m_programDir;
+    }
 
     void add(const QString &programDir, const QStringList &paths)
     {
+        if (running() && !runningFor(programDir))
+            finish({});
         {
             const std::lock_guard lock(m_mutex);
-            m_queue.push_back({programDir, paths});
+            m_pending += paths;
         }
         m_changed.notify_all();
-        if (!m_thread.joinable())
+        if (!running()) {
+            m_programDir = programDir;
             m_thread = std::thread([this] { work(); });
+        }
     }
 
     // Updates these paths last, writes the update and returns when the thread has ended.
-    void finish(const QString &programDir, const QStringList &paths)
+    void finish(const QStringList &paths)
     {
-        if (!m_thread.joinable())
+        if (!running())
             return;
         {
             const std::lock_guard lock(m_mutex);
-            if (!paths.isEmpty())
-                m_queue.push_back({programDir, paths});
+            m_pending += paths;
             m_stop = true;
         }
         m_changed.notify_all();
@@ -127,60 +134,38 @@ public:
     }
 
 private:
-    struct Batch {
-        QString programDir;
-        QStringList paths;
-    };
-
     void work()
     {
-        std::unique_ptr<SearchIndex> index;
-        auto end = [&] {
-            if (index)
-                index->endUpdate();
-            index.reset();
-        };
+        std::unique_ptr<SearchIndex> index = OpenReadyIndex(m_programDir);
+        if (index)
+            index->beginUpdate();
         for (;;) {
-            Batch batch;
+            QStringList paths; // whatever waits goes in one sync
             {
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
-                if (m_queue.empty())
+                m_changed.wait(lock, [&] { return m_stop || !m_pending.isEmpty(); });
+                if (m_pending.isEmpty())
                     break;
-                // Whatever waits for the same index goes in one sync.
-                batch = std::move(m_queue.front());
-                m_queue.pop_front();
-                while (!m_queue.empty() && m_queue.front().programDir == batch.programDir) {
-                    batch.paths += m_queue.front().paths;
-                    m_queue.pop_front();
-                }
-                batch.paths.removeDuplicates();
+                paths.swap(m_pending);
             }
-            if (index && index->programDir() != batch.programDir)
-                end();
-            if (!index && !batch.programDir.isEmpty() &&
-                FileExists(SearchIndexPath(batch.programDir))) {
-                index = std::make_unique<SearchIndex>(batch.programDir);
-                if (index->open() != SearchIndex::State::Ready)
-                    index.reset();
-                else
-                    index->beginUpdate();
-            }
+            paths.removeDuplicates();
             // A failed sync drops the update; the syncs after it go on their own, and the
             // filing's last notice names every directory it wrote.
             try {
                 if (index)
-                    index->sync(batch.paths);
+                    index->sync(paths);
             } catch (...) {
                 index.reset(); // nothing of this update is written; the next one catches up
             }
         }
-        end();
+        if (index)
+            index->endUpdate();
     }
 
+    QString m_programDir; // set before the thread starts
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Batch> m_queue;
+    QStringList m_pending;
     bool m_stop = false;
     std::thread m_thread;
 };
@@ -198,10 +183,13 @@ void SearchIndexUpdates::storeGrowing(AppContext &ctx, const QStringList &paths)
 
 void SearchIndexUpdates::storeChanged(AppContext &ctx, const QStringList &paths)
 {
-    if (m_background->running())
-        m_background->finish(ctx.settings.programDir, paths);
-    else
-        UpdateIndex(ctx.settings.programDir, paths);
+    if (m_background->runningFor(ctx.settings.programDir)) {
+        m_background->finish(paths);
+        return;
+    }
+    m_background->finish({});
+    if (auto index = OpenReadyIndex(ctx.settings.programDir))
+        index->sync(paths);
 }
 
 bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)

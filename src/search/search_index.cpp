@@ -253,17 +253,14 @@ public:
         qint64 hash = 0;
         const bool append = rec && *kind == StoreKind::Forum && fi.size() > rec->indexed &&
                             TailHash(fi.filePath(), rec->indexed, hash) && hash == rec->tail;
-        IndexJob job{fi.filePath(), rel, *kind, 0, fi.size(), {}};
-        if (append)
-            job = {fi.filePath(),
-                   rel,
-                   *kind,
-                   rec->indexed,
-                   fi.size() - rec->indexed,
-                   {rec->lines, int(rec->items)}};
-        else if (rec)
+        IndexJob job{fi.filePath(), rel, *kind, 0, fi.size(), {}, rec ? rec->id : 0, mtimeOf(fi)};
+        if (append) {
+            job.from = rec->indexed;
+            job.length = fi.size() - rec->indexed;
+            job.before = {rec->lines, int(rec->items)};
+        } else if (rec) {
             dropMessages(rec->id);
-        m_planned.push_back({rec ? rec->id : 0, mtimeOf(fi)});
+        }
         jobs.push_back(std::move(job));
         return true;
     }
@@ -277,13 +274,12 @@ public:
             ReadFile f = reader.take(i);
             if (f.postings)
                 writePostings(*f.postings);
-            store(reader.job(i), m_planned[i], f);
+            store(reader.job(i), f);
             if (after)
                 after(i);
         }
         writePostings(*reader.finish());
         m_nextId = reader.nextId();
-        m_planned.clear();
     }
 
     void finish()
@@ -294,31 +290,24 @@ public:
         n.bind(1, m_nextId).run();
     }
 
-    qint64 bytes() const { return m_bytes; }
-
 private:
-    // A planned file: its record (0: none yet) and its time as it was looked at.
-    struct Planned {
-        qint64 fileId = 0;
-        qint64 mtime = 0;
-    };
-
     // Writes what was read of a file, and records how far it was read. An unreadable file
     // leaves the index.
-    void store(const IndexJob &job, Planned p, const ReadFile &f)
+    void store(const IndexJob &job, const ReadFile &f)
     {
+        qint64 fileId = job.fileId;
         if (!f.readable) {
-            if (p.fileId)
-                dropFile(p.fileId);
+            if (fileId)
+                dropFile(fileId);
             return;
         }
-        if (!p.fileId) {
+        if (!fileId) {
             m_newFile.bind(1, job.rel).bind(2, qint64(job.kind)).run();
-            p.fileId = sqlite3_last_insert_rowid(m_db);
+            fileId = sqlite3_last_insert_rowid(m_db);
         }
         qint64 id = f.firstId;
         for (const StoredMessage &m : f.messages)
-            m_msg.bind(1, p.fileId)
+            m_msg.bind(1, fileId)
                 .bind(2, qint64(m.kind))
                 .bind(3, m.forumCode)
                 .bind(4, m.source)
@@ -335,14 +324,13 @@ private:
                 .run();
         const qint64 end = job.from + f.bytes;
         m_saveFile.bind(1, end)
-            .bind(2, p.mtime)
+            .bind(2, job.mtime)
             .bind(3, end)
             .bind(4, f.after.lines)
             .bind(5, qint64(f.after.items))
             .bind(6, f.tail)
-            .bind(7, p.fileId)
+            .bind(7, fileId)
             .run();
-        m_bytes += f.bytes;
     }
 
     // Writes the postings gathered so far, a row for each key. The rows go to the end of the
@@ -358,12 +346,10 @@ private:
     sqlite3 *m_db;
     QString m_dir;
     Stmt m_msg, m_newList, m_findFile, m_newFile, m_saveFile, m_dropMessages, m_dropFile;
-    std::vector<Planned> m_planned; // by job of the next run
     qint64 m_dropped = 0;
     // Ids are never given twice, so that the postings of a dropped message never point at
     // another one.
     qint64 m_nextId = std::max<qint64>(1, scalar(m_db, "SELECT value FROM meta WHERE key='next'"));
-    qint64 m_bytes = 0;
 };
 
 void toFailure(const DbError &e, IndexFailure *failure)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace nuv
 {
@@ -20,6 +23,18 @@ bool FileExists(const QString &path);
 bool DirExists(const QString &path);
 bool MakeDir(const QString &path);    // true when it exists afterwards
 bool RemoveFile(const QString &path); // true when it is gone afterwards
+
+// A regular file's size and modification time (milliseconds since the epoch), in one look;
+// nothing when the path is not a regular file. For code that looks at thousands of files.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 mtimeMs = 0;
+};
+std::optional<FileStamp> StampOfFile(const QString &path);
+
+// Up to `length` bytes of a file from byte `from` on (fewer where the file ends before);
+// false when it cannot be opened or read.
+bool ReadFileRange(const QString &path, qint64 from, qint64 length, QByteArray &out);
 
 // The files of dir whose names match one of the wildcard patterns ("*.log;*.txt"), compared
 // without regard to case; sorted by name.

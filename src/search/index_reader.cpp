@@ -1,16 +1,20 @@
 #include "search/index_reader.h"
 
-#include <QFile>
-
 #include <algorithm>
+
+#include "platform/paths.h"
 
 namespace nuv
 {
 namespace
 {
 
-// How far the workers may run ahead of the caller, in files.
-constexpr size_t kAhead = 32;
+// How far the workers may run ahead of the caller, in bytes of the store.
+constexpr qint64 kAheadBytes = qint64(16) << 20;
+// What a worker takes at a time: small files go in runs, so that the threads meet once per run
+// rather than once per file.
+constexpr qint64 kRunBytes = qint64(256) << 10;
+constexpr size_t kRunFiles = 64;
 
 size_t workerCount(size_t jobs)
 {
@@ -32,14 +36,9 @@ qint64 TailHashOf(QByteArrayView bytes)
 
 bool TailHash(const QString &path, qint64 end, qint64 &hash)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
     const qint64 from = std::max<qint64>(0, end - kTailBytes);
-    if (!f.seek(from))
-        return false;
-    const QByteArray b = f.read(end - from);
-    if (b.size() != end - from)
+    QByteArray b;
+    if (!ReadFileRange(path, from, end - from, b) || b.size() != end - from)
         return false;
     hash = TailHashOf(b);
     return true;
@@ -68,7 +67,9 @@ void IndexReader::stop()
         const std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_changed.notify_all();
+    m_room.notify_all();
+    m_scannedReady.notify_all();
+    m_doneReady.notify_all();
     for (std::thread &t : m_threads)
         t.join();
     m_threads.clear();
@@ -76,14 +77,23 @@ void IndexReader::stop()
 
 ReadFile IndexReader::take(size_t i)
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_done[i] != nullptr; });
-    ReadFile f = std::move(*m_done[i]);
-    m_done[i].reset();
-    m_taken = i + 1;
-    lock.unlock();
-    m_changed.notify_all();
-    return f;
+    if (m_taking.empty() || m_takingFrom + m_taking.size() <= i) {
+        // Every file done in a row from here on, in one go.
+        m_taking.clear();
+        m_takingFrom = i;
+        std::unique_lock lock(m_mutex);
+        m_doneReady.wait(lock, [&] { return m_done[i] != nullptr; });
+        for (size_t j = i; j < m_jobs.size() && m_done[j]; ++j) {
+            m_taking.push_back(std::move(m_done[j]));
+            m_aheadBytes -= m_jobs[j].length;
+        }
+        m_taken = i + m_taking.size();
+        const bool room = roomAhead();
+        lock.unlock();
+        if (room)
+            m_room.notify_one();
+    }
+    return std::move(*m_taking[i - m_takingFrom]);
 }
 
 std::unique_ptr<GramPostings> IndexReader::finish()
@@ -92,53 +102,74 @@ std::unique_ptr<GramPostings> IndexReader::finish()
     return std::move(m_postings);
 }
 
+// Under the lock: whether a worker may take the next run. The file the caller waits for is
+// always let through.
+bool IndexReader::roomAhead() const
+{
+    return m_next < m_jobs.size() && (m_next == m_taken || m_aheadBytes < kAheadBytes);
+}
+
 void IndexReader::scan()
 {
     for (;;) {
-        size_t i = 0;
+        size_t from = 0, to = 0;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] {
-                return m_stop || m_next >= m_jobs.size() || m_next < m_taken + kAhead;
-            });
+            m_room.wait(lock, [&] { return m_stop || m_next >= m_jobs.size() || roomAhead(); });
             if (m_stop || m_next >= m_jobs.size())
                 return;
-            i = m_next++;
+            from = to = m_next;
+            qint64 bytes = 0;
+            while (to < m_jobs.size() && to - from < kRunFiles && (to == from || bytes < kRunBytes))
+                bytes += m_jobs[to++].length;
+            m_next = to;
+            m_aheadBytes += bytes;
+            if (roomAhead())
+                m_room.notify_one(); // the next run for another worker
         }
-        auto file = std::make_unique<ReadFile>(read(m_jobs[i]));
+        std::vector<std::unique_ptr<ReadFile>> files;
+        for (size_t i = from; i < to; ++i)
+            files.push_back(std::make_unique<ReadFile>(read(m_jobs[i])));
         {
             const std::lock_guard lock(m_mutex);
-            m_scanned[i] = std::move(file);
+            for (size_t i = from; i < to; ++i)
+                m_scanned[i] = std::move(files[i - from]);
         }
-        m_changed.notify_all();
+        m_scannedReady.notify_one();
     }
 }
 
 void IndexReader::post()
 {
-    for (size_t i = 0; i < m_jobs.size(); ++i) {
-        std::unique_ptr<ReadFile> file;
+    std::vector<std::unique_ptr<ReadFile>> files;
+    for (size_t i = 0; i < m_jobs.size();) {
         {
+            // Every file scanned in a row from here on.
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_stop || m_scanned[i] != nullptr; });
+            m_scannedReady.wait(lock, [&] { return m_stop || m_scanned[i] != nullptr; });
             if (m_stop)
                 return;
-            file = std::move(m_scanned[i]);
+            for (size_t j = i; j < m_jobs.size() && j - i < kRunFiles && m_scanned[j]; ++j)
+                files.push_back(std::move(m_scanned[j]));
         }
         // One thread gives the ids, in the order of the files: the same index on every run,
         // and every key's list in ascending order.
-        file->firstId = m_nextId;
-        for (StoredMessage &m : file->messages) {
-            m_postings->add(m_nextId++, m.searched, m.authorId, m.handle);
-            m.searched = QString();
+        for (std::unique_ptr<ReadFile> &file : files) {
+            file->firstId = m_nextId;
+            for (StoredMessage &m : file->messages) {
+                m_postings->add(m_nextId++, m.searched, m.authorId, m.handle);
+                m.searched = QString();
+            }
+            if (m_postings->memoryBytes() > m_postingMemory)
+                file->postings = std::exchange(m_postings, std::make_unique<GramPostings>());
         }
-        if (m_postings->memoryBytes() > m_postingMemory)
-            file->postings = std::exchange(m_postings, std::make_unique<GramPostings>());
         {
             const std::lock_guard lock(m_mutex);
-            m_done[i] = std::move(file);
+            for (std::unique_ptr<ReadFile> &file : files)
+                m_done[i++] = std::move(file);
         }
-        m_changed.notify_all();
+        files.clear();
+        m_doneReady.notify_one();
     }
 }
 
@@ -146,11 +177,10 @@ ReadFile IndexReader::read(const IndexJob &job) const
 {
     ReadFile r;
     try {
-        QFile f(job.path);
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(job.from))
-            return r;
         // What was added after the file was looked at is left for the next update.
-        const QByteArray bytes = f.read(job.length);
+        QByteArray bytes;
+        if (!ReadFileRange(job.path, job.from, job.length, bytes))
+            return r;
         r.bytes = bytes.size();
         r.after = job.before;
         ScanStoreBytes(job.kind, job.rel, bytes, job.from, r.after,

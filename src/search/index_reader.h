@@ -47,9 +47,10 @@ struct ReadFile {
     std::unique_ptr<GramPostings> postings;
 };
 
-// Reads and scans store files on worker threads, a few files ahead of the caller, and
-// gathers the postings of their messages on one more thread, which gives the ids in the
-// order of the jobs. The caller takes the files one after another in that order.
+// Reads and scans store files on worker threads, in runs of small files and some megabytes
+// ahead of the caller, and gathers the postings of their messages on one more thread, which
+// gives the ids in the order of the jobs. The caller takes the files one after another in that
+// order.
 class IndexReader
 {
 public:
@@ -72,6 +73,7 @@ private:
     void stop();
     void scan();
     void post();
+    bool roomAhead() const;
     ReadFile read(const IndexJob &job) const;
 
     std::vector<IndexJob> m_jobs;
@@ -80,11 +82,17 @@ private:
     std::vector<std::thread> m_threads;
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_room;         // scanners wait for room ahead of the caller
+    std::condition_variable m_scannedReady; // the postings thread waits for the next scanned file
+    std::condition_variable m_doneReady;    // the caller waits for the next file
     std::vector<std::unique_ptr<ReadFile>> m_scanned; // by job, until its postings are made
     std::vector<std::unique_ptr<ReadFile>> m_done;    // by job, until taken
     size_t m_next = 0;                                // the next job to scan
     size_t m_taken = 0;                               // jobs taken by the caller
+    qint64 m_aheadBytes = 0;                          // of the jobs from m_taken up to m_next
+    // Files handed over to the caller's thread, the first of them job m_takingFrom.
+    std::vector<std::unique_ptr<ReadFile>> m_taking;
+    size_t m_takingFrom = 0;
     qint64 m_nextId; // given by the postings thread; read once it has ended
     bool m_stop = false;
 };

@@ -59,16 +59,18 @@ public:
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
 
+    // Texts and blobs are bound without a copy: they must live until the statement is run or
+    // reset (a temporary text is refused for that reason).
     Stmt &bind(int i, const QString &v)
     {
-        check(sqlite3_bind_text16(m_s, i, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT));
+        check(sqlite3_bind_text16(m_s, i, v.utf16(), int(v.size() * 2), SQLITE_STATIC));
         return *this;
     }
+    Stmt &bind(int i, QString &&v) = delete;
     Stmt &bind(int i, QByteArrayView v)
     {
         // An empty view may have no data, which SQLite would take for NULL.
-        check(sqlite3_bind_blob(m_s, i, v.isEmpty() ? "" : v.data(), int(v.size()),
-                                SQLITE_TRANSIENT));
+        check(sqlite3_bind_blob(m_s, i, v.isEmpty() ? "" : v.data(), int(v.size()), SQLITE_STATIC));
         return *this;
     }
     Stmt &bind(int i, qint64 v)
@@ -147,11 +149,6 @@ QString foldAscii(QString t)
     return t;
 }
 
-qint64 mtimeOf(const QFileInfo &fi)
-{
-    return fi.lastModified().toMSecsSinceEpoch();
-}
-
 void makePrivateFile(const QString &path)
 {
     QFile f(path);
@@ -162,6 +159,10 @@ void makePrivateFile(const QString &path)
 
 sqlite3 *openDb(const QString &path, int flags)
 {
+    // No memory statistics: they take a process-wide lock on every allocation. Set before the
+    // first connection, as SQLite wants it.
+    static const int unused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(unused);
     sqlite3 *db = nullptr;
     // An index is used by one thread only.
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
@@ -175,7 +176,29 @@ sqlite3 *openDb(const QString &path, int flags)
     // Room for the pages an update touches; without it a large update reads and writes the
     // same pages again and again.
     sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    // The index keeps a write-ahead log: a commit appends to it and waits for no disk, and
+    // stays whole through a crash. What a commit that did not reach the disk before a power
+    // loss held, the next update reads again from the store. The log goes into the file at
+    // chosen moments (checkpoint()), never in the middle of a commit or a close.
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr,
+                 nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return db;
+}
+
+// Moves what the write-ahead log holds into the file, without waiting for anyone; the log
+// starts afresh at the next commit. False when a reader of an older state kept some of it
+// back; throws when the file is broken.
+bool checkpoint(sqlite3 *db)
+{
+    int logged = 0, moved = 0;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &moved);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        return false;
+    if (rc != SQLITE_OK)
+        fail(db, rc);
+    return logged == moved;
 }
 
 qint64 scalar(sqlite3 *db, const char *sql)
@@ -238,25 +261,26 @@ public:
     {
         const std::optional<StoreKind> kind = StoreKindOf(rel);
         const std::optional<Record> rec = find(rel);
-        const QFileInfo fi(JoinPath(m_dir, rel));
-        if (!kind || !fi.isFile()) {
+        const QString path = JoinPath(m_dir, rel);
+        const std::optional<FileStamp> fi = kind ? StampOfFile(path) : std::nullopt;
+        if (!fi) {
             if (!rec)
                 return false;
             dropFile(rec->id);
             return true;
         }
-        if (rec && fi.size() == rec->size && mtimeOf(fi) == rec->mtime)
+        if (rec && fi->size == rec->size && fi->mtimeMs == rec->mtime)
             return false;
         // Note logs only ever grow; a grown one that still ends where it was read last is read
         // on from there. Mail and notice logs are small and are read again whole, so that their
         // items keep the readers' numbers.
         qint64 hash = 0;
-        const bool append = rec && *kind == StoreKind::Forum && fi.size() > rec->indexed &&
-                            TailHash(fi.filePath(), rec->indexed, hash) && hash == rec->tail;
-        IndexJob job{fi.filePath(), rel, *kind, 0, fi.size(), {}, rec ? rec->id : 0, mtimeOf(fi)};
+        const bool append = rec && *kind == StoreKind::Forum && fi->size > rec->indexed &&
+                            TailHash(path, rec->indexed, hash) && hash == rec->tail;
+        IndexJob job{path, rel, *kind, 0, fi->size, {}, rec ? rec->id : 0, fi->mtimeMs};
         if (append) {
             job.from = rec->indexed;
-            job.length = fi.size() - rec->indexed;
+            job.length = fi->size - rec->indexed;
             job.before = {rec->lines, int(rec->items)};
         } else if (rec) {
             dropMessages(rec->id);
@@ -649,10 +673,12 @@ SearchIndex::State SearchIndex::open()
         return State::Missing;
     try {
         m_db = openDb(path, SQLITE_OPEN_READWRITE);
-        // A file cut short is told by its pages; a foreign or broken header, by the schema.
+        // A file cut short is told by its pages, once the log is in it; a foreign or broken
+        // header, by the schema.
+        const bool whole = checkpoint(m_db);
         const qint64 pages = scalar(m_db, "PRAGMA page_count");
         const qint64 pageSize = scalar(m_db, "PRAGMA page_size");
-        if (pages * pageSize != QFileInfo(path).size()) {
+        if (whole && pages * pageSize != QFileInfo(path).size()) {
             close();
             return State::Damaged;
         }
@@ -661,6 +687,9 @@ SearchIndex::State SearchIndex::open()
             close();
             return format > 0 && format < kFormat ? State::Outdated : State::Damaged;
         }
+        // An index written before the log was kept takes it up now (when nobody else has it
+        // open; otherwise at a later opening).
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     } catch (const DbError &) {
         close();
         return State::Damaged;
@@ -673,8 +702,8 @@ bool SearchIndex::rebuild(const std::function<void(int, int)> &progress, IndexFa
     close();
     const QString target = SearchIndexPath(m_programDir);
     const QString build = JoinPath(m_programDir, QStringLiteral("nuvsearch.build"));
-    QFile::remove(build);
-    QFile::remove(build + QStringLiteral("-journal"));
+    for (const char *side : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(build + QLatin1String(side));
     makePrivateFile(build);
     sqlite3 *db = nullptr;
     try {
@@ -704,6 +733,9 @@ bool SearchIndex::rebuild(const std::function<void(int, int)> &progress, IndexFa
             w.finish();
         }
         exec(db, "COMMIT");
+        // Made an index with a log; this close removes the side file's own, still empty one.
+        exec(db, "PRAGMA journal_mode=WAL");
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         sqlite3_close_v2(db);
         db = nullptr;
     } catch (const DbError &e) {
@@ -714,9 +746,10 @@ bool SearchIndex::rebuild(const std::function<void(int, int)> &progress, IndexFa
             failure->damaged = false;
         return false;
     }
-    // A journal left by a run that died while changing the old index must not be played back
-    // into the new one.
-    QFile::remove(target + QStringLiteral("-journal"));
+    // A journal or log left by a run that died while changing the old index must not be played
+    // back into the new one.
+    for (const char *side : {"-journal", "-wal", "-shm"})
+        QFile::remove(target + QLatin1String(side));
     QString error;
     if (!MoveFileOver(build, target, &error)) {
         QFile::remove(build);
@@ -781,8 +814,10 @@ int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
                     ++changed;
             w.run(std::move(jobs));
             w.finish();
-            if (!m_updating)
+            if (!m_updating) {
                 exec(m_db, "COMMIT");
+                checkpoint(m_db);
+            }
         } catch (...) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             m_updating = false;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <iterator>
@@ -71,6 +72,12 @@ public:
     {
         // An empty view may have no data, which SQLite would take for NULL.
         check(sqlite3_bind_blob(m_s, i, v.isEmpty() ? "" : v.data(), int(v.size()), SQLITE_STATIC));
+        return *this;
+    }
+    // UTF-8, as the index keeps its texts: stored without a conversion.
+    Stmt &bindUtf8(int i, const char *v, int bytes)
+    {
+        check(sqlite3_bind_text(m_s, i, v, bytes, SQLITE_STATIC));
         return *this;
     }
     Stmt &bind(int i, qint64 v)
@@ -330,22 +337,23 @@ private:
             fileId = sqlite3_last_insert_rowid(m_db);
         }
         qint64 id = f.firstId;
-        for (const StoredMessage &m : f.messages)
+        for (const StoredMessage &m : f.messages) {
+            bindTexts(m_msg, {{3, m.forumCode},
+                              {4, m.source},
+                              {7, m.date},
+                              {8, m.authorId},
+                              {9, m.handle},
+                              {10, m.title}});
             m_msg.bind(1, fileId)
                 .bind(2, qint64(m.kind))
-                .bind(3, m.forumCode)
-                .bind(4, m.source)
                 .bind(5, qint64(m.note))
                 .bind(6, qint64(m.response))
-                .bind(7, m.date)
-                .bind(8, m.authorId)
-                .bind(9, m.handle)
-                .bind(10, m.title)
                 .bind(11, m.line)
                 .bind(12, m.offset)
                 .bind(13, m.length)
                 .bind(14, id++)
                 .run();
+        }
         const qint64 end = job.from + f.bytes;
         m_saveFile.bind(1, end)
             .bind(2, job.mtime)
@@ -355,6 +363,22 @@ private:
             .bind(6, f.tail)
             .bind(7, fileId)
             .run();
+    }
+
+    // Binds texts in UTF-8, encoded one after another into one buffer that lives until the row
+    // is written: no allocation for each, and none for SQLite's own conversion.
+    void bindTexts(Stmt &s, std::initializer_list<std::pair<int, QStringView>> texts)
+    {
+        qsizetype room = 0;
+        for (const auto &t : texts)
+            room += m_utf8.requiredSpace(t.second.size());
+        m_text.resize(size_t(room));
+        char *at = m_text.data();
+        for (const auto &[column, text] : texts) {
+            char *const end = m_utf8.appendToBuffer(at, text);
+            s.bindUtf8(column, at, int(end - at));
+            at = end;
+        }
     }
 
     // Writes the postings gathered so far, a row for each key. The rows go to the end of the
@@ -371,6 +395,8 @@ private:
     QString m_dir;
     Stmt m_msg, m_newList, m_findFile, m_newFile, m_saveFile, m_dropMessages, m_dropFile;
     qint64 m_dropped = 0;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    std::string m_text;
     // Ids are never given twice, so that the postings of a dropped message never point at
     // another one.
     qint64 m_nextId = std::max<qint64>(1, scalar(m_db, "SELECT value FROM meta WHERE key='next'"));

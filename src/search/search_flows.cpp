@@ -91,46 +91,55 @@ std::unique_ptr<SearchIndex> OpenReadyIndex(const QString &programDir)
 } // namespace
 
 // One thread that updates the index of a program directory for the paths it is given, batch
-// after batch, with its own connection and in one transaction, which finish() writes.
+// after batch, with its own connection and in one transaction, which finish() writes. Once it
+// is written, the thread takes the update from the index's log into its file, which nobody
+// waits for.
 class SearchIndexUpdates::Background
 {
 public:
-    ~Background() { finish({}); }
+    ~Background()
+    {
+        finish({});
+        if (m_thread.joinable())
+            m_thread.join();
+    }
 
-    bool running() const { return m_thread.joinable(); }
     bool runningFor(const QString &programDir) const
     {
-        return running() && programDir == m_programDir;
+        return m_taking && programDir == m_programDir;
     }
 
     void add(const QString &programDir, const QStringList &paths)
     {
-        if (running() && !runningFor(programDir))
+        if (m_taking && !runningFor(programDir))
             finish({});
-        {
-            const std::lock_guard lock(m_mutex);
-            m_pending += paths;
-        }
-        m_changed.notify_all();
-        if (!running()) {
+        if (!m_taking) {
+            if (m_thread.joinable())
+                m_thread.join(); // the last update's log
             m_programDir = programDir;
+            m_pending.clear();
+            m_stop = m_written = false;
+            m_taking = true;
             m_thread = std::thread([this] { work(); });
         }
-    }
-
-    // Updates these paths last, writes the update and returns when the thread has ended.
-    void finish(const QStringList &paths)
-    {
-        if (!running())
-            return;
         {
             const std::lock_guard lock(m_mutex);
             m_pending += paths;
-            m_stop = true;
         }
         m_changed.notify_all();
-        m_thread.join();
-        m_stop = false;
+    }
+
+    // Updates these paths last and returns when the update is written.
+    void finish(const QStringList &paths)
+    {
+        if (!m_taking)
+            return;
+        m_taking = false;
+        std::unique_lock lock(m_mutex);
+        m_pending += paths;
+        m_stop = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_written; });
     }
 
 private:
@@ -160,14 +169,24 @@ private:
         }
         if (index)
             index->endUpdate();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_written = true;
+        }
+        m_changed.notify_all();
+        if (index)
+            index->checkpoint();
     }
 
-    QString m_programDir; // set before the thread starts
+    // Set by the caller's thread while no thread of this update runs.
+    QString m_programDir;
+    bool m_taking = false; // a thread takes paths
+    std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     QStringList m_pending;
     bool m_stop = false;
-    std::thread m_thread;
+    bool m_written = false;
 };
 
 SearchIndexUpdates::SearchIndexUpdates() : m_background(std::make_unique<Background>())

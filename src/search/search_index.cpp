@@ -186,7 +186,7 @@ sqlite3 *openDb(const QString &path, int flags)
     // The index keeps a write-ahead log: a commit appends to it and waits for no disk, and
     // stays whole through a crash. What a commit that did not reach the disk before a power
     // loss held, the next update reads again from the store. The log goes into the file at
-    // chosen moments (checkpoint()), never in the middle of a commit or a close.
+    // chosen moments (see SearchIndex::checkpoint), never in the middle of a commit or a close.
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr,
                  nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -196,7 +196,7 @@ sqlite3 *openDb(const QString &path, int flags)
 // Moves what the write-ahead log holds into the file, without waiting for anyone; the log
 // starts afresh at the next commit. False when a reader of an older state kept some of it
 // back; throws when the file is broken.
-bool checkpoint(sqlite3 *db)
+bool checkpointDb(sqlite3 *db)
 {
     int logged = 0, moved = 0;
     const int rc =
@@ -701,7 +701,7 @@ SearchIndex::State SearchIndex::open()
         m_db = openDb(path, SQLITE_OPEN_READWRITE);
         // A file cut short is told by its pages, once the log is in it; a foreign or broken
         // header, by the schema.
-        const bool whole = checkpoint(m_db);
+        const bool whole = checkpointDb(m_db);
         const qint64 pages = scalar(m_db, "PRAGMA page_count");
         const qint64 pageSize = scalar(m_db, "PRAGMA page_size");
         if (whole && pages * pageSize != QFileInfo(path).size()) {
@@ -842,7 +842,7 @@ int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
             w.finish();
             if (!m_updating) {
                 exec(m_db, "COMMIT");
-                checkpoint(m_db);
+                checkpointDb(m_db);
             }
         } catch (...) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -873,6 +873,17 @@ bool SearchIndex::endUpdate()
         return true;
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
+}
+
+bool SearchIndex::checkpoint()
+{
+    if (!m_db || m_updating)
+        return false;
+    try {
+        return checkpointDb(m_db);
+    } catch (const DbError &) {
+        return false;
+    }
 }
 
 qint64 SearchIndex::droppedMessages() const

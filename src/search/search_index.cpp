@@ -186,10 +186,10 @@ sqlite3 *openDb(const QString &path, int flags)
     // The index keeps a write-ahead log: a commit appends to it and waits for no disk, and
     // stays whole through a crash. What a commit that did not reach the disk before a power
     // loss held, the next update reads again from the store. The log goes into the file at
-    // chosen moments (see SearchIndex::checkpoint), never in the middle of a commit or a close.
+    // chosen moments (see SearchIndex::checkpoint), not in the middle of a commit; the last
+    // connection to close takes in what is left and removes the log.
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr,
                  nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return db;
 }
 
@@ -761,7 +761,6 @@ bool SearchIndex::rebuild(const std::function<void(int, int)> &progress, IndexFa
         exec(db, "COMMIT");
         // Made an index with a log; this close removes the side file's own, still empty one.
         exec(db, "PRAGMA journal_mode=WAL");
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         sqlite3_close_v2(db);
         db = nullptr;
     } catch (const DbError &e) {

@@ -406,8 +406,8 @@ TEST_F(SearchTest, AnUpdateWaitsInTheLogAndNeverReachesANewIndex)
 {
     const QString file = SearchIndexPath(store.P);
     const QString log = file + QStringLiteral("-wal");
-    // An update leaves its pages in the log beside the file, private like it; the next
-    // opening reads them and takes them into the file.
+    // An update leaves its pages in the log beside the file, private like it; the close takes
+    // them into the file and removes the log.
     const QString trip = store.forumLog(QStringLiteral("TRIP"), QStringLiteral("%00226.log"));
     const qint64 before = QFileInfo(trip).size();
     ASSERT_TRUE(index.beginUpdate());
@@ -416,20 +416,21 @@ TEST_F(SearchTest, AnUpdateWaitsInTheLogAndNeverReachesANewIndex)
                               {2, 2, "net00001", "さくら", "12/12/26", "Re", "五重塔の写真"}));
     ASSERT_EQ(index.sync(), 1);
     ASSERT_TRUE(index.endUpdate());
-    index.close();
     const QByteArray pages = test::ReadAll(log);
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_EQ(QFileInfo(log).permissions() &
                   (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
+    index.close();
+    EXPECT_FALSE(QFileInfo::exists(log));
     {
         SearchIndex reopened(store.P);
         ASSERT_EQ(reopened.open(), SearchIndex::State::Ready);
         EXPECT_EQ(Find(reopened, S("五重塔")), L({"forum TRIP 2/2"}));
     }
 
-    // The log of the old index, left by a run that died, is not played back into a new one
-    // (of a store that lost the message since).
+    // The log of the old index, left by a run that was killed, is not played back into a new
+    // one (of a store that lost the message since).
     ASSERT_TRUE(QFile::resize(trip, before));
     test::WriteAll(log, pages);
     QFile::remove(file + QStringLiteral("-shm"));

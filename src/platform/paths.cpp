@@ -61,8 +61,7 @@ std::optional<FileStamp> StampOfFile(const QString &path)
     return FileStamp{fi.size(), fi.lastModified().toMSecsSinceEpoch()};
 #else
     // One stat, where QFileInfo's time would also look up the local time zone.
-    struct stat st {
-    };
+    struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return FileStamp{qint64(st.st_size),

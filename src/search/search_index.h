@@ -104,9 +104,9 @@ public:
     // transaction could be begun.
     bool beginUpdate();
     bool endUpdate();
-    // An update's commit waits for no disk: its pages go to a log beside the file, which an
-    // opening, a sync of its own and this take into the file. False when it could not be done
-    // whole now (another connection reads an older state, or the file is broken).
+    // A commit waits for no disk: its pages go to a log beside the file, which an opening, a
+    // sync of its own, the last close and this take into the file. False when it could not be
+    // done whole now (another connection reads an older state, or the file is broken).
     bool checkpoint();
 
     // Messages dropped since the last build whose postings still wait to be cleared (a dropped

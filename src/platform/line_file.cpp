@@ -1,5 +1,16 @@
 #include "platform/line_file.h"
 
+#include <QFile>
+
+#include <algorithm>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/atomic_file.h"
 #include "platform/file_journal.h"
 #include "platform/paths.h"
@@ -134,6 +145,47 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
     }
     bytes = f.readAll();
     return true;
+}
+
+bool ReadFileRange(const QString &path, qint64 from, qint64 length, QByteArray &out)
+{
+    out.clear();
+    if (from < 0 || length < 0)
+        return false;
+#ifdef Q_OS_WIN
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !f.seek(from))
+        return false;
+    out = f.read(length);
+    return true;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A length from elsewhere (an index row) may be far beyond the file; a large one is
+    // measured against it before anything is held for it.
+    struct stat st = {};
+    if (length > (qint64(64) << 10) && ::fstat(fd, &st) == 0)
+        length = std::clamp<qint64>(qint64(st.st_size) - from, 0, length);
+    out.resize(length);
+    qint64 got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, out.data() + got, size_t(length - got), off_t(from + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    out.truncate(got);
+    return true;
+#endif
 }
 
 bool CopyFileBytes(const QString &from, const QString &to, QString *error)

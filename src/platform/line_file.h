@@ -60,5 +60,8 @@ bool CopyFileBytes(const QString &from, const QString &to, QString *error = null
 
 // Reads the whole file's bytes; false when it cannot be opened.
 bool ReadFileBytes(const QString &path, QByteArray &bytes);
+// Up to `length` bytes of a file from byte `from` on (fewer where the file ends before); false
+// when it cannot be opened or read. Costs the system one open, one read and one close.
+bool ReadFileRange(const QString &path, qint64 from, qint64 length, QByteArray &out);
 
 } // namespace nuv

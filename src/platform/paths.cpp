@@ -8,10 +8,7 @@
 #include "platform/file_journal.h"
 
 #ifndef Q_OS_WIN
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace nuv
@@ -66,41 +63,6 @@ std::optional<FileStamp> StampOfFile(const QString &path)
         return std::nullopt;
     return FileStamp{qint64(st.st_size),
                      qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
-#endif
-}
-
-bool ReadFileRange(const QString &path, qint64 from, qint64 length, QByteArray &out)
-{
-    out.clear();
-#ifdef Q_OS_WIN
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !f.seek(from))
-        return false;
-    out = f.read(length);
-    return true;
-#else
-    // open, pread, close: a buffered QFile costs four more calls into the system per file.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    out.resize(length);
-    qint64 got = 0;
-    while (got < length) {
-        const ssize_t n = ::pread(fd, out.data() + got, size_t(length - got), off_t(from + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            out.clear();
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    out.truncate(got);
-    return true;
 #endif
 }
 

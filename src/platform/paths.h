@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,10 +30,6 @@ struct FileStamp {
     qint64 mtimeMs = 0;
 };
 std::optional<FileStamp> StampOfFile(const QString &path);
-
-// Up to `length` bytes of a file from byte `from` on (fewer where the file ends before);
-// false when it cannot be opened or read.
-bool ReadFileRange(const QString &path, qint64 from, qint64 length, QByteArray &out);
 
 // The files of dir whose names match one of the wildcard patterns ("*.log;*.txt"), compared
 // without regard to case; sorted by name.

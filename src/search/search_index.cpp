@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "platform/atomic_file.h"
+#include "platform/line_file.h"
 #include "platform/paths.h"
 #include "search/gram_postings.h"
 #include "search/index_reader.h"
@@ -628,10 +629,10 @@ bool IsEmptyQuery(const SearchQuery &q)
 
 QString HitText(const SearchHit &hit)
 {
-    QFile f(hit.path);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(hit.offset))
+    QByteArray bytes;
+    if (!ReadFileRange(hit.path, hit.offset, hit.length, bytes))
         return {};
-    return MessageTextOf(f.read(hit.length));
+    return MessageTextOf(bytes);
 }
 
 QString HitSnippet(const QString &message, const QStringList &words, StoreKind kind)

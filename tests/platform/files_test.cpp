@@ -94,6 +94,39 @@ TEST(LineFile, AtomicAppendMendsTheLastLineAndKeepsTheFileOnFailure)
     EXPECT_FALSE(AppendBytesAtomically(blocked, QByteArray("x\r\n"), &error));
 }
 
+TEST(LineFile, RangesReadOnlyWhatTheFileHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.log"));
+    QByteArray big(200000, 'x');
+    big[0] = 'a';
+    big[199999] = 'z';
+    test::WriteAll(path, big);
+    const struct {
+        qint64 from, length;
+        bool ok;
+        QByteArray got;
+    } cases[] = {
+        {0, 1, true, "a"},
+        {199999, 5, true, "z"},               // cut at the end
+        {199999, qint64(1) << 40, true, "z"}, // a length far beyond the file
+        {300000, 10, true, {}},               // past the end
+        {-1, 10, false, {}},                  // a broken row's numbers
+        {0, -5, false, {}},
+    };
+    for (const auto &c : cases) {
+        QByteArray out = "left over";
+        EXPECT_EQ(ReadFileRange(path, c.from, c.length, out), c.ok) << c.from << " " << c.length;
+        EXPECT_EQ(out, c.got) << c.from << " " << c.length;
+    }
+    QByteArray all;
+    ASSERT_TRUE(ReadFileRange(path, 0, big.size(), all));
+    EXPECT_EQ(all, big);
+    QByteArray none = "left over";
+    EXPECT_FALSE(ReadFileRange(dir.filePath(QStringLiteral("missing.log")), 0, 10, none));
+    EXPECT_TRUE(none.isEmpty());
+}
+
 TEST(AtomicFile, FailureBeforeRenameKeepsTheOldFile)
 {
     QTemporaryDir dir;

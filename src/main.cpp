@@ -26,7 +26,7 @@ enum { kBadUsage = 2 };
 
 const char kUsage[] =
     "usage: nuvkirmo [--open FORM]              the desktop program\n"
-    "       nuvkirmo patrol [--answer yes|no] [--timeout SECONDS]\n"
+    "       nuvkirmo patrol [--answer yes|no] [--timeout SECONDS] [--wait SECONDS]\n"
     "                                           the scheduled patrol without a window\n"
     "       nuvkirmo search QUERY [--forum CODE] [--author ID] [--kind forum|mail|info]\n"
     "                [--since YYYY-MM-DD] [--until YYYY-MM-DD] [--limit N]\n"
@@ -39,6 +39,8 @@ const char kUsage[] =
     "                ...), a menu entry (mnuProductInfo) or a help topic (help:3021)\n"
     "  --answer      the answer the patrol gives to every question (default yes)\n"
     "  --timeout     gives up waiting for the session after SECONDS (default: no limit)\n"
+    "  --wait        waits up to SECONDS for another run in the program directory to end\n"
+    "                (default: ends at once with status 5)\n"
     "\n"
     "The Windows directory (where nuvkirmo.ini lives) is $WINDIR when set.\n";
 

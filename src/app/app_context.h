@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/file_watch.h"
 #include "platform/prompter.h"
+#include "platform/run_lock.h"
 
 namespace nuv
 {
@@ -79,6 +80,13 @@ struct SessionValues {
         QString date;
     };
     ResponseCheckCache ResponseCheck;
+    // The program directory's writer lock while this run holds it (see WriterLock), and how
+    // many nested holds share it.
+    std::unique_ptr<RunLock> writerLock;
+    int writerHolds = 0;
+    // Set when a filing step could not be written and was rolled back: the capture waits for the
+    // next run.
+    bool filingFailed = false;
 };
 
 // The run's shared state: the settings and every shared value that forms and operations hand

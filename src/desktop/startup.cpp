@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/titles.h"
 #include "app/window_placement.h"
+#include "app/writer_lock.h"
 #include "compose/mail_queue.h"
 #include "compose/post_composers.h"
 #include "compose/post_editors.h"
@@ -134,8 +135,14 @@ void RunStartup(AppContext &ctx, const QString &startDir)
     }
 
     LoadProgramSettings(ctx, startDir);
-    // Filing a killed run left unfinished is put right before anything else reads the store.
-    ResumeInterruptedFiling(ctx);
+    {
+        // Filing a killed run left unfinished is put right before anything else reads the
+        // store. While another run holds the program directory, its journal and twins are its
+        // own: it finishes them itself.
+        WriterLock lock(ctx, QStringLiteral("NUV Kirmo"));
+        if (lock.acquire())
+            ResumeInterruptedFiling(ctx);
+    }
     ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
 
     if (!FileExists(HelpFilePath(ctx))) {

@@ -112,14 +112,18 @@ bool OldVersionMigration::convert(const QList<int> &markedRows)
     // Each log's registration, filing and removal is one step: a run cut short in the middle
     // is rolled back at the next start, and the log, still there, is migrated again.
     FileJournal journal(FileJournal::pathIn(ctx.settings.programDir));
-    journal.open();
-    for (const QString &file : std::as_const(files)) {
-        // The log goes only once its messages are in the store.
-        if (!RegisterFromLogFile(ctx, file) || !RemoveFile(file))
-            kept << file;
-        journal.commitStep();
+    if (!journal.open()) {
+        kept = files; // nothing is migrated without the journal that makes each log whole
+    } else {
+        for (const QString &file : std::as_const(files)) {
+            // The log goes only once its messages are in the store; a log whose step could not
+            // be written is put back as it was and stays.
+            const bool moved = RegisterFromLogFile(ctx, file) && RemoveFile(file);
+            if (!journal.commitStep() || !moved)
+                kept << file;
+        }
+        journal.finish();
     }
-    journal.finish();
 
     if (kept.isEmpty())
         Tell(ctx, kMigrationDone);

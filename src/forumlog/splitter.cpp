@@ -16,6 +16,7 @@
 #include "forumlog/capture_lines.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"
+#include "platform/file_journal.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -367,10 +368,13 @@ void SplitForumLog(AppContext &ctx, const QString &capturePath)
 {
     const int headers = RegisterLogHeaders(ctx, capturePath);
     if (!FileForumMessages(ctx, capturePath) && headers > 0) {
-        ctx.prompter.tell(
-            QStringLiteral("取得したログを保存できませんでした。取得ログはそのまま残します。\r\n") +
-                capturePath,
-            Icon::Critical, kTitleScream);
+        // Inside a filing step the step's end says it, with the file and the cause.
+        if (!FileJournal::stepFailing())
+            ctx.prompter.tell(
+                QStringLiteral("取得したログを保存できませんでした。取得ログはそのまま残します。"
+                               "\r\n") +
+                    capturePath,
+                Icon::Critical, kTitleScream);
         ctx.dialog.StatusFlag = 1;
         return;
     }

@@ -10,6 +10,7 @@
 #include "app/helpers.h"
 #include "app/settings.h"
 #include "app/titles.h"
+#include "app/writer_lock.h"
 #include "patrol/latest_results.h"
 #include "patrol/post_session.h"
 #include "patrol/session.h"
@@ -25,7 +26,14 @@ namespace nuv
 namespace
 {
 
-enum ExitStatus { kDone = 0, kUnusable = 2, kTerminalNotStarted = 3, kTimedOut = 4 };
+enum ExitStatus {
+    kDone = 0,
+    kUnusable = 2,
+    kTerminalNotStarted = 3,
+    kTimedOut = 4,
+    kBusy = 5,         // another run holds the program directory
+    kFilingFailed = 6, // a filing step could not be written; it waits for the next run
+};
 
 // Labels and rows carry forum codes and titles from captures: they go out escaped.
 void writeLine(FILE *out, const QString &text)
@@ -35,14 +43,22 @@ void writeLine(FILE *out, const QString &text)
 
 void usage()
 {
-    writeLine(stderr,
-              QStringLiteral("usage: nuvkirmo patrol [--answer yes|no] [--timeout SECONDS]"));
+    writeLine(stderr, QStringLiteral("usage: nuvkirmo patrol [--answer yes|no] [--timeout SECONDS] "
+                                     "[--wait SECONDS]"));
 }
 
 struct Options {
     bool answerYes = true;
     double timeoutSeconds = 0;
+    double waitSeconds = 0; // for another run to leave the program directory
 };
+
+bool parseSeconds(const QString &text, double &seconds)
+{
+    bool ok = false;
+    seconds = text.toDouble(&ok);
+    return ok && seconds > 0;
+}
 
 bool parseOptions(int argc, char **argv, Options &o)
 {
@@ -52,20 +68,20 @@ bool parseOptions(int argc, char **argv, Options &o)
     const QCommandLineOption answer(QStringLiteral("answer"), {}, QStringLiteral("yes|no"),
                                     QStringLiteral("yes"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), {}, QStringLiteral("SECONDS"));
+    const QCommandLineOption wait(QStringLiteral("wait"), {}, QStringLiteral("SECONDS"));
     parser.addOption(answer);
     parser.addOption(timeout);
+    parser.addOption(wait);
     if (!parser.parse(args) || !parser.positionalArguments().isEmpty())
         return false;
     const QString a = parser.value(answer);
     if (a != QLatin1String("yes") && a != QLatin1String("no"))
         return false;
     o.answerYes = a == QLatin1String("yes");
-    if (parser.isSet(timeout)) {
-        bool ok = false;
-        o.timeoutSeconds = parser.value(timeout).toDouble(&ok);
-        if (!ok || o.timeoutSeconds <= 0)
-            return false;
-    }
+    if (parser.isSet(timeout) && !parseSeconds(parser.value(timeout), o.timeoutSeconds))
+        return false;
+    if (parser.isSet(wait) && !parseSeconds(parser.value(wait), o.waitSeconds))
+        return false;
     return true;
 }
 
@@ -121,8 +137,16 @@ int runPatrol(const Options &o)
     const auto progress = [&caption](const QString &text) {
         writeLine(stderr, QLatin1Char('[') + caption + QStringLiteral("] ") + text);
     };
+    // The whole run, from the resumed filing to the last file it writes, is the only writer.
+    WriterLock lock(ctx, QStringLiteral("nuvkirmo patrol"));
+    if (!lock.acquire(o.waitSeconds, progress)) {
+        lock.tellBusy();
+        return kBusy;
+    }
     // A run killed while it filed left its work half done: finish it before a new session.
     ResumeInterruptedFiling(ctx, progress);
+    if (ctx.session.filingFailed)
+        return kFilingFailed; // no new session over captures that are still to be filed
     ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
 
     ConsoleForms forms(o.timeoutSeconds);
@@ -146,6 +170,9 @@ int runPatrol(const Options &o)
         break;
     case PatrolOutcome::TerminalNotStarted:
         status = kTerminalNotStarted;
+        break;
+    case PatrolOutcome::FilingFailed:
+        status = kFilingFailed;
         break;
     case PatrolOutcome::TimedOut:
     case PatrolOutcome::Cancelled:

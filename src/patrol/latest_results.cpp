@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "app/message.h"
 #include "app/titles.h"
+#include "app/writer_lock.h"
 #include "forumlog/reading_split.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/session.h"
@@ -92,6 +93,11 @@ bool RemoveLatestResult(AppContext &ctx, const QString &key)
     const QString path = LatestResultList::filePath(ctx);
     if (!FileExists(path))
         return true;
+    // Never beside another run that is filing into the list (a timer's patrol while the user
+    // reads): the entry then stays, to be read again, rather than a new one being lost.
+    WriterLock lock(ctx, QStringLiteral("NUV Kirmo（最新のアクセス結果）"));
+    if (!lock.acquire())
+        return false;
     // Line by line, so that every other line stays exactly as it was.
     QStringList lines;
     if (!ReadLines(path, lines))

@@ -21,6 +21,13 @@ inline const Message kNoLatestResults{QStringLiteral("最新のｱｸｾｽ結�
 inline const Message kLatestForumLogMissing{
     QStringLiteral("該当フォーラムデータが見つけられません。"), Icon::Information,
     QStringLiteral("NUVからの疑惑")};
+// A filing step could not be written: the cause, the file and what became of the step follow.
+inline const QString kFilingFailed = QStringLiteral("取得したログを保存できませんでした。");
+inline const QString kDiskFull = QStringLiteral("ディスクの空き容量が足りません。");
+inline const QString kFilingKeptForNextRun =
+    QStringLiteral("この整理は元に戻しました。取得ログはそのまま残し、次回の起動時に整理します。");
+inline const QString kFilingNotRolledBack =
+    QStringLiteral("この整理を元に戻せませんでした。次回の起動時にもう一度元に戻します。");
 // An instruction file for the terminal could not be written (the reason follows on a new line).
 inline const QString kPlanNotWritten = QStringLiteral("巡回の指示ファイルを作成できませんでした。");
 

@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/app_context.h"
-#include "app/fatal_error.h"
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
 #include "patrol/patrol_messages.h"
@@ -166,6 +168,14 @@ QStringList MailQueueFiles(const QStringList &sendmailLines)
             files << name;
     }
     return files;
+}
+
+void TellPlanNotWritten(AppContext &ctx, const QString &error)
+{
+    QString text = kPlanNotWritten;
+    if (error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        text += kDiskFull;
+    ctx.prompter.tell(text + QStringLiteral("\r\n") + error, Icon::Critical, kTitleScream);
 }
 
 bool CopySendQueues(AppContext &ctx, QString *error)
@@ -382,7 +392,7 @@ bool PatrolChoice::writePlan()
     if (WritePatrolPlan(m_ctx, forums, baseNotes, readCheck, &error))
         return true;
     // A half-written plan must not reach the terminal.
-    FatalErrorPrompt(m_ctx);
+    TellPlanNotWritten(m_ctx, error);
     return false;
 }
 

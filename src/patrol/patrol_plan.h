@@ -54,6 +54,9 @@ QString ForumPlanLine(const AppContext &ctx, const QString &item);
 bool WritePatrolPlan(AppContext &ctx, const QStringList &oneStep, const QStringList &twoStep,
                      bool readCheck, QString *error = nullptr);
 
+// Tells that the plan could not be written: the file and the cause (a full disk says so).
+void TellPlanNotWritten(AppContext &ctx, const QString &error);
+
 // Copies upload.txt, sendmail.txt (appended to copies a former session left unsent) and
 // getprof.txt from the program directory into the upload directory, with the text files that
 // the queues name. A text file missing from the comment directory is skipped.

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/titles.h"
@@ -11,6 +14,7 @@
 #include "maintenance/old_log_handling.h"
 #include "patrol/index_capture.h"
 #include "patrol/latest_results.h"
+#include "patrol/patrol_messages.h"
 #include "patrol/patrol_plan.h"
 #include "patrol/sent_marks.h"
 #include "platform/file_journal.h"
@@ -50,7 +54,31 @@ void letEventsRun()
 
 } // namespace
 
-void RunPostSession(AppContext &ctx, const ProgressLabel &label)
+namespace
+{
+
+QString filingFailureText(const FileJournal::Failure &f)
+{
+    QString text = kFilingFailed;
+    text += f.error == ENOSPC || f.error == EDQUOT ? kDiskFull
+                                                   : QString::fromLocal8Bit(std::strerror(f.error));
+    text += QStringLiteral("\r\n") + f.path + QStringLiteral("\r\n");
+    text += f.rolledBack ? kFilingKeptForNextRun : kFilingNotRolledBack;
+    return text;
+}
+
+// A step that could not be written has been rolled back (or could not be): the run stops here,
+// and the journal, still there, has the next run file the rest.
+bool stopFiling(AppContext &ctx, const FileJournal &journal)
+{
+    ctx.session.filingFailed = true;
+    ctx.prompter.tell(filingFailureText(journal.failure()), Icon::Critical, kTitleScream);
+    return false;
+}
+
+} // namespace
+
+bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
 {
     auto show = [&](const QString &t) {
         if (label)
@@ -60,13 +88,15 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
     const QString P = s.programDir;
     const QString L = s.logDir;
     const QString U = s.uploadDir;
+    ctx.session.filingFailed = false;
 
     // Each step below (one capture filed, the sent marks set, ...) changes several files; the
     // journal makes every step whole or nothing as the next run sees it, and its presence tells
     // the next run that this work was cut short (see ResumeInterruptedFiling).
     FileJournal journal(FileJournal::pathIn(P));
-    journal.open();
-    auto stepDone = [&] { journal.commitStep(); };
+    if (!journal.open())
+        return stopFiling(ctx, journal);
+    auto stepDone = [&] { return journal.commitStep(); };
 
     const QString latestList = LatestResultList::filePath(ctx);
     if (!FileExists(latestList))
@@ -92,7 +122,8 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         if (ctx.dialog.StatusFlag == 0)
             FileLatestResult(ctx, code, capturePath, JoinPath(JoinPath(P, B), capture));
         AdvanceForumSchedule(ctx, code);
-        stepDone();
+        if (!stepDone())
+            return stopFiling(ctx, journal);
     }
 
     // Mail and information.
@@ -103,7 +134,8 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         if (ctx.dialog.StatusFlag == 0)
             FileLatestResult(ctx, kMailKey, JoinPath(L, kMailCaptureName),
                              JoinPath(MailDirectory(ctx), kMailCaptureName));
-        stepDone();
+        if (!stepDone())
+            return stopFiling(ctx, journal);
     }
     if (FileExists(JoinPath(L, kInfoCaptureName))) {
         show(QStringLiteral("インフォメーションを登録しています"));
@@ -112,7 +144,8 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         if (ctx.dialog.StatusFlag == 0)
             FileLatestResult(ctx, kInfoKey, JoinPath(L, kInfoCaptureName),
                              JoinPath(InfoDirectory(ctx), kInfoCaptureName));
-        stepDone();
+        if (!stepDone())
+            return stopFiling(ctx, journal);
     }
 
     // Profiles.
@@ -130,7 +163,8 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
             else if (CopyFileBytes(fetched, installed))
                 RemoveFile(fetched);
         }
-        stepDone();
+        if (!stepDone())
+            return stopFiling(ctx, journal);
     }
 
     show(QStringLiteral("状況コードを設定します"));
@@ -142,7 +176,8 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
         ApplyReadStatus(ctx);
         RemoveFile(readCheck);
     }
-    stepDone();
+    if (!stepDone())
+        return stopFiling(ctx, journal);
 
     // The instruction files of this session. The queues are not among them: the plan moved
     // their items into the terminal's copies, and whatever is queued now came after the plan
@@ -151,32 +186,36 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
     for (const QString &f : {kNewForumInfoFile, QStringLiteral("nuvlib/downfile.txt"),
                              QStringLiteral("nuvliblt.txt"), kProfileRequestFile})
         RemoveFile(JoinPath(P, f));
-    stepDone();
+    if (!stepDone())
+        return stopFiling(ctx, journal);
 
     // Index captures of 2-step forums; they and nuvinit.txt stay for the base-note choice.
     const QString indexPlan = JoinPath(U, kIndexPlanFile);
     for (const auto &[code, captureName] : fieldPairs(indexPlan)) {
         letEventsRun();
         ProcessIndexCapture(ctx, JoinPath(L, SafeFileName(captureName)));
-        stepDone();
+        if (!stepDone())
+            return stopFiling(ctx, journal);
         show(QStringLiteral("フォーラム情報を登録しています(") + code + QLatin1Char(')'));
     }
 
     RunOldLogHandling(ctx, label);
-    journal.finish();
+    if (!journal.finish())
+        return stopFiling(ctx, journal);
 
     if (!FileExists(indexPlan))
         ctx.prompter.tell(QStringLiteral("フォーラム登録情報の作成が完了しました。"),
                           Icon::Information, kTitleReport);
+    return true;
 }
 
 bool ResumeInterruptedFiling(AppContext &ctx, const ProgressLabel &label)
 {
     const QString P = ctx.settings.programDir;
     const QString journal = FileJournal::pathIn(P);
-    // Another run filing right now owns the journal, its twins and its copies.
-    if (FileJournal::isBusy(journal))
-        return false;
+    // The caller holds the writer lock: a journal found now was left by a run that has ended
+    // (or by a step of this run that could not be written).
+    ctx.session.filingFailed = false;
     const bool cut = FileExists(journal);
     if (cut) {
         QString error;
@@ -184,6 +223,7 @@ bool ResumeInterruptedFiling(AppContext &ctx, const ProgressLabel &label)
         if (!error.isEmpty()) {
             // The store could not be put back: leave it and the journal for a later run rather
             // than file anything over half a step.
+            ctx.session.filingFailed = true;
             ctx.prompter.tell(QStringLiteral("前回中断した整理を元に戻せませんでした。\r\n") +
                                   error,
                               Icon::Critical, kTitleScream);

@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "app/app_context.h"
-#include "app/fatal_error.h"
 #include "app/helpers.h"
 #include "patrol/latest_results.h"
 #include "patrol/patrol_messages.h"
@@ -164,6 +163,14 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options)
     return done ? result : WaitResult::Cancelled;
 }
 
+bool FilingCaughtUp(AppContext &ctx)
+{
+    // A filing that failed earlier in this run (a full disk) left its captures and journal: they
+    // are filed before a new session could write over them.
+    ResumeInterruptedFiling(ctx);
+    return !ctx.session.filingFailed;
+}
+
 bool PatrolSessionRunning(const AppContext &ctx)
 {
     return ctx.session.SessionRunning;
@@ -242,6 +249,8 @@ PatrolOutcome RunStartedSession(AppContext &ctx)
             ShowTerminalStartFailure(ctx);
             return PatrolOutcome::TerminalNotStarted;
         }
+        if (ctx.session.filingFailed)
+            return PatrolOutcome::FilingFailed;
         if (!FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)))
             return PatrolOutcome::Done;
         // 2-step forums were indexed: the base-note choice, whose second session follows here.
@@ -270,6 +279,8 @@ PatrolOutcome RunScheduledPatrol(AppContext &ctx)
 {
     if (!CheckSessionDirectories(ctx))
         return PatrolOutcome::DirectoriesInvalid;
+    if (!FilingCaughtUp(ctx))
+        return PatrolOutcome::FilingFailed;
 
     ctx.dialog.StatusFlag = 0;
     if (!FileExists(ForumTable::path(ctx))) {
@@ -290,7 +301,7 @@ PatrolOutcome RunScheduledPatrol(AppContext &ctx)
     QString error;
     if (!WritePatrolPlan(ctx, due.oneStep, due.twoStep, false, &error)) {
         // Never start the terminal on a plan that is not complete.
-        FatalErrorPrompt(ctx);
+        TellPlanNotWritten(ctx, error);
         return PatrolOutcome::PlanNotWritten;
     }
 
@@ -308,7 +319,7 @@ PatrolOutcome RunScheduledPatrol(AppContext &ctx)
 
 void RunPatrolFromMenu(AppContext &ctx)
 {
-    if (!CheckSessionDirectories(ctx))
+    if (!CheckSessionDirectories(ctx) || !FilingCaughtUp(ctx))
         return;
     ctx.dialog.StatusFlag = 0;
     // junkaicmnt (or the timed start it opens) only starts the terminal and closes; the session
@@ -322,6 +333,8 @@ void RunPatrolFromMenu(AppContext &ctx)
 
 void ChooseBaseNotesFromMenu(AppContext &ctx)
 {
+    if (!FilingCaughtUp(ctx))
+        return;
     ctx.dialog.StatusFlag = 0;
     if (OpenHandingOverSession(ctx, Form::junkaiset))
         RunStartedSession(ctx);

@@ -95,7 +95,12 @@ enum class PatrolOutcome {
     TerminalNotStarted, // the terminal could not be started; the plan files stay
     TimedOut,           // the wait's time limit passed
     Cancelled,          // the wait was cancelled
+    FilingFailed,       // a step of the filing could not be written; the rest waits for next run
 };
+
+// Files what an earlier filing left undone (see ResumeInterruptedFiling) before a new session;
+// false when that failed again (the user has been told).
+bool FilingCaughtUp(AppContext &ctx);
 
 // The session after a successful StartTerminal: the progress window junkaicont (wait and
 // post-session processing; without that form the same work without labels), then the base-note

@@ -21,6 +21,14 @@ QString errnoText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// A change that failed: the journal of the step, if one is open, rolls the step back.
+QString failed(const QString &path)
+{
+    const int e = errno;
+    FileJournal::noteFailure(path, e);
+    return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e));
+}
+
 } // namespace
 
 QString AtomicFile::defaultTwinPath(const QString &path)
@@ -59,7 +67,7 @@ bool AtomicFile::open()
     m_fd = ::open(QFile::encodeName(m_twin).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                   mode);
     if (m_fd < 0) {
-        m_error = m_twin + QStringLiteral(": ") + errnoText();
+        m_error = failed(m_twin);
         m_failed = true;
         return false;
     }
@@ -74,6 +82,12 @@ bool AtomicFile::write(const QByteArray &bytes)
     if (!open())
         return false;
     CrashPoint();
+    if (const int e = InjectedFault()) {
+        errno = e;
+        m_error = failed(m_twin);
+        m_failed = true;
+        return false;
+    }
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -81,7 +95,7 @@ bool AtomicFile::write(const QByteArray &bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            m_error = m_twin + QStringLiteral(": ") + errnoText();
+            m_error = failed(m_twin);
             m_failed = true;
             return false;
         }
@@ -96,7 +110,7 @@ bool AtomicFile::commit()
     if (!open() || m_failed)
         return false;
     if (::fsync(m_fd) != 0) {
-        m_error = m_twin + QStringLiteral(": ") + errnoText();
+        m_error = failed(m_twin);
         m_failed = true;
         return false;
     }
@@ -109,9 +123,13 @@ bool AtomicFile::commit()
         return false;
     }
     CrashPoint();
-    if (::rename(QFile::encodeName(m_twin).constData(), QFile::encodeName(m_path).constData()) !=
-        0) {
-        m_error = m_path + QStringLiteral(": ") + errnoText();
+    int e = InjectedFault();
+    if (e == 0 &&
+        ::rename(QFile::encodeName(m_twin).constData(), QFile::encodeName(m_path).constData()) != 0)
+        e = errno;
+    if (e != 0) {
+        errno = e;
+        m_error = failed(m_path);
         m_failed = true;
         return false;
     }

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/paths.h"
 
 namespace nuv
@@ -25,6 +27,9 @@ namespace
 long long g_crashAt = -1; // -1: not read yet; 0: off
 long long g_counted = 0;
 long long g_countAtFirstJournal = -1;
+long long g_countAtLastFinish = -1;
+long long g_failAt = -1; // -1: not read yet; 0: off
+int g_failErrno = ENOSPC;
 
 void writeCount()
 {
@@ -32,7 +37,7 @@ void writeCount()
     if (!file || !*file)
         return;
     if (FILE *f = std::fopen(file, "w")) {
-        std::fprintf(f, "%lld %lld\n", g_counted, g_countAtFirstJournal);
+        std::fprintf(f, "%lld %lld %lld\n", g_counted, g_countAtFirstJournal, g_countAtLastFinish);
         std::fclose(f);
     }
 }
@@ -64,15 +69,21 @@ QByteArray encodeName(const QString &path)
     return QFile::encodeName(path);
 }
 
-QByteArray field(const QString &path)
+// A path as a record holds it: relative to the journal's directory when it lies inside it,
+// percent-encoded, so that a blank or a line end in a name never breaks a record.
+QByteArray fieldIn(const QString &dir, const QString &path)
 {
-    // Percent-encoded, so that a blank or a line end in a name never breaks a record.
-    return encodeName(path).toPercentEncoding();
+    const QString rel = QDir(dir).relativeFilePath(path);
+    const bool inside = !rel.startsWith(QLatin1String("../")) && rel != QLatin1String("..") &&
+                        !QDir::isAbsolutePath(rel);
+    return encodeName(inside ? rel : path).toPercentEncoding();
 }
 
-QString unfield(const QByteArray &f)
+// Records of earlier versions hold absolute paths; they are taken as they stand.
+QString unfield(const QString &dir, const QByteArray &f)
 {
-    return QFile::decodeName(QByteArray::fromPercentEncoding(f));
+    const QString path = QFile::decodeName(QByteArray::fromPercentEncoding(f));
+    return QDir::isAbsolutePath(path) ? path : QDir(dir).filePath(path);
 }
 
 bool syncPath(const QString &path, bool directory)
@@ -169,6 +180,18 @@ void CrashPoint()
     }
 }
 
+int InjectedFault()
+{
+    if (g_failAt < 0) {
+        const char *v = std::getenv("NUV_FAIL_AT");
+        g_failAt = v ? std::max(0LL, std::atoll(v)) : 0;
+        const char *e = std::getenv("NUV_FAIL_ERRNO");
+        if (e && std::strcmp(e, "EIO") == 0)
+            g_failErrno = EIO;
+    }
+    return g_failAt > 0 && g_counted >= g_failAt ? g_failErrno : 0;
+}
+
 bool CrashPointIsNext()
 {
     const long long at = crashAt();
@@ -185,7 +208,8 @@ QString FileJournal::pathIn(const QString &dir)
     return JoinPath(dir, QStringLiteral("filing.jnl"));
 }
 
-FileJournal::FileJournal(QString path) : m_path(std::move(path))
+FileJournal::FileJournal(QString path)
+    : m_path(std::move(path)), m_dir(QFileInfo(m_path).absolutePath())
 {
 }
 
@@ -201,15 +225,29 @@ bool FileJournal::open()
 {
     if (m_fd >= 0)
         return true;
-    m_fd = ::open(encodeName(m_path).constData(),
-                  O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
-    if (m_fd < 0)
-        return false;
-    // Held while this run files; another run that starts meanwhile leaves the journal alone.
-    ::flock(m_fd, LOCK_EX | LOCK_NB);
-    if (!writeAll(m_fd, kHeader) || ::fsync(m_fd) != 0 || !syncDirOf(m_path)) {
-        ::close(m_fd);
+    m_failure = {};
+    // Never emptied here: records left by a run cut short are the only way back for its files.
+    m_fd = ::open(encodeName(m_path).constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    bool ok = m_fd >= 0;
+    if (ok) {
+        QByteArray head(kHeader.size() + 1, '\0');
+        const ssize_t n = ::pread(m_fd, head.data(), size_t(head.size()), 0);
+        // Empty, or a header cut short: (re)written whole.
+        if (n >= 0 && n < kHeader.size() && kHeader.startsWith(head.left(n)))
+            ok = ::ftruncate(m_fd, 0) == 0 && writeAll(m_fd, kHeader) && ::fsync(m_fd) == 0 &&
+                 syncDirOf(m_path);
+        else if (n != kHeader.size() || !head.startsWith(kHeader)) {
+            errno = EEXIST; // records to roll back first, or not a journal at all
+            ok = false;
+        }
+    }
+    if (!ok) {
+        m_failure = {m_path, errno ? errno : EIO, true};
+        if (m_fd >= 0)
+            ::close(m_fd);
         m_fd = -1;
+        // An empty journal left by a header that could not be written still tells the next run
+        // that the filing did not happen.
         return false;
     }
     g_active = this;
@@ -221,7 +259,16 @@ bool FileJournal::open()
 bool FileJournal::record(const QByteArray &line)
 {
     CrashPoint();
+    if (const int e = InjectedFault()) {
+        errno = e;
+        return false;
+    }
     return m_fd >= 0 && writeAll(m_fd, line + '\n') && ::fdatasync(m_fd) == 0;
+}
+
+QByteArray FileJournal::field(const QString &path) const
+{
+    return fieldIn(m_dir, path);
 }
 
 bool FileJournal::noteChange(const QString &path, bool append)
@@ -277,12 +324,24 @@ bool FileJournal::noteChange(const QString &path, bool append)
 
 bool FileJournal::beforeAppend(const QString &path)
 {
-    return !g_active || g_active->noteChange(path, true);
+    if (!g_active || g_active->noteChange(path, true))
+        return true;
+    noteFailure(path, errno);
+    return false;
 }
 
 bool FileJournal::beforeReplace(const QString &path)
 {
-    return !g_active || g_active->noteChange(path, false);
+    if (!g_active || g_active->noteChange(path, false))
+        return true;
+    noteFailure(path, errno);
+    return false;
+}
+
+void FileJournal::noteFailure(const QString &path, int error)
+{
+    if (g_active && g_active->m_stepFailure.error == 0)
+        g_active->m_stepFailure = {QFileInfo(path).absoluteFilePath(), error ? error : EIO, true};
 }
 
 void FileJournal::dropBackups()
@@ -292,22 +351,48 @@ void FileJournal::dropBackups()
     m_backups.clear();
 }
 
+bool FileJournal::stepFailing()
+{
+    return g_active && g_active->m_stepFailure.error != 0;
+}
+
 bool FileJournal::commitStep()
 {
     if (m_fd < 0)
         return false;
-    bool ok = true;
     // What was appended must be on disk before the records that could undo it go.
-    for (const QString &p : std::as_const(m_appended))
-        ok = syncPath(p, false) && ok;
+    for (const QString &p : std::as_const(m_appended)) {
+        if (!syncPath(p, false))
+            noteFailure(p, errno);
+    }
+    if (m_stepFailure.error != 0)
+        return rollBackStep();
     CrashPoint();
-    ok = ok && ::ftruncate(m_fd, kHeader.size()) == 0 && ::fsync(m_fd) == 0;
-    if (!ok)
-        return false;
+    int e = InjectedFault();
+    if (e == 0 && (::ftruncate(m_fd, kHeader.size()) != 0 || ::fsync(m_fd) != 0))
+        e = errno;
+    if (e != 0) {
+        noteFailure(m_path, e);
+        return rollBackStep();
+    }
     dropBackups();
     m_seen.clear();
     m_appended.clear();
     return true;
+}
+
+bool FileJournal::rollBackStep()
+{
+    m_failure = std::exchange(m_stepFailure, {});
+    QString error;
+    rollBack(m_path, &error);
+    m_failure.rolledBack = error.isEmpty();
+    // The copies went with the records; what the step did is undone (or left to the next run,
+    // which tries again).
+    m_backups.clear();
+    m_seen.clear();
+    m_appended.clear();
+    return false;
 }
 
 bool FileJournal::finish()
@@ -321,17 +406,8 @@ bool FileJournal::finish()
     CrashPoint();
     ::unlink(encodeName(m_path).constData());
     syncDirOf(m_path);
+    g_countAtLastFinish = g_counted;
     return true;
-}
-
-bool FileJournal::isBusy(const QString &path)
-{
-    const int fd = ::open(encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return busy;
 }
 
 bool FileJournal::rollBack(const QString &path, QString *error)
@@ -345,11 +421,12 @@ bool FileJournal::rollBack(const QString &path, QString *error)
     f.close();
     QList<QByteArray> lines = bytes.split('\n');
     lines.removeLast(); // a record counts only once its line end is written
+    const QString dir = QFileInfo(path).absolutePath();
     bool ok = true;
     for (qsizetype i = lines.size() - 1; i >= 1; --i) {
         const QList<QByteArray> w = lines[i].split(' ');
         if (w.size() == 3 && w[0] == "A") {
-            const QString target = unfield(w[2]);
+            const QString target = unfield(dir, w[2]);
             bool numberOk = false;
             const qint64 length = w[1].toLongLong(&numberOk);
             QFileInfo fi(target);
@@ -358,9 +435,9 @@ bool FileJournal::rollBack(const QString &path, QString *error)
                 ok = syncPath(target, false) && ok;
             }
         } else if (w.size() == 3 && w[0] == "R") {
-            ok = restoreCopy(unfield(w[1]), unfield(w[2])) && ok;
+            ok = restoreCopy(unfield(dir, w[1]), unfield(dir, w[2])) && ok;
         } else if (w.size() == 2 && w[0] == "N") {
-            const QString target = unfield(w[1]);
+            const QString target = unfield(dir, w[1]);
             if (QFileInfo(target).isFile())
                 ok = ::unlink(encodeName(target).constData()) == 0 && ok;
             syncDirOf(target);
@@ -371,14 +448,13 @@ bool FileJournal::rollBack(const QString &path, QString *error)
             *error = path;
         return true; // the journal stays as it is: the next run tries again
     }
-    // The store is back at the start of the step: the journal keeps only its header.
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        out.write(kHeader);
-        out.flush();
-        ::fsync(out.handle());
-    }
-    for (const QString &b : backupsIn(QFileInfo(path).absolutePath()))
+    // The store is back at the start of the step: the journal keeps only its header. Shrunk in
+    // place: a full disk may have no room for a new file, and a run that holds the journal open
+    // goes on appending to this one.
+    if (bytes.size() > kHeader.size() &&
+        ::truncate(encodeName(path).constData(), kHeader.size()) == 0)
+        syncPath(path, false);
+    for (const QString &b : backupsIn(dir))
         ::unlink(encodeName(b).constData());
     return true;
 }
@@ -392,7 +468,7 @@ void RemoveLeftoverFiles(const QString &programDir)
             QFile::remove(JoinPath(dir, n));
     };
     // Twins of the data files and of the archive probe, and the probe's sample.
-    removeMatching(programDir, QStringLiteral("*.new;dum??????.tmp;dum.lzh"));
+    removeMatching(programDir, QStringLiteral("*.new;dum??????.tmp;dum??????.lzh;dum.lzh"));
     // Journal copies belong to a journal; without one they are left over.
     if (!QFileInfo::exists(FileJournal::pathIn(programDir)))
         removeMatching(programDir, kBackupPrefix + QStringLiteral("*") + kBackupSuffix);

@@ -18,9 +18,15 @@ void CrashPoint();
 // True when the next CrashPoint() ends the process; an append then writes half its bytes first.
 bool CrashPointIsNext();
 // How many changes were counted so far. NUV_CRASH_COUNT=file writes it there at exit, followed
-// by the count when the first journal opened (-1 when none did): the changes after that one are
-// the filing's.
+// by the count when the first journal opened and the count when the last one finished (-1 when
+// none did): the changes between the two are the filing's.
 long long CrashPointsCounted();
+
+// A test of what a failing disk leaves behind: with NUV_FAIL_AT=k the k-th change and every one
+// after it fail, as on a disk that has filled up, with the error NUV_FAIL_ERRNO names (ENOSPC,
+// the default, or EIO). Called right after CrashPoint() by the same operations; returns the
+// error to fail with, or 0.
+int InjectedFault();
 
 // --- the filing journal ------------------------------------------------------------------------
 
@@ -39,6 +45,15 @@ long long CrashPointsCounted();
 //
 // The journal file stays between the steps: its presence tells the next run that the work it
 // guards was cut short.
+//
+// A change that fails inside a step (a full disk, an I/O error) is reported to the journal by
+// the file operations, and commitStep() then puts the step's files back as they were at its
+// start, as a kill would have left them for the next run, and returns false: the caller stops
+// and leaves the rest (the journal stays) to a later run.
+//
+// Paths inside the journal's directory are recorded relative to it, so that a copy of the
+// program directory never rolls back the files of the original. Only one run may use a journal
+// at a time (the program's writer lock sees to that).
 class FileJournal
 {
 public:
@@ -49,11 +64,31 @@ public:
     FileJournal(const FileJournal &) = delete;
     FileJournal &operator=(const FileJournal &) = delete;
 
-    // Creates (or empties) the journal and makes it the one the file operations report to.
+    // Creates the journal and makes it the one the file operations report to. False when it
+    // cannot be written, or when it still holds the records of a run cut short (roll those back
+    // first).
     bool open();
+    // Ends a step. When one of its changes failed, or its appends cannot be made durable, the
+    // step is rolled back instead and the result is false; failure() tells which file and why.
     bool commitStep();
-    // Ends the last step and removes the journal.
+    // Ends the last step (as commitStep) and removes the journal.
     bool finish();
+
+    // The change that made the last step fail (the first one of it that failed): the file and
+    // the system's error number (0 when none failed). Also set when open() fails.
+    struct Failure {
+        QString path;
+        int error = 0;
+        bool rolledBack = true; // false when the step could not be put back either
+    };
+    const Failure &failure() const { return m_failure; }
+
+    // Called by the file operations of this folder when a change failed; without an open journal
+    // it does nothing.
+    static void noteFailure(const QString &path, int error);
+    // True when a change of the step under way has failed: the step will be rolled back, and
+    // whoever ends it tells the user, so the code inside the step need not.
+    static bool stepFailing();
 
     // Called by the file operations of this folder before they change a file; false when the
     // record could not be written (the change must then not be made). Without an open journal
@@ -64,20 +99,23 @@ public:
     // Undoes the records of a journal left behind. The journal stays (emptied) as the sign
     // that its work is to be done again. False when there is no journal.
     static bool rollBack(const QString &path, QString *error = nullptr);
-    // True while another run holds the journal open (it is filing right now).
-    static bool isBusy(const QString &path);
 
 private:
     bool record(const QByteArray &line);
     bool noteChange(const QString &path, bool append);
     void dropBackups();
+    bool rollBackStep();
+    QByteArray field(const QString &path) const;
 
     QString m_path;
+    QString m_dir; // the journal's directory, which relative records are taken from
     int m_fd = -1;
     QHash<QString, qint64> m_seen; // files recorded in this step: length before the
                                    // step's appends, or -1 once a copy is kept
     QStringList m_appended;        // made durable when the step ends
     QStringList m_backups;
+    Failure m_failure;
+    Failure m_stepFailure; // of the step under way
 };
 
 // Removes what a killed run leaves in a directory besides the store: ".new" twins of its data

@@ -682,7 +682,9 @@ int ProbeLhaWriter(const QString &scratchDir)
     if (sample.write(text) != text.size() || !sample.flush())
         return 0;
     sample.close();
-    const QString archive = JoinPath(scratchDir, QStringLiteral("dum.lzh"));
+    // Named after the sample, so that two runs probing at once never share an archive.
+    QString archive = sample.fileName();
+    archive.replace(archive.size() - 4, 4, QStringLiteral(".lzh"));
     const bool added = LhaAddFile(archive, sample.fileName());
     const bool removed = QFile::remove(archive);
     return added && removed ? -1 : 0;

@@ -2,10 +2,12 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 
 #ifndef Q_OS_WIN
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,28 +94,33 @@ bool WriteLines(const QString &path, const QStringList &lines, QString *error)
 
 bool AppendBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
-    if (!FileJournal::beforeAppend(path)) {
+    // A failed append is reported to the step's journal (which rolls the step back), and named.
+    auto fail = [&](int e, const QString &why) {
+        FileJournal::noteFailure(path, e);
         if (error)
-            *error = path;
+            *error = path + QStringLiteral(": ") + why;
         return false;
-    }
+    };
+    if (!FileJournal::beforeAppend(path))
+        return fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        if (error)
-            *error = path + QStringLiteral(": ") + f.errorString();
-        return false;
-    }
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return fail(errno, f.errorString());
     if (CrashPointIsNext()) {
         // A kill in the middle of the append: half the bytes arrive.
         f.write(bytes.left(bytes.size() / 2));
         f.flush();
     }
     CrashPoint();
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        if (error)
-            *error = path + QStringLiteral(": ") + f.errorString();
-        return false;
+    if (const int e = InjectedFault()) {
+        // A disk that fills up in the middle of the append: half the bytes arrive.
+        f.write(bytes.left(bytes.size() / 2));
+        f.flush();
+        return fail(e, QString::fromLocal8Bit(std::strerror(e)));
     }
+    errno = 0;
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return fail(errno, f.errorString());
     return true;
 }
 

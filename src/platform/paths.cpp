@@ -79,7 +79,10 @@ bool DirExists(const QString &path)
 
 bool MakeDir(const QString &path)
 {
-    return DirExists(path) || QDir().mkpath(path);
+    if (DirExists(path) || QDir().mkpath(path))
+        return true;
+    FileJournal::noteFailure(path, errno);
+    return false;
 }
 
 bool RemoveFile(const QString &path)
@@ -90,7 +93,14 @@ bool RemoveFile(const QString &path)
     if (!FileJournal::beforeReplace(path))
         return false;
     CrashPoint();
-    return QFile::remove(path) || !QFileInfo::exists(path);
+    if (const int e = InjectedFault()) {
+        FileJournal::noteFailure(path, e);
+        return false;
+    }
+    if (QFile::remove(path) || !QFileInfo::exists(path))
+        return true;
+    FileJournal::noteFailure(path, errno);
+    return false;
 }
 
 QStringList FindFiles(const QString &dir, const QString &patterns)

@@ -10,6 +10,7 @@
 #include "app/helpers.h"
 #include "app/settings.h"
 #include "app/titles.h"
+#include "app/writer_lock.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
@@ -22,7 +23,7 @@ namespace nuv
 namespace
 {
 
-enum { kFound = 0, kNone = 1, kBadUsage = 2, kNoIndex = 3 };
+enum { kFound = 0, kNone = 1, kBadUsage = 2, kNoIndex = 3, kBusy = 5 };
 
 const char kSearchUsage[] =
     "usage: nuvkirmo search QUERY [--forum CODE] [--author ID] [--kind forum|mail|info]\n"
@@ -116,6 +117,11 @@ int RunSearchCommand(int argc, char **argv)
 
     SearchIndex index(ctx.settings.programDir);
     if (parser.isSet(rebuild)) {
+        WriterLock lock(ctx, QStringLiteral("nuvkirmo search --rebuild"));
+        if (!lock.acquire()) {
+            lock.tellBusy();
+            return kBusy;
+        }
         if (!RebuildSearchIndex(ctx, index))
             return kNoIndex;
         WriteConsoleLine(stderr,

@@ -6,6 +6,7 @@
 
 #include "app/app_context.h"
 #include "app/message.h"
+#include "app/writer_lock.h"
 #include "forumlog/reading_split.h"
 #include "mail/info_log.h"
 #include "mail/mail_log.h"
@@ -18,6 +19,12 @@ namespace nuv
 bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index,
                         const std::function<void(int, int)> &progress)
 {
+    // A rebuild replaces the index file: never beside a filing that is updating it.
+    WriterLock lock(ctx, QStringLiteral("検索索引の作り直し"));
+    if (!lock.acquire()) {
+        lock.tellBusy();
+        return false;
+    }
     IndexFailure failure;
     if (index.rebuild(progress, &failure))
         return true;

@@ -1,11 +1,13 @@
-// A patrol killed at any change it makes to a file, followed by a normal run, leaves the program
-// directory byte for byte as one uninterrupted patrol (followed by the same normal run) does.
+// A patrol killed at any change it makes to a file, or whose disk fails at any such change,
+// followed by a normal run, leaves the program directory byte for byte as one uninterrupted
+// patrol (followed by the same normal run) does.
 //
 // The kill comes from the program's own crash points (NUV_CRASH_AT=k ends it at its k-th file
-// change). The short form here tries a few dozen points spread over the whole run; set
-// NUV_CRASH_POINTS=N (or "all") for more, e.g. `NUV_CRASH_POINTS=250 ctest -R PatrolCrash`.
+// change), the failure from its fault points (NUV_FAIL_AT=k fails the k-th change and every one
+// after it, as a disk that fills up does). The short form here tries a few dozen points spread
+// over the filing; set NUV_CRASH_POINTS=N (or "all") for more, e.g.
+// `NUV_CRASH_POINTS=250 ctest -R PatrolCrash`, and NUV_FAIL_POINTS the same way.
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 
@@ -26,42 +28,6 @@ namespace
 {
 
 constexpr int kCrashStatus = 86;
-
-// Every file and directory under a directory (relative names), with the files' bytes.
-struct Tree {
-    QStringList dirs;
-    QMap<QString, QByteArray> files;
-};
-
-Tree snapshot(const QString &root, const QStringList &skipTop = {})
-{
-    Tree t;
-    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    const QDir base(root);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QString rel = base.relativeFilePath(p);
-        if (skipTop.contains(rel.section(QLatin1Char('/'), 0, 0)))
-            continue;
-        if (it.fileInfo().isDir())
-            t.dirs << rel;
-        else
-            t.files.insert(rel, ReadAll(p));
-    }
-    t.dirs.sort();
-    return t;
-}
-
-void restore(const QString &root, const Tree &t, const QStringList &tops)
-{
-    for (const QString &top : tops)
-        QDir(root + QLatin1Char('/') + top).removeRecursively();
-    for (const QString &d : t.dirs)
-        QDir().mkpath(root + QLatin1Char('/') + d);
-    for (auto it = t.files.cbegin(); it != t.files.cend(); ++it)
-        WriteAll(root + QLatin1Char('/') + it.key(), it.value());
-}
 
 // A forum of a few thousand messages over three months: 100 base notes with 29 responses each.
 void addManyMessages(const Demo &demo)
@@ -98,12 +64,12 @@ void addManyMessages(const Demo &demo)
     WriteAll(ini, bytes);
 }
 
-int pointsWanted(long long total)
+int pointsWanted(const char *variable, int byDefault, long long total)
 {
-    const QByteArray v = qgetenv("NUV_CRASH_POINTS");
+    const QByteArray v = qgetenv(variable);
     if (v == "all")
         return int(total);
-    const int n = v.isEmpty() ? 20 : v.toInt();
+    const int n = v.isEmpty() ? byDefault : v.toInt();
     return int(std::min<long long>(std::max(n, 1), total));
 }
 
@@ -119,9 +85,21 @@ QMap<QString, int> responsesIn(const QString &programDir)
     return all;
 }
 
-} // namespace
+// How a run is cut short at its k-th file change, and what it must say then.
+struct Interruption {
+    const char *name;
+    QString variable;           // NUV_CRASH_AT or NUV_FAIL_AT
+    QStringList env;            // more of the environment
+    const char *pointsVariable; // how many points to try
+    int defaultPoints;
+    int exitCode;
+    QString told; // a line of standard error that names the cause
+    // Only the filing's changes, not the settings saved after it (whose failure ends the run
+    // through the settings' own message, exit status 2).
+    bool filingOnly = false;
+};
 
-TEST(PatrolCrash, AKillAtAnyFileChangeLeavesTheStoreAsOneUninterruptedPatrol)
+void sweep(const Interruption &how)
 {
     Demo demo;
     ASSERT_TRUE(demo.ok());
@@ -130,51 +108,50 @@ TEST(PatrolCrash, AKillAtAnyFileChangeLeavesTheStoreAsOneUninterruptedPatrol)
     const QStringList tops{QStringLiteral("windows"),  QStringLiteral("nuvkirmo"),
                            QStringLiteral("log"),      QStringLiteral("upload"),
                            QStringLiteral("download"), QStringLiteral("service")};
-    const Tree start = snapshot(demo.root(), {QStringLiteral("hideterm")});
+    const Tree start = Snapshot(demo.root(), {QStringLiteral("hideterm")});
 
     // One uninterrupted patrol, then a normal run; it counts the file changes of the first.
     const QString countFile = demo.root() + QStringLiteral("/crash-count.txt");
     const PatrolRun first = demo.patrol({QStringLiteral("NUV_CRASH_COUNT=") + countFile});
     ASSERT_EQ(first.exitCode, 0) << first.err.join(QLatin1Char('\n')).toStdString();
-    // "total first": the changes of the whole run, and how many came before the filing began.
+    // "total first last": the changes of the whole run, how many came before the filing began,
+    // and how many when it ended.
     const QList<QByteArray> counts = ReadAll(countFile).trimmed().split(' ');
     QFile::remove(countFile);
-    ASSERT_EQ(counts.size(), 2);
-    const long long total = counts[0].toLongLong();
+    ASSERT_EQ(counts.size(), 3);
     const long long before = counts[1].toLongLong();
+    // The filing's last change is the one before the journal goes (its removal fails nothing).
+    const long long total = how.filingOnly ? counts[2].toLongLong() - 1 : counts[0].toLongLong();
     ASSERT_GE(before, 0);
     ASSERT_GT(total - before, 200);
     ASSERT_EQ(demo.patrol().exitCode, 0);
-    const Tree reference = snapshot(demo.program());
+    const Tree reference = Snapshot(demo.program());
     const QMap<QString, int> referenceResponses = responsesIn(demo.program());
     ASSERT_GT(referenceResponses.size(), 2000);
 
     // The kills fall on the filing's changes (a run killed before its session is simply run
     // again whole by the next one).
     const long long span = total - before;
-    const int points = pointsWanted(span);
+    const int points = pointsWanted(how.pointsVariable, how.defaultPoints, span);
     int killed = 0, lost = 0, duplicated = 0, differing = 0;
     for (int i = 0; i < points; ++i) {
         const long long k =
             before + (points == span ? i + 1 : 1 + (span - 1) * i / std::max(points - 1, 1));
-        restore(demo.root(), start, tops);
-        const PatrolRun cut = demo.patrol({QStringLiteral("NUV_CRASH_AT=%1").arg(k)});
-        killed += cut.exitCode == kCrashStatus ? 1 : 0;
-        EXPECT_EQ(cut.exitCode, kCrashStatus) << "point " << k;
+        Restore(demo.root(), start, tops);
+        const PatrolRun cut =
+            demo.patrol(QStringList{how.variable + QStringLiteral("=%1").arg(k)} + how.env);
+        killed += cut.exitCode == how.exitCode ? 1 : 0;
+        EXPECT_EQ(cut.exitCode, how.exitCode)
+            << "point " << k << ": " << cut.err.join(QLatin1Char('\n')).toStdString();
+        if (!how.told.isEmpty()) {
+            EXPECT_TRUE(cut.err.join(QLatin1Char('\n')).contains(how.told))
+                << "point " << k << ": " << cut.err.join(QLatin1Char('\n')).toStdString();
+        }
         const PatrolRun next = demo.patrol();
         EXPECT_EQ(next.exitCode, 0)
             << "point " << k << ": " << next.err.join(QLatin1Char('\n')).toStdString();
 
-        const Tree after = snapshot(demo.program());
-        QStringList diff;
-        for (auto it = reference.files.cbegin(); it != reference.files.cend(); ++it)
-            if (after.files.value(it.key(), QByteArray("\x01missing")) != it.value())
-                diff << it.key();
-        for (auto it = after.files.cbegin(); it != after.files.cend(); ++it)
-            if (!reference.files.contains(it.key()))
-                diff << it.key();
-        if (after.dirs != reference.dirs)
-            diff << QStringLiteral("(directories)");
+        const QStringList diff = Differences(reference, Snapshot(demo.program()));
         const QMap<QString, int> got = responsesIn(demo.program());
         int lostHere = 0, duplicatedHere = 0;
         for (auto it = referenceResponses.cbegin(); it != referenceResponses.cend(); ++it) {
@@ -190,7 +167,43 @@ TEST(PatrolCrash, AKillAtAnyFileChangeLeavesTheStoreAsOneUninterruptedPatrol)
         EXPECT_EQ(lostHere, 0) << "point " << k;
         EXPECT_EQ(duplicatedHere, 0) << "point " << k;
     }
-    std::printf("crash test: %lld file changes in one patrol, %lld of them filing; %d points "
-                "tried, %d killed; lost %d, duplicated %d, differing files %d\n",
-                total, span, points, killed, lost, duplicated, differing);
+    std::printf("%s: %lld file changes in one patrol, %lld of them filing; %d points "
+                "tried, %d cut; lost %d, duplicated %d, differing files %d\n",
+                how.name, total, span, points, killed, lost, duplicated, differing);
+}
+
+} // namespace
+
+TEST(PatrolCrash, AKillAtAnyFileChangeLeavesTheStoreAsOneUninterruptedPatrol)
+{
+    sweep({.name = "crash test",
+           .variable = QStringLiteral("NUV_CRASH_AT"),
+           .pointsVariable = "NUV_CRASH_POINTS",
+           .defaultPoints = 20,
+           .exitCode = kCrashStatus});
+}
+
+// The run that meets the failure rolls its step back, says which file and why, and ends with
+// status 6; the next run files the rest exactly once.
+TEST(PatrolCrash, AFullDiskAtAnyFileChangeLeavesTheStoreAsOneUninterruptedPatrol)
+{
+    sweep({.name = "write-failure test (ENOSPC)",
+           .variable = QStringLiteral("NUV_FAIL_AT"),
+           .pointsVariable = "NUV_FAIL_POINTS",
+           .defaultPoints = 12,
+           .exitCode = 6,
+           .told = QStringLiteral("ディスクの空き容量が足りません。"),
+           .filingOnly = true});
+}
+
+TEST(PatrolCrash, AnIOErrorAtAnyFileChangeLeavesTheStoreAsOneUninterruptedPatrol)
+{
+    sweep({.name = "write-failure test (EIO)",
+           .variable = QStringLiteral("NUV_FAIL_AT"),
+           .env = {QStringLiteral("NUV_FAIL_ERRNO=EIO")},
+           .pointsVariable = "NUV_FAIL_POINTS",
+           .defaultPoints = 6,
+           .exitCode = 6,
+           .told = QStringLiteral("Input/output error"),
+           .filingOnly = true});
 }

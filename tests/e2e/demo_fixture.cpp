@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -68,6 +69,13 @@ QString Demo::under(const QString &dir, const QString &rel) const
 
 PatrolRun Demo::patrol(const QStringList &extraEnv, double timeoutSeconds) const
 {
+    return finish(*startPatrol(extraEnv, {}, timeoutSeconds), timeoutSeconds);
+}
+
+std::unique_ptr<QProcess> Demo::startPatrol(const QStringList &extraEnv,
+                                            const QStringList &arguments,
+                                            double timeoutSeconds) const
+{
     QProcessEnvironment env = cleanEnvironment();
     env.insert(QStringLiteral("WINDIR"), windows());
     env.insert(QStringLiteral("HIDETERM_NOW"), kServiceNow);
@@ -76,11 +84,17 @@ PatrolRun Demo::patrol(const QStringList &extraEnv, double timeoutSeconds) const
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
         env.insert(pair.left(eq), pair.mid(eq + 1));
     }
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(root());
-    p.start(kNuvkirmo, {QStringLiteral("patrol"), QStringLiteral("--timeout"),
-                        QString::number(timeoutSeconds)});
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(root());
+    p->start(kNuvkirmo, QStringList{QStringLiteral("patrol"), QStringLiteral("--timeout"),
+                                    QString::number(timeoutSeconds)} +
+                            arguments);
+    return p;
+}
+
+PatrolRun Demo::finish(QProcess &p, double timeoutSeconds)
+{
     PatrolRun run;
     // The program's own time limit is the guard; this one only catches a program that hangs.
     if (!p.waitForFinished(int(timeoutSeconds * 1000) + 30000)) {
@@ -202,6 +216,55 @@ bool HasInvalidBytes(const QByteArray &line)
         if (c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF)
             return true;
     return false;
+}
+
+Tree Snapshot(const QString &root, const QStringList &skipTop)
+{
+    Tree t;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString rel = base.relativeFilePath(p);
+        if (skipTop.contains(rel.section(QLatin1Char('/'), 0, 0)))
+            continue;
+        if (it.fileInfo().isDir()) {
+            t.dirs << rel;
+        } else {
+            QFile f(p);
+            t.files.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+    }
+    t.dirs.sort();
+    return t;
+}
+
+void Restore(const QString &root, const Tree &t, const QStringList &tops)
+{
+    for (const QString &top : tops)
+        QDir(root + QLatin1Char('/') + top).removeRecursively();
+    for (const QString &d : t.dirs)
+        QDir().mkpath(root + QLatin1Char('/') + d);
+    for (auto it = t.files.cbegin(); it != t.files.cend(); ++it) {
+        QFile f(root + QLatin1Char('/') + it.key());
+        if (!f.open(QIODevice::WriteOnly) || f.write(it.value()) != it.value().size())
+            ADD_FAILURE() << "cannot restore " << it.key().toStdString();
+    }
+}
+
+QStringList Differences(const Tree &expected, const Tree &got)
+{
+    QStringList diff;
+    for (auto it = expected.files.cbegin(); it != expected.files.cend(); ++it)
+        if (got.files.value(it.key(), QByteArray("\x01missing")) != it.value())
+            diff << it.key();
+    for (auto it = got.files.cbegin(); it != got.files.cend(); ++it)
+        if (!expected.files.contains(it.key()))
+            diff << it.key();
+    if (got.dirs != expected.dirs)
+        diff << QStringLiteral("(directories)");
+    return diff;
 }
 
 } // namespace nuv::e2e

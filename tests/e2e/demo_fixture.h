@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class QProcess;
+
 namespace nuv::e2e
 {
 
@@ -52,6 +56,12 @@ public:
     // Runs the real program headless against the stand-in. `env` adds NAME=value pairs (the
     // stand-in's faults); every other HIDETERM_ variable of the caller's environment is dropped.
     PatrolRun patrol(const QStringList &env = {}, double timeoutSeconds = 60) const;
+    // The same, started without waiting (two runs at once), with more arguments; finish()
+    // waits for it and collects what it gave back.
+    std::unique_ptr<QProcess> startPatrol(const QStringList &env = {},
+                                          const QStringList &arguments = {},
+                                          double timeoutSeconds = 60) const;
+    static PatrolRun finish(QProcess &process, double timeoutSeconds = 60);
 
     // A key of nuvkirmo.ini, read and set as the text file holds it.
     QString setting(const QString &key) const;
@@ -84,6 +94,18 @@ QMap<QString, int> FiledResponses(const QString &storeDir);
 // Message files of the service that hold the given line (a forum's base notes with a title, a
 // mailbox's mail with a subject).
 int ServiceFilesWithLine(const QString &dir, const QString &fileName, const QString &line);
+
+// Every file and directory under a directory (relative names), with the files' bytes.
+struct Tree {
+    QStringList dirs;
+    QMap<QString, QByteArray> files;
+};
+// Skips the top-level entries named in skipTop.
+Tree Snapshot(const QString &root, const QStringList &skipTop = {});
+// Puts the top-level entries `tops` of root back as the snapshot holds them.
+void Restore(const QString &root, const Tree &t, const QStringList &tops);
+// The files that differ, are missing or are extra, and "(directories)" when those differ.
+QStringList Differences(const Tree &expected, const Tree &got);
 
 // The raw lines (split at CR LF, without it) of a file.
 QList<QByteArray> RawLines(const QString &path);

@@ -8,9 +8,11 @@
 #include <QPushButton>
 
 #include "app/ui/nuv_dialog.h"
+#include "app/writer_lock.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/help_window.h"
 #include "desktop/ui/main_window.h"
+#include "platform/run_lock.h"
 
 #include "gui_support.h"
 #include <QFontDatabase>
@@ -180,6 +182,38 @@ TEST_F(MainWindowGuiTest, StartingTheTerminalAloneWithoutTheTerminal)
               QStringLiteral("秀termのディレクトリー指定が正しくありません。「設定-環境設定-"
                              "ディレクトリーの指定」を確認してください。"));
     EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの問題提示"));
+}
+
+// While another run (a timer's patrol) holds the program directory, the entries that would
+// change it say who has it and open nothing; reading goes on.
+TEST_F(MainWindowGuiTest, EntriesThatWriteWaitForAnotherRunAndReadingDoesNot)
+{
+    RunLock other(JoinPath(env.programDir(), kWriterLockFile));
+    ASSERT_TRUE(
+        other.tryLock(QStringLiteral("nuvkirmo patrol"), QStringLiteral("2026-12-14 06:30:00")));
+    int patrols = 0, results = 0;
+    stand(Form::junkaicmnt, [&] { ++patrols; });
+    stand(Form::frmnewrept, [&] {
+        ++results;
+        env.ctx.dialog.StatusFlag = 1;
+    });
+    window->entry(QStringLiteral("mnuConnect"))->trigger();
+    EXPECT_EQ(patrols, 0);
+    EXPECT_TRUE(env.prompter.texts().last().contains(
+        QStringLiteral("nuvkirmo patrol（プロセス %1、2026-12-14 06:30:00から）")
+            .arg(QCoreApplication::applicationPid())))
+        << env.prompter.texts().last().toStdString();
+    EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVからの通告"));
+
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("newrept.dat")), "\"FCOMP\"\r\n");
+    window->entry(QStringLiteral("mnuUnread"))->trigger();
+    EXPECT_EQ(results, 1);
+
+    other.unlock();
+    window->entry(QStringLiteral("mnuConnect"))->trigger();
+    EXPECT_EQ(patrols, 1);
+    // The lock went with the entry's end: a timer's patrol can have it now.
+    EXPECT_TRUE(other.tryLock(QStringLiteral("nuvkirmo patrol"), {}));
 }
 
 TEST_F(MainWindowGuiTest, HelpOpensAtTheContextOfTheDialog)

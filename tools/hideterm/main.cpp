@@ -29,10 +29,13 @@ void usage()
 
 int main(int argc, char *argv[])
 {
-    // The crash test of nuvkirmo counts nuvkirmo's own file changes: the stand-in it starts
-    // shares the file code but never the count, nor ends itself part-way.
+    // The crash and write-failure tests of nuvkirmo count nuvkirmo's own file changes: the
+    // stand-in it starts shares the file code but never the count, nor ends itself part-way,
+    // nor fails its writes.
     qunsetenv("NUV_CRASH_AT");
     qunsetenv("NUV_CRASH_COUNT");
+    qunsetenv("NUV_FAIL_AT");
+    qunsetenv("NUV_FAIL_ERRNO");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString host;

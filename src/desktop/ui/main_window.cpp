@@ -10,9 +10,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSet>
 
 #include "app/app_context.h"
 #include "app/ui/nuv_dialog.h"
+#include "app/writer_lock.h"
 #include "compose/compose_flows.h"
 #include "desktop/startup.h"
 #include "desktop/ui/toolbar_pictures.h"
@@ -240,6 +242,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *e)
     return QMainWindow::eventFilter(watched, e);
 }
 
+// "NUV Kirmo（レスポンスの作成）" for the entry "レスポンスの作成(&R)...".
+QString MainWindow::writerName(const QString &caption)
+{
+    return QStringLiteral("NUV Kirmo（") + caption.section(QStringLiteral("(&"), 0, 0) +
+           QStringLiteral("）");
+}
+
 MainWindow::Command MainWindow::formCommand(Form form)
 {
     return {{form}, [form](AppContext &ctx) { ctx.openForm(form); }};
@@ -259,7 +268,12 @@ void MainWindow::run(const Command &c)
 {
     if (!available(c))
         return;
-    RunGuarded(m_ctx, [&] { c.run(m_ctx); });
+    RunGuarded(m_ctx, [&] {
+        if (c.writer.isEmpty())
+            c.run(m_ctx);
+        else
+            RunAsWriter(m_ctx, c.writer, [&] { c.run(m_ctx); });
+    });
     // A dialog may have queued or sent items; the window may not be re-activated (no window
     // manager, or a dialog that never took the focus).
     refreshCount();
@@ -268,6 +282,21 @@ void MainWindow::run(const Command &c)
 QAction *MainWindow::addEntry(QMenu *menu, const QString &objectName, const QString &caption,
                               const QKeySequence &shortcut, Command command)
 {
+    // The entries that change the program directory (a terminal session, the queues, the forum
+    // and user-ID tables, the store) run as its only writer; a patrol started from a timer
+    // meanwhile waits or says so.
+    static const QSet<QString> kWriting{
+        QStringLiteral("mnuLibEnv"),      QStringLiteral("mnuLogReg"),
+        QStringLiteral("mnuForumReg"),    QStringLiteral("mnuUserIdTable"),
+        QStringLiteral("mnuForumInfo"),   QStringLiteral("mnuSchedule"),
+        QStringLiteral("mnuNetwork"),     QStringLiteral("mnuOldVersion"),
+        QStringLiteral("mnuBaseMake"),    QStringLiteral("mnuResMake"),
+        QStringLiteral("mnuEditComment"), QStringLiteral("mnuMailMake"),
+        QStringLiteral("mnuMailEdit"),    QStringLiteral("mnuConnect"),
+        QStringLiteral("mnuBaseSel"),     QStringLiteral("mnuHideterm"),
+        QStringLiteral("mnuLibList"),     QStringLiteral("mnuLibDown")};
+    if (kWriting.contains(objectName))
+        command.writer = writerName(caption);
     auto *a = menu->addAction(caption);
     a->setObjectName(objectName);
     if (!shortcut.isEmpty())
@@ -408,8 +437,11 @@ void MainWindow::buildMenus()
               }});
 
     // The toolbar's pictures.
-    m_imageCommands[1] = {{Form::junkaicont}, [](AppContext &ctx) { RunScheduledPatrol(ctx); }};
+    m_imageCommands[1] = {{Form::junkaicont},
+                          [](AppContext &ctx) { RunScheduledPatrol(ctx); },
+                          writerName(QStringLiteral("巡回"))};
     m_imageCommands[2] = formCommand(Form::frmlibsel);
+    m_imageCommands[2].writer = writerName(QStringLiteral("ﾗｲﾌﾞﾗﾘの一覧取得の指定"));
     m_imageCommands[3] = {{Form::frmnewrept}, ShowLatestResults};
     // The reading twins leave the overflow files to the end of their flow.
     m_imageCommands[4] = {kLatestLogForms, [](AppContext &ctx) {

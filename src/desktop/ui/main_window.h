@@ -89,6 +89,8 @@ private:
     struct Command {
         QList<Form> needs;
         std::function<void(AppContext &)> run;
+        // What the writer lock names while the command runs; empty for one that only reads.
+        QString writer;
     };
     struct EntryDef {
         QAction *action;
@@ -98,6 +100,7 @@ private:
     QAction *addEntry(QMenu *menu, const QString &objectName, const QString &caption,
                       const QKeySequence &shortcut, Command command);
     static Command formCommand(Form form);
+    static QString writerName(const QString &caption);
     bool available(const Command &c) const;
     void run(const Command &c);
     void buildToolbar(QWidget *central);

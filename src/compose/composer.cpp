@@ -394,9 +394,12 @@ QList<BaseNoteChoice> ReadBaseNoteChoices(const AppContext &ctx, const QString &
                  (c.readOnly ? QStringLiteral("書込不可") : QStringLiteral("書込可"));
         choices.append(c);
     }
-    std::stable_sort(
-        choices.begin(), choices.end(),
-        [](const BaseNoteChoice &a, const BaseNoteChoice &b) { return a.item < b.item; });
+    // By number: the item shows only the last four digits, so its text would put 12345
+    // among the 2345s.
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const BaseNoteChoice &a, const BaseNoteChoice &b) {
+                         return a.number != b.number ? a.number < b.number : a.item < b.item;
+                     });
     return choices;
 }
 
@@ -424,11 +427,6 @@ QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumC
     }
     ctx.dialog.StatusFlag = 0;
     return choices;
-}
-
-qint64 BaseNoteNumberOfItem(const QString &item)
-{
-    return LeadingInteger(QStringView(item).mid(4, 4));
 }
 
 } // namespace nuv

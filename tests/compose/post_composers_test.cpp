@@ -106,9 +106,9 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
     chooser.load();
     EXPECT_EQ(chooser.items, (QStringList{S("Note   3 はじめに               net00003 書込不可"),
                                           S("Note  12 質問                 net00012 書込可")}));
-    EXPECT_FALSE(chooser.choose(QString()));
+    EXPECT_FALSE(chooser.choose(-1));
     EXPECT_EQ(env.prompter.texts(), QStringList{S("ベースノートを選択してみてください。")});
-    ASSERT_TRUE(chooser.choose(chooser.items.at(1)));
+    ASSERT_TRUE(chooser.choose(1));
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     const LogView &view = env.ctx.reader.view;
     ASSERT_EQ(view.noteCount(), 2);
@@ -124,7 +124,7 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
         if (composed)
             ch.cancel();
         else
-            ch.choose(ch.items.at(1));
+            ch.choose(1);
     });
     forms.on(Form::resmake, [&](AppContext &c) {
         ++composed;
@@ -145,6 +145,26 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
               AnsiLines({S("\"FCOMP\",\"RES\",\" 質問\",12,\"NOUP\",\" \",\"res7.txt\",\" \"")}));
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment/res7.txt"))),
               AnsiLines({S("たろうさん、こんにちは。"), S("お答えします。")}));
+}
+
+// The list shows the last four digits of a number; the row still stands for its own note.
+TEST(PostComposers, ChosenRowAnswersItsOwnNoteOfFiveDigits)
+{
+    ComposerEnv env;
+    env.ctx.dialog.ComposeMode = 0;
+    WriteAll(env.pd(QStringLiteral("FCOMP.dat")),
+             AnsiLines({S("\"コンピュータ\",\"basemakeok\""),
+                        S("12345,\" 新しい\",\"none\",\"net00002\""),
+                        S("2345,\" 古い\",\"none\",\"net00001\"")}));
+    BaseNoteChooser chooser(env.ctx);
+    chooser.load();
+    EXPECT_EQ(chooser.items, (QStringList{S("Note2345 古い                 net00001 書込可"),
+                                          S("Note2345 新しい                net00002 書込可")}));
+    ASSERT_TRUE(chooser.choose(1));
+    ResponseComposer res(env.ctx);
+    ASSERT_TRUE(res.registerResponse(S("お答えします。")).ok);
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
+              AnsiLines({QStringLiteral("FCOMP,R,12345,res7.txt")}));
 }
 
 TEST(PostComposers, RefusedOrUnplacedResponsesWriteNothing)

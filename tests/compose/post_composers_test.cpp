@@ -5,7 +5,9 @@
 #include "support/print_qstring.h"
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "compose/compose_flows.h"
+#include "compose/composer.h"
 #include "compose/post_composers.h"
 #include "compose/text_formatter.h"
 #include "platform/paths.h"
@@ -165,6 +167,70 @@ TEST(PostComposers, ChosenRowAnswersItsOwnNoteOfFiveDigits)
     ASSERT_TRUE(res.registerResponse(S("お答えします。")).ok);
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
               AnsiLines({QStringLiteral("FCOMP,R,12345,res7.txt")}));
+}
+
+// A character the code page lacks would be queued as '?' while the composer still shows it:
+// the user is told which characters and where, before anything is written, and may go back.
+TEST(PostComposers, UnencodableCharactersAreShownBeforeAnythingIsWritten)
+{
+    ComposerEnv env;
+    env.ctx.settings.footer = 1;
+    env.ctx.settings.footerbase = S("\u2661たろう");
+    const QString title = S("カフェ caf\u00e9");
+    const QString body = S("3時\u301C5時 \u2014 caf\u00e9 \U0001F363\nよろしく");
+    const QString asked =
+        kUnencodableHead +
+        S("タイトル 8文字目 「\u00e9」(U+00E9)\r本文 1行目 12文字目 「\u00e9」(U+00E9)\r"
+          "本文 1行目 14文字目 「\U0001F363」(U+1F363)\rフッター 1文字目 「\u2661」(U+2661)") +
+        kUnencodableSaveAnyway;
+
+    // "No": back to the composer; nothing written, the counter unchanged.
+    env.prompter.queueAnswer(Answer::No);
+    EXPECT_FALSE(RegisterBaseNote(env.ctx, S("FCOMP"), title, body, false, QString()).ok);
+    ASSERT_EQ(env.prompter.records.size(), 1);
+    EXPECT_EQ(env.prompter.records[0].text, asked);
+    EXPECT_EQ(env.prompter.records[0].buttons, Buttons::YesNo);
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("comment/base12.txt"))));
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("upload.txt"))));
+    EXPECT_EQ(env.ctx.settings.basecount, 12);
+
+    // "Yes": saved as asked, the mapped characters in the code page's form.
+    env.prompter.clear();
+    env.prompter.queueAnswer(Answer::Yes);
+    ASSERT_TRUE(RegisterBaseNote(env.ctx, S("FCOMP"), title, body, false, QString()).ok);
+    EXPECT_EQ(env.prompter.texts(), QStringList{asked});
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment/base12.txt"))),
+              AnsiLines({S("3時～5時 ― caf? ??"), S("よろしく"), S("?たろう")}));
+
+    // The other composers and the editors ask the same before writing.
+    env.ctx.settings.footer = 0;
+    const QString bodyOnly = kUnencodableHead +
+                             S("本文 2文字目 「\u00e9」(U+00E9)") + kUnencodableSaveAnyway;
+    const struct {
+        const char *name;
+        std::function<ComposeResult()> save;
+        QString file;
+    } cases[] = {
+        {"response",
+         [&] { return RegisterResponse(env.ctx, S("FCOMP"), 12, S("質問"), S("r\u00e9")); },
+         S("comment/res7.txt")},
+        {"mail",
+         [&] { return RegisterMail(env.ctx, S("ABC00001"), S("件名"), S("m\u00e9")); },
+         S("comment/mail0.txt")},
+        {"editor",
+         [&] {
+             return SaveEditedText(env.ctx, EditorKind::Response, S("res1.txt"), QString(),
+                                   S("e\u00e9"));
+         },
+         S("comment/res1.txt")},
+    };
+    for (const auto &c : cases) {
+        env.prompter.clear();
+        env.prompter.queueAnswer(Answer::No);
+        EXPECT_FALSE(c.save().ok) << c.name;
+        EXPECT_EQ(env.prompter.texts(), QStringList{bodyOnly}) << c.name;
+        EXPECT_FALSE(FileExists(env.pd(c.file))) << c.name;
+    }
 }
 
 TEST(PostComposers, RefusedOrUnplacedResponsesWriteNothing)

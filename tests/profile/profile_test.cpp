@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "app/app_messages.h"
 #include "app/settings.h"
 #include "patrol/patrol_plan.h"
 #include "platform/line_file.h"
@@ -120,6 +121,37 @@ TEST_F(ProfileEditorTest, RefusesInTheirOrderAndWritesBothFiles)
     EXPECT_EQ(again.profile.fields[Birthday], QStringLiteral("19960229"));
     EXPECT_TRUE(again.profile.shown[Handle]);
     EXPECT_FALSE(again.profile.shown[KanjiName]);
+}
+
+// The profile and the self-introduction name the characters the code page lacks before they
+// are written; "no" leaves the files as they were.
+TEST_F(ProfileEditorTest, UnencodableCharactersAskBeforeWriting)
+{
+    WriteAll(SelfIntroPath(env.ctx), "old\r\n");
+    ProfileEditor e(env.ctx);
+    fill(e);
+    e.profile.fields[Handle] = S("\u2661たろう");
+    e.profile.fields[Hobbies] = S("caf\u00e9\u301C");
+    env.prompter.queueAnswer(Answer::No);
+    EXPECT_FALSE(e.confirm());
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{kUnencodableHead +
+                          S("ハンドル 1文字目 「\u2661」(U+2661)\r趣味 4文字目 「\u00e9」(U+00E9)") +
+                          kUnencodableSaveAnyway});
+    EXPECT_FALSE(OwnProfile::exists(env.ctx));
+
+    SelfIntroEditor intro(env.ctx);
+    intro.text = S("よろしく\n\U0001F363好き\n");
+    env.prompter.clear();
+    env.prompter.queueAnswer(Answer::No);
+    EXPECT_FALSE(intro.save());
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{kUnencodableHead + S("自己紹介 2行目 1文字目 「\U0001F363」(U+1F363)") +
+                          kUnencodableSaveAnyway});
+    EXPECT_EQ(ReadAll(SelfIntroPath(env.ctx)), "old\r\n");
+    env.prompter.queueAnswer(Answer::Yes);
+    EXPECT_TRUE(intro.save());
+    EXPECT_EQ(ReadAll(SelfIntroPath(env.ctx)), Ansi(S("よろしく\r\n??好き\r\n")));
 }
 
 // Saving an unchanged self-introduction gives the same file again.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QThread>
 
 #include "app/app_messages.h"
 #include "app/settings.h"
@@ -317,6 +318,43 @@ TEST_F(AccountSessionTest, TerminalThatNeverConnects)
     EXPECT_EQ(seen().value(0), QStringLiteral("600"));
     EXPECT_FALSE(FileExists(upload(kPasswordFile)));
     EXPECT_TRUE(env.ctx.settings.pastpassword.isEmpty());
+}
+
+// A session that did not run leaves none of its instruction files: env.txt alone would make
+// the next patrol's session an account session.
+TEST_F(AccountSessionTest, SessionThatDidNotRunLeavesNoInstructions)
+{
+    struct Case {
+        const char *name;
+        bool connect;
+        bool cancel;
+        AccountSession::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"not started", false, false, AccountSession::Outcome::TerminalNotStarted},
+        {"cancelled", true, true, AccountSession::Outcome::Cancelled},
+    };
+    for (const Case &c : cases) {
+        terminal(c.connect);
+        RemoveFile(env.path(QStringLiteral("seen.txt")));
+        AccountSession a(env.ctx);
+        a.sendPassword = true;
+        a.sendProfile = true;
+        // Given up once the terminal has seen the files.
+        EXPECT_EQ(a.access([&] { return c.cancel && seen().contains(kAccountChangeFile); }),
+                  c.outcome)
+            << c.name;
+        EXPECT_TRUE(seen().contains(kAccountChangeFile)) << c.name;
+        // The terminal given up on still ends its session; let it, before the next case.
+        const QString marker = JoinPath(env.ctx.settings.logDir, QStringLiteral("nuv.txt"));
+        for (int i = 0; i < 50 && (c.connect && !FileExists(marker)); ++i)
+            QThread::msleep(20);
+        for (int i = 0; i < 100 && FileExists(marker); ++i)
+            QThread::msleep(20);
+        EXPECT_TRUE(QDir(env.ctx.settings.uploadDir).isEmpty())
+            << c.name << ": "
+            << QDir(env.ctx.settings.uploadDir).entryList(QDir::Files).join(u' ').toStdString();
+    }
 }
 
 TEST(ProfileViewerTest, RequestShowAndGuardedFileNames)

@@ -204,8 +204,8 @@ TEST(PostComposers, UnencodableCharactersAreShownBeforeAnythingIsWritten)
 
     // The other composers and the editors ask the same before writing.
     env.ctx.settings.footer = 0;
-    const QString bodyOnly = kUnencodableHead +
-                             S("本文 2文字目 「\u00e9」(U+00E9)") + kUnencodableSaveAnyway;
+    const QString bodyOnly =
+        kUnencodableHead + S("本文 2文字目 「\u00e9」(U+00E9)") + kUnencodableSaveAnyway;
     const struct {
         const char *name;
         std::function<ComposeResult()> save;
@@ -214,8 +214,7 @@ TEST(PostComposers, UnencodableCharactersAreShownBeforeAnythingIsWritten)
         {"response",
          [&] { return RegisterResponse(env.ctx, S("FCOMP"), 12, S("質問"), S("r\u00e9")); },
          S("comment/res7.txt")},
-        {"mail",
-         [&] { return RegisterMail(env.ctx, S("ABC00001"), S("件名"), S("m\u00e9")); },
+        {"mail", [&] { return RegisterMail(env.ctx, S("ABC00001"), S("件名"), S("m\u00e9")); },
          S("comment/mail0.txt")},
         {"editor",
          [&] {

@@ -189,7 +189,8 @@ TEST_F(PreferencesTest, PostSalutationsFootersAndHonorifics)
     env.prompter.queueAnswer(Answer::No);
     EXPECT_FALSE(p.confirm());
     EXPECT_EQ(env.prompter.texts(),
-              QStringList{kUnencodableHead + S("ベースノートのフッター 4文字目 「\u2661」(U+2661)") +
+              QStringList{kUnencodableHead +
+                          S("ベースノートのフッター 4文字目 「\u2661」(U+2661)") +
                           kUnencodableSaveAnyway});
     EXPECT_EQ(s.footerbase, S("ベース\r\n"));
     EXPECT_NE(s.editseikei, p.reflow ? 1 : 0);

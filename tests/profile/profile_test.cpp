@@ -135,10 +135,11 @@ TEST_F(ProfileEditorTest, UnencodableCharactersAskBeforeWriting)
     e.profile.fields[Hobbies] = S("caf\u00e9\u301C");
     env.prompter.queueAnswer(Answer::No);
     EXPECT_FALSE(e.confirm());
-    EXPECT_EQ(env.prompter.texts(),
-              QStringList{kUnencodableHead +
-                          S("ハンドル 1文字目 「\u2661」(U+2661)\r趣味 4文字目 「\u00e9」(U+00E9)") +
-                          kUnencodableSaveAnyway});
+    EXPECT_EQ(
+        env.prompter.texts(),
+        QStringList{kUnencodableHead +
+                    S("ハンドル 1文字目 「\u2661」(U+2661)\r趣味 4文字目 「\u00e9」(U+00E9)") +
+                    kUnencodableSaveAnyway});
     EXPECT_FALSE(OwnProfile::exists(env.ctx));
 
     SelfIntroEditor intro(env.ctx);

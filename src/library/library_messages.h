@@ -40,6 +40,10 @@ inline const Message kNoLibraryChosen{QStringLiteral("ライブラリーが選�
                                       Icon::Exclamation, kTitleComplaint};
 inline const Message kNoSearchText{QStringLiteral("検索文がありません。"), Icon::Exclamation,
                                    QStringLiteral("NUVの苦情")};
+// A search text would split its line of the command file into more fields than it has.
+inline const Message kSearchTextSeparator{
+    QStringLiteral("検索文にカンマ「,」や制御文字は使えません。"), Icon::Exclamation,
+    QStringLiteral("NUVの苦情")};
 inline const Message kNoKeywordChosen{QStringLiteral("削除するコメントが指定されていません。"),
                                       Icon::Exclamation, kTitleComplaint};
 inline const Message kNoIdChosen{QStringLiteral("削除するIDが指定されていません。"),

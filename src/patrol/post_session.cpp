@@ -1,6 +1,7 @@
 #include "patrol/post_session.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "app/app_context.h"
 #include "app/helpers.h"
@@ -148,9 +149,17 @@ void RunPostSession(AppContext &ctx, const ProgressLabel &label)
     // their items into the terminal's copies, and whatever is queued now came after the plan
     // and goes with the next one.
     RemoveFile(JoinPath(U, kForumPlanFile));
-    for (const QString &f : {kNewForumInfoFile, QStringLiteral("nuvlib/downfile.txt"),
-                             QStringLiteral("nuvliblt.txt"), kProfileRequestFile})
+    for (const QString &f :
+         {kNewForumInfoFile, QStringLiteral("nuvliblt.txt"), kProfileRequestFile})
         RemoveFile(JoinPath(P, f));
+    // A download request left in nuvlib; but with nuvlib as the download directory a file of
+    // that name there is one the user downloaded (the download removes its own request).
+    const QString oldRequest = JoinPath(P, QStringLiteral("nuvlib/downfile.txt"));
+    const QString downloaded =
+        QFileInfo(JoinPath(ctx.settings.downloadDir, QStringLiteral("downfile.txt")))
+            .canonicalFilePath();
+    if (downloaded.isEmpty() || QFileInfo(oldRequest).canonicalFilePath() != downloaded)
+        RemoveFile(oldRequest);
     stepDone();
 
     // Index captures of 2-step forums; they and nuvinit.txt stay for the base-note choice.

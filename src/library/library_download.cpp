@@ -157,12 +157,12 @@ bool LibraryDownload::download(QList<int> &chosen)
     if (result != LibrarySessionResult::Finished)
         return false;
     chosen = left;
-    if (failures > 0) {
-        Tell(m_ctx, DownloadIncomplete(failures, successes));
-        return false;
-    }
-    Tell(m_ctx, kDownloadDone);
-    return true;
+    Tell(m_ctx, failures > 0 ? DownloadIncomplete(failures, successes) : kDownloadDone);
+    // The terminal's script takes any file of the request's name for a request: left there,
+    // it would turn the next session into a download.
+    if (FileExists(request))
+        Tell(m_ctx, kRequestNameTaken);
+    return failures == 0;
 }
 
 } // namespace nuv

@@ -81,6 +81,13 @@ inline const Message kDownloadDone{
     QStringLiteral("指定したファイルのダウンロードが終了しました。ファイルは秀termのダウンロード"
                    "ディレクトリーにあります。"),
     Icon::Exclamation, kTitleExplanation};
+// A file of the download request's name in the download directory (downloaded, or there
+// before).
+inline const Message kRequestNameTaken{
+    QStringLiteral("ダウンロードディレクトリーのdownfile.txtは、秀termがダウンロードの指示と見なす"
+                   "名前です。次にASCII netに接続する前に、名前を変えるか別のディレクトリーに移し"
+                   "てください。"),
+    Icon::Exclamation, kTitleRequest};
 
 // A result file of a session that could not be taken over from the log directory: it stays
 // there, and the user is told where.

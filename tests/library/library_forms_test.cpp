@@ -417,7 +417,8 @@ TEST(LibraryDownloadForm, AnExistingFileIsReplacedOnlyWithConsent)
 }
 
 // A library file may bear the name of the download request: it is told apart from the
-// request by what it holds, never taken for arrived when it did not come, and never removed.
+// request by what it holds, never taken for arrived when it did not come, and never removed;
+// the user is asked to move it before the terminal takes it for a request.
 TEST(LibraryDownloadForm, AFileNamedLikeTheRequestIsTheUsersFile)
 {
     TestEnv env;
@@ -440,7 +441,7 @@ TEST(LibraryDownloadForm, AFileNamedLikeTheRequestIsTheUsersFile)
     env.prompter.clear();
     InstallTerminal(env, S("echo library file > \"$DOWN/downfile.txt\""));
     EXPECT_TRUE(model.download(chosen));
-    EXPECT_EQ(env.prompter.texts(), QStringList{kDownloadDone.text});
+    EXPECT_EQ(env.prompter.texts(), (QStringList{kDownloadDone.text, kRequestNameTaken.text}));
     EXPECT_EQ(ReadAll(named), QByteArray("library file\n"));
 
     // Another download: the request does not overwrite it, and it stays.
@@ -450,6 +451,7 @@ TEST(LibraryDownloadForm, AFileNamedLikeTheRequestIsTheUsersFile)
     chosen = {0};
     EXPECT_TRUE(model.download(chosen));
     EXPECT_EQ(Seen(env), (QStringList{S("ABC"), S("    1")}));
+    EXPECT_EQ(env.prompter.texts(), (QStringList{kDownloadDone.text, kRequestNameTaken.text}));
     EXPECT_EQ(ReadAll(named), QByteArray("library file\n"));
     EXPECT_EQ(QDir(env.ctx.settings.downloadDir).entryList(QDir::Files | QDir::Hidden),
               (QStringList{S("downfile.txt"), S("ONE.TXT")}));

@@ -17,4 +17,12 @@ inline const Message kStopAdvice{
     QStringLiteral("極めて厳しい状況です。一度処理を中断することをお勧めします。"),
     Icon::Exclamation, kTitleRecommendation};
 
+// Typed characters that the code page lacks (UnencodableList between the head and the end).
+inline const QString kUnencodableHead = QStringLiteral(
+    "次の文字はシフトJISにないため、ファイルに書き込むと「?」に変わってしまいます。\r\r");
+inline const QString kUnencodableSaveAnyway =
+    QStringLiteral("\r\rこのまま「?」にして保存しますか?\r"
+                   "「いいえ」を選ぶと入力に戻ります。文字を書き換えてください。");
+inline const QString kUnencodableChange = QStringLiteral("\r\rこれらの文字を書き換えてください。");
+
 } // namespace nuv

@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/settings.h"
+#include "app/unencodable_text.h"
 #include "compose/compose_messages.h"
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
@@ -32,6 +33,19 @@ bool refuse(AppContext &ctx, const QString &text)
 {
     ctx.prompter.tell(text, Icon::Exclamation, QStringLiteral("NUVからのおせっかい"));
     return false;
+}
+
+// The typed texts of a registration, footer included, checked before anything is written: a
+// character the code page lacks is saved only when the user says so.
+bool confirmTexts(AppContext &ctx, const QString &title, const QString &body, const QString &footer)
+{
+    QList<TypedText> texts;
+    if (!title.isNull())
+        texts.append({QStringLiteral("タイトル"), title});
+    texts.append({QStringLiteral("本文"), body});
+    if (ctx.settings.footer == 1)
+        texts.append({QStringLiteral("フッター"), footer});
+    return ConfirmEncodable(ctx, texts);
 }
 
 QString headerText(const AppContext &ctx, const QString &name, const QString &header)
@@ -188,6 +202,8 @@ ComposeResult RegisterBaseNote(AppContext &ctx, const QString &forumCode, const 
         refuse(ctx, kNoContent);
         return r;
     }
+    if (!confirmTexts(ctx, title, body, ctx.settings.footerbase))
+        return r;
     r.fileName =
         QStringLiteral("base") + countText(ctx.settings.basecount) + QStringLiteral(".txt");
     r.body = preparedBody(ctx, body);
@@ -216,6 +232,8 @@ ComposeResult RegisterResponse(AppContext &ctx, const QString &forumCode, qint64
         refuse(ctx, kNoContentResponse);
         return r;
     }
+    if (!confirmTexts(ctx, QString(), body, ctx.settings.footerres))
+        return r;
     r.fileName = QStringLiteral("res") + countText(ctx.settings.rescount) + QStringLiteral(".txt");
     r.body = preparedBody(ctx, body);
     QStringList pieces{r.body};
@@ -251,6 +269,8 @@ ComposeResult RegisterMail(AppContext &ctx, const QString &recipients, const QSt
         refuse(ctx, kNoContent);
         return r;
     }
+    if (!confirmTexts(ctx, title, body, ctx.settings.footermail))
+        return r;
     r.body = preparedBody(ctx, body);
     r.fileName =
         QStringLiteral("mail") + countText(ctx.settings.mailcount) + QStringLiteral(".txt");
@@ -300,6 +320,9 @@ ComposeResult SaveEditedText(AppContext &ctx, EditorKind kind, const QString &fi
         refuse(ctx, kind == EditorKind::Response ? kNoContentResponse : kNoContent);
         return r;
     }
+    // The editor writes the text alone: its footer went into the file when it was composed.
+    if (!ConfirmEncodable(ctx, {{QStringLiteral("本文"), body}}))
+        return r;
     r.body = preparedBody(ctx, body);
     if (!writeText(ctx, SafeFileName(fileName), {r.body}))
         return r;
@@ -394,9 +417,12 @@ QList<BaseNoteChoice> ReadBaseNoteChoices(const AppContext &ctx, const QString &
                  (c.readOnly ? QStringLiteral("書込不可") : QStringLiteral("書込可"));
         choices.append(c);
     }
-    std::stable_sort(
-        choices.begin(), choices.end(),
-        [](const BaseNoteChoice &a, const BaseNoteChoice &b) { return a.item < b.item; });
+    // By number: the item shows only the last four digits, so its text would put 12345
+    // among the 2345s.
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const BaseNoteChoice &a, const BaseNoteChoice &b) {
+                         return a.number != b.number ? a.number < b.number : a.item < b.item;
+                     });
     return choices;
 }
 
@@ -424,11 +450,6 @@ QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumC
     }
     ctx.dialog.StatusFlag = 0;
     return choices;
-}
-
-qint64 BaseNoteNumberOfItem(const QString &item)
-{
-    return LeadingInteger(QStringView(item).mid(4, 4));
 }
 
 } // namespace nuv

@@ -112,7 +112,9 @@ struct BaseNoteChoice {
     QString title;
     QString creatorId;
     bool readOnly = false;
-    QString item; // "Note" + number right-aligned in 4 + title in 20 + creator + " " + 書込可/不可
+    // "Note" + number right-aligned in 4 + title in 20 + creator + " " + 書込可/不可. Only for
+    // showing: a number of five digits shows its last four.
+    QString item;
 };
 // The base notes of the forum's index B.dat, in ascending number order. With an index whose
 // first line does not allow base notes, or without any base note, shows the dialog's message,
@@ -123,7 +125,5 @@ QList<BaseNoteChoice> ReadBaseNoteChoices(const AppContext &ctx, const QString &
                                           bool *allowed = nullptr);
 // True when the forum's index allows new posts and lists at least one base note.
 bool HasBaseNotesToAnswer(const AppContext &ctx, const QString &forumCode);
-// The base note number of a list item (its characters 5-8).
-qint64 BaseNoteNumberOfItem(const QString &item);
 
 } // namespace nuv

@@ -109,16 +109,10 @@ void BaseNoteChooser::load()
         items.append(c.item);
 }
 
-bool BaseNoteChooser::choose(const QString &item)
+bool BaseNoteChooser::choose(int row)
 {
-    const qint64 number = item.isEmpty() ? 0 : BaseNoteNumberOfItem(item);
-    qsizetype found = -1;
-    for (qsizetype i = 0; i < choices.size() && number > 0; ++i) {
-        if (choices.at(i).number == number) {
-            found = i;
-            break;
-        }
-    }
+    // The row's record names the note; its text shows only four digits of the number.
+    const qsizetype found = row >= 0 && row < choices.size() ? row : -1;
     if (found < 0) {
         Tell(m_ctx, kNoBaseNoteChosen);
         return false;

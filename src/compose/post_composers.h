@@ -85,10 +85,10 @@ public:
     QList<BaseNoteChoice> choices; // ascending numbers
     QStringList items;             // NOTELIST
 
-    // 決定(&S) or a double click on the item shown (empty: none selected, with its message and
-    // false). The note of the item becomes the current note of the reader's table, which then
+    // 決定(&S) or a double click on the row shown (-1: none selected, with its message and
+    // false). The note of the row becomes the current note of the reader's table, which then
     // holds the forum's index notes; StatusFlag 0.
-    bool choose(const QString &item);
+    bool choose(int row);
     // 取消(&C) and the window's frame: StatusFlag 1.
     void cancel();
 

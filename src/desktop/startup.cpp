@@ -320,7 +320,7 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
             if (form == Form::resmake) {
                 BaseNoteChooser chooser(ctx);
                 chooser.load();
-                chooser.choose(chooser.items.value(0));
+                chooser.choose(chooser.items.isEmpty() ? -1 : 0);
                 const LogNote &note = ctx.reader.view.note(ctx.reader.view.currentNote);
                 SetMenuResponseArgs(ctx, chooser.forumText, note.number, note.title,
                                     note.creatorId);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/unencodable_text.h"
 #include "library/library_messages.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -33,6 +34,21 @@ bool RemoveRow(AppContext &ctx, QStringList &list, int row, const Message &none)
     }
     list.removeAt(row);
     return true;
+}
+
+// A search text as the command file can carry it: not empty, one field, and every character
+// in the code page (a '?' in its place would search for something else).
+bool UsableSearchText(AppContext &ctx, const QString &text, const QString &name)
+{
+    if (text.isEmpty()) {
+        Tell(ctx, kNoSearchText);
+        return false;
+    }
+    if (!FitsCommandField(text)) {
+        Tell(ctx, kSearchTextSeparator);
+        return false;
+    }
+    return RefuseUnencodable(ctx, {{name, text}});
 }
 
 } // namespace
@@ -64,20 +80,16 @@ QString FileListRequest::caption() const
 
 int FileListRequest::addKeyword(const QString &text)
 {
-    if (text.isEmpty()) {
-        Tell(m_ctx, kNoSearchText);
+    if (!UsableSearchText(m_ctx, text, QStringLiteral("簡単な説明")))
         return -1;
-    }
     keywords << text;
     return int(keywords.size()) - 1;
 }
 
 int FileListRequest::addFileName(const QString &text)
 {
-    if (text.isEmpty()) {
-        Tell(m_ctx, kNoSearchText);
+    if (!UsableSearchText(m_ctx, text, QStringLiteral("ファイル名")))
         return -1;
-    }
     return AddSorted(fileNames, text);
 }
 

@@ -84,9 +84,17 @@ bool LibraryDownload::download(QList<int> &chosen)
     }
     if (!present.isEmpty() && Ask(m_ctx, DownloadReplaces(present)) != Answer::Yes)
         return false;
+    // The request file shares the download directory with the files, and a file may bear its
+    // name: a file of that name from an earlier download is kept aside like a replaced one,
+    // or the request would overwrite it.
+    const QString request = JoinPath(downloadDir, kDownloadRequestFile);
+    QStringList aside;
+    for (const int r : rows)
+        aside << target(r);
+    if (!aside.contains(request))
+        aside << request;
     QStringList keptAside;
-    for (const int r : rows) {
-        const QString path = target(r);
+    for (const QString &path : std::as_const(aside)) {
         if (!FileExists(path))
             continue;
         RemoveFile(KeptAsidePath(path));
@@ -101,13 +109,19 @@ bool LibraryDownload::download(QList<int> &chosen)
 
     if (busy)
         busy(true);
-    const QString request = JoinPath(downloadDir, kDownloadRequestFile);
     const QString uploadCommands = JoinPath(m_ctx.settings.uploadDir, kLibraryCommandFile);
     QStringList lines{libraries[current]};
     for (const int r : rows)
         lines << files[r].number();
     QString error;
     LibrarySessionResult result = LibrarySessionResult::NotWritten;
+    const QByteArray requestBytes = EncodeLines(lines);
+    // What stands under the request's name afterwards is the request itself only while it
+    // still holds what was written; otherwise it is a file that the session downloaded.
+    const auto isRequest = [&] {
+        QByteArray bytes;
+        return ReadFileBytes(request, bytes) && bytes == requestBytes;
+    };
     if (!WriteLines(request, lines, &error)) {
         Tell(m_ctx, RequestNotWritten(request));
     } else {
@@ -120,7 +134,7 @@ bool LibraryDownload::download(QList<int> &chosen)
     QList<int> left;
     if (result == LibrarySessionResult::Finished) {
         for (const int r : rows) {
-            if (FileExists(target(r))) {
+            if (FileExists(target(r)) && (target(r) != request || !isRequest())) {
                 ++successes;
             } else {
                 ++failures;
@@ -129,7 +143,8 @@ bool LibraryDownload::download(QList<int> &chosen)
         }
     }
     RemoveFile(uploadCommands);
-    RemoveFile(request);
+    if (isRequest())
+        RemoveFile(request);
     for (const QString &path : keptAside) {
         if (FileExists(path))
             RemoveFile(KeptAsidePath(path));
@@ -142,12 +157,12 @@ bool LibraryDownload::download(QList<int> &chosen)
     if (result != LibrarySessionResult::Finished)
         return false;
     chosen = left;
-    if (failures > 0) {
-        Tell(m_ctx, DownloadIncomplete(failures, successes));
-        return false;
-    }
-    Tell(m_ctx, kDownloadDone);
-    return true;
+    Tell(m_ctx, failures > 0 ? DownloadIncomplete(failures, successes) : kDownloadDone);
+    // The terminal's script takes any file of the request's name for a request: left there,
+    // it would turn the next session into a download.
+    if (FileExists(request))
+        Tell(m_ctx, kRequestNameTaken);
+    return failures == 0;
 }
 
 } // namespace nuv

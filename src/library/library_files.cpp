@@ -27,15 +27,18 @@ QString LibraryFilePath(const AppContext &ctx, const QString &library, const QSt
     return JoinPath(LibraryDirectory(ctx), LibraryFileName(library, suffix));
 }
 
-bool UsableLibraryName(const QString &name)
+bool FitsCommandField(const QString &text)
 {
-    if (name.trimmed().isEmpty())
-        return false;
-    for (const QChar c : name) {
+    for (const QChar c : text) {
         if (c == QLatin1Char(',') || c.unicode() < 0x20 || c.unicode() == 0x7f)
             return false;
     }
     return true;
+}
+
+bool UsableLibraryName(const QString &name)
+{
+    return !name.trimmed().isEmpty() && FitsCommandField(name);
 }
 
 // ---- the pool list ----

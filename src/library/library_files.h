@@ -27,8 +27,10 @@ QString LibraryDirectory(const AppContext &ctx);
 QString LibraryFileName(const QString &library, const QString &suffix);
 QString LibraryFilePath(const AppContext &ctx, const QString &library, const QString &suffix);
 
-// A library name that can stand in a command line: not empty, no field separator (comma), no
-// control character. Any other name would change the commands the script sends.
+// Whether a text can stand as one field of a command line: no field separator (comma), no
+// control character. Any other text would change the commands the script sends.
+bool FitsCommandField(const QString &text);
+// A library name that can stand in a command line: not empty, and fits a command field.
 bool UsableLibraryName(const QString &name);
 
 // ---- the pool list ----

@@ -40,6 +40,10 @@ inline const Message kNoLibraryChosen{QStringLiteral("ライブラリーが選�
                                       Icon::Exclamation, kTitleComplaint};
 inline const Message kNoSearchText{QStringLiteral("検索文がありません。"), Icon::Exclamation,
                                    QStringLiteral("NUVの苦情")};
+// A search text would split its line of the command file into more fields than it has.
+inline const Message kSearchTextSeparator{
+    QStringLiteral("検索文にカンマ「,」や制御文字は使えません。"), Icon::Exclamation,
+    QStringLiteral("NUVの苦情")};
 inline const Message kNoKeywordChosen{QStringLiteral("削除するコメントが指定されていません。"),
                                       Icon::Exclamation, kTitleComplaint};
 inline const Message kNoIdChosen{QStringLiteral("削除するIDが指定されていません。"),
@@ -77,6 +81,13 @@ inline const Message kDownloadDone{
     QStringLiteral("指定したファイルのダウンロードが終了しました。ファイルは秀termのダウンロード"
                    "ディレクトリーにあります。"),
     Icon::Exclamation, kTitleExplanation};
+// A file of the download request's name in the download directory (downloaded, or there
+// before).
+inline const Message kRequestNameTaken{
+    QStringLiteral("ダウンロードディレクトリーのdownfile.txtは、秀termがダウンロードの指示と見なす"
+                   "名前です。次にASCII netに接続する前に、名前を変えるか別のディレクトリーに移し"
+                   "てください。"),
+    Icon::Exclamation, kTitleRequest};
 
 // A result file of a session that could not be taken over from the log directory: it stays
 // there, and the user is told where.

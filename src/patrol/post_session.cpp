@@ -1,6 +1,7 @@
 #include "patrol/post_session.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -183,9 +184,17 @@ bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
     // their items into the terminal's copies, and whatever is queued now came after the plan
     // and goes with the next one.
     RemoveFile(JoinPath(U, kForumPlanFile));
-    for (const QString &f : {kNewForumInfoFile, QStringLiteral("nuvlib/downfile.txt"),
-                             QStringLiteral("nuvliblt.txt"), kProfileRequestFile})
+    for (const QString &f :
+         {kNewForumInfoFile, QStringLiteral("nuvliblt.txt"), kProfileRequestFile})
         RemoveFile(JoinPath(P, f));
+    // A download request left in nuvlib; but with nuvlib as the download directory a file of
+    // that name there is one the user downloaded (the download removes its own request).
+    const QString oldRequest = JoinPath(P, QStringLiteral("nuvlib/downfile.txt"));
+    const QString downloaded =
+        QFileInfo(JoinPath(ctx.settings.downloadDir, QStringLiteral("downfile.txt")))
+            .canonicalFilePath();
+    if (downloaded.isEmpty() || QFileInfo(oldRequest).canonicalFilePath() != downloaded)
+        RemoveFile(oldRequest);
     if (!stepDone())
         return stopFiling(ctx, journal);
 

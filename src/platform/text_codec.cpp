@@ -10,6 +10,25 @@ namespace
 
 #include "platform/cp932_table.inc"
 
+// Characters that input methods and other programs give where the code page has a character
+// of the same meaning under another code point (the JIS reading of the same bytes). Each is
+// written as the code page's own character; the second column is what those bytes decode to,
+// so text read back shows the code page's form.
+struct Variant {
+    char16_t unicode;
+    char16_t counterpart;
+};
+constexpr Variant kVariants[] = {
+    {0x301C, 0xFF5E}, // WAVE DASH -> FULLWIDTH TILDE (0x8160)
+    {0x2016, 0x2225}, // DOUBLE VERTICAL LINE -> PARALLEL TO (0x8161)
+    {0x2212, 0xFF0D}, // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS (0x817C)
+    {0x2014, 0x2015}, // EM DASH -> HORIZONTAL BAR (0x815C)
+    {0x00A2, 0xFFE0}, // CENT SIGN -> FULLWIDTH CENT SIGN (0x8191)
+    {0x00A3, 0xFFE1}, // POUND SIGN -> FULLWIDTH POUND SIGN (0x8192)
+    {0x00AC, 0xFFE2}, // NOT SIGN -> FULLWIDTH NOT SIGN (0x81CA)
+    {0x00A6, 0xFFE4}, // BROKEN BAR -> FULLWIDTH BROKEN BAR (0xEEFA)
+};
+
 int leadIndex(unsigned char b)
 {
     if (b >= 0x81 && b <= 0x9F)
@@ -41,6 +60,10 @@ const std::array<quint16, 0x10000> &encodeTable()
                 if (u != 0 && table[u] == 0)
                     table[u] = static_cast<quint16>(leadByte(r) << 8 | (0x40 + t));
             }
+        }
+        for (const Variant &v : kVariants) {
+            if (table[v.unicode] == 0)
+                table[v.unicode] = table[v.counterpart];
         }
     });
     return table;
@@ -103,6 +126,44 @@ QByteArray EncodeAnsi(QStringView text)
             out.append(static_cast<char>(code >> 8));
             out.append(static_cast<char>(code & 0xFF));
         }
+    }
+    return out;
+}
+
+QString AnsiCounterparts(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar &c : out) {
+        for (const Variant &v : kVariants) {
+            if (c.unicode() == v.unicode) {
+                c = QChar(v.counterpart);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+QList<UnencodableChar> UnencodableCharacters(QStringView text)
+{
+    QList<UnencodableChar> out;
+    int line = 1, column = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            ++line;
+            column = 1;
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out.append({QChar::surrogateToUcs4(c, text[i + 1]), line, column});
+            ++i;
+        } else if (AnsiCode(c) < 0) {
+            out.append({c.unicode(), line, column});
+        }
+        ++column;
     }
     return out;
 }

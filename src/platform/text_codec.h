@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -17,7 +18,25 @@ namespace nuv
 constexpr char16_t kEscapeBase = 0xF780;
 
 QString DecodeAnsi(QByteArrayView bytes);
+// A character the code page lacks becomes '?' (one for each UTF-16 unit). A few characters
+// that the code page holds under another code point (WAVE DASH for its ～ and the like, listed
+// in the source) are written as the code page's own character.
 QByteArray EncodeAnsi(QStringView text);
+
+// The text as it reads once written and read back: each of those few characters replaced by
+// the code page's own one. A search query goes through it, so that a 〜 typed by an input
+// method finds the ～ that the store holds.
+QString AnsiCounterparts(QStringView text);
+
+// A character that the code page cannot hold, and where it stands in the text.
+struct UnencodableChar {
+    char32_t codePoint = 0; // a surrogate pair is one character
+    int line = 1;           // from 1; a line ends at LF, CR LF or CR
+    int column = 1;         // from 1, counted in characters
+};
+// Every character of the text that EncodeAnsi would write as '?', in text order; empty when
+// the text can be written as it is. Escaped bytes can be written and are not among them.
+QList<UnencodableChar> UnencodableCharacters(QStringView text);
 
 // True for the code points that stand for a raw byte.
 inline bool IsEscapedByte(QChar c)

@@ -6,6 +6,7 @@
 #include "app/helpers.h"
 #include "app/message.h"
 #include "app/settings.h"
+#include "app/unencodable_text.h"
 #include "platform/paths.h"
 #include "preferences/preferences_messages.h"
 
@@ -378,9 +379,13 @@ void PostPreferences::setAdvertise(bool on)
     advertise = on;
 }
 
-void PostPreferences::confirm()
+bool PostPreferences::confirm()
 {
     footerOf(footerShown) = footerText;
+    if (!ConfirmEncodable(m_ctx, {{QStringLiteral("ベースノートのフッター"), m_footers[Base]},
+                                  {QStringLiteral("レスポンスのフッター"), m_footers[Response]},
+                                  {QStringLiteral("メールのフッター"), m_footers[Mail]}}))
+        return false;
     AppSettings &s = m_ctx.settings;
     s.footerbase = FooterStored(m_footers[Base]);
     s.footerres = FooterStored(m_footers[Response]);
@@ -397,6 +402,7 @@ void PostPreferences::confirm()
     s.nuvadvok = advertise ? 1 : 0;
     s.editseikei = reflow ? 1 : 0;
     SaveSettings(m_ctx);
+    return true;
 }
 
 void PostPreferences::cancel()

@@ -113,8 +113,9 @@ public:
     // chknuvadv: a thank-you when ticked.
     void setAdvertise(bool on);
 
-    // swenvupd "登録(&U)".
-    void confirm();
+    // swenvupd "登録(&U)". False (the dialog stays, nothing stored) when a footer holds a
+    // character the code page lacks and the user goes back to change it.
+    bool confirm();
     void cancel();
 
 private:

@@ -83,11 +83,21 @@ AccountSession::Outcome AccountSession::access(const std::function<bool()> &canc
     if (!CheckSessionDirectories(m_ctx))
         return Outcome::Refused;
 
-    const QString passwordFile = JoinPath(m_ctx.settings.uploadDir, kPasswordFile);
-    struct RemovePassword {
-        QString path;
-        ~RemovePassword() { RemoveFile(path); }
-    } removePassword{passwordFile};
+    // The instruction files go together unless the session ran: env.txt left alone would turn
+    // the next patrol's session into an account session. The password never stays.
+    struct RemoveInstructions {
+        QString dir;
+        bool sent = false;
+        ~RemoveInstructions()
+        {
+            RemoveFile(JoinPath(dir, kPasswordFile));
+            if (sent)
+                return;
+            for (const QString &name :
+                 {kAccountChangeFile, kOwnProfileFile, kProfileVisibilityFile, kSelfIntroFile})
+                RemoveFile(JoinPath(dir, name));
+        }
+    } removeInstructions{m_ctx.settings.uploadDir};
 
     if (!writeInstructions()) {
         Tell(m_ctx, {QStringLiteral("アップロードディレクトリーにファイルを書き込めません。"),
@@ -110,6 +120,7 @@ AccountSession::Outcome AccountSession::access(const std::function<bool()> &canc
     }
     if (r != WaitResult::Finished)
         return Outcome::Cancelled;
+    removeInstructions.sent = true;
     if (sendPassword) {
         m_ctx.settings.pastpassword = m_ctx.clock.today();
         SaveSettings(m_ctx);

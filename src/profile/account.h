@@ -32,8 +32,8 @@ public:
     };
     // SWACCESS "ASCII netに接続(&A)": writes the instruction files, starts the terminal, waits
     // for the session. The password file is readable by its owner only and is gone from the
-    // upload directory afterwards, whatever happened. Every outcome but Refused closes the
-    // dialog.
+    // upload directory afterwards, whatever happened; unless the session ran, env.txt and the
+    // profile copies go with it. Every outcome but Refused closes the dialog.
     Outcome access(const std::function<bool()> &cancelled = {});
 
 private:

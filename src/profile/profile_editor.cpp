@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/message.h"
+#include "app/unencodable_text.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -55,6 +56,11 @@ bool ProfileEditor::confirm()
     }
     OwnProfile out = profile;
     out.fields[Sex] = sex == SexChoice::Male ? QStringLiteral("m") : QStringLiteral("f");
+    QList<TypedText> typed;
+    for (int f = 0; f < ProfileFieldCount; ++f)
+        typed.append({caption(f), out.fields[f]});
+    if (!ConfirmEncodable(m_ctx, typed))
+        return false;
     QString error;
     if (!out.write(m_ctx, &error)) {
         Tell(m_ctx, {error, Icon::Exclamation, kTitleProblem});
@@ -85,6 +91,8 @@ bool SelfIntroEditor::save()
 {
     // The text keeps its own last line break: saving an unchanged introduction gives the same
     // file, instead of one more empty line each time.
+    if (!ConfirmEncodable(m_ctx, {{QStringLiteral("自己紹介"), text}}))
+        return false;
     QString body = text;
     if (!body.endsWith(QLatin1Char('\n')))
         body += QLatin1Char('\n');

@@ -1,6 +1,7 @@
 #include "registry/user_id_dialogs.h"
 
 #include "app/app_context.h"
+#include "app/unencodable_text.h"
 #include "registry/user_id_table.h"
 
 namespace nuv
@@ -9,6 +10,9 @@ namespace nuv
 bool UserIdEntry::accept(const QString &newId, const QString &newHandle)
 {
     if (!AcceptNewUserId(m_ctx, newId))
+        return false;
+    if (!ConfirmEncodable(m_ctx, {{QStringLiteral("ユーザーID"), newId},
+                                  {QStringLiteral("ハンドル"), newHandle}}))
         return false;
     id = newId;
     handle = newHandle;

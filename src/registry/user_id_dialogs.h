@@ -24,7 +24,8 @@ public:
     QString id = QStringLiteral("net"); // txtuserid, as it opens
     QString handle;                     // txtusername
 
-    // 決定(&S): an ID of exactly 8 characters, else the message and false (the dialog stays).
+    // 決定(&S): an ID of exactly 8 characters, else the message and false (the dialog stays);
+    // a character the code page lacks is kept only when the user says so.
     // Hands back StatusFlag 0, the ID in CurrentForumCode and the handle in CurrentForumName.
     bool accept(const QString &newId, const QString &newHandle);
     // 取消(&C) and the window's frame: StatusFlag 1, both values emptied.

@@ -14,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
+#include "platform/text_codec.h"
 #include "search/gram_postings.h"
 #include "search/index_reader.h"
 
@@ -468,12 +469,13 @@ public:
             m_filter += QStringLiteral(" AND m.forum=?");
             m_binds << q.forum.trimmed();
         }
-        if (!q.author.trimmed().isEmpty()) {
+        const QString author = AnsiCounterparts(q.author.trimmed());
+        if (!author.isEmpty()) {
             // The author's key gives the candidates; the names decide.
-            const GramKey name = NameKey(q.author.trimmed());
+            const GramKey name = NameKey(author);
             keys.append({name, name});
             m_filter += QStringLiteral(" AND (m.author=? OR m.handle=?)");
-            m_binds << q.author.trimmed() << q.author.trimmed();
+            m_binds << author << author;
         }
         if (q.kind)
             m_filter += QStringLiteral(" AND m.kind=") + QString::number(int(*q.kind));
@@ -609,7 +611,7 @@ QStringList SearchWords(const QString &text)
             words << word;
         word.clear();
     };
-    for (QChar c : text) {
+    for (QChar c : AnsiCounterparts(text)) {
         if (EndsWord(c.unicode()))
             flush();
         else
@@ -618,6 +620,7 @@ QStringList SearchWords(const QString &text)
     flush();
     for (QString &w : words)
         w = foldAscii(w);
+    words.removeDuplicates();
     return words;
 }
 

@@ -29,7 +29,9 @@ struct SearchQuery {
     QString until; // yyyy-mm-dd, inclusive
 };
 
-// The words of a query text: split at blanks, ASCII letters made small, each word once.
+// The words of a query text: split at blanks, ASCII letters made small, each word once, and
+// each character that the store can only hold in the code page's form (〜 for ～ and the
+// like) in that form.
 QStringList SearchWords(const QString &text);
 // Whether the query asks for anything at all.
 bool IsEmptyQuery(const SearchQuery &q);

@@ -78,7 +78,7 @@ TEST(Editors, BaseNoteChoices)
     ASSERT_EQ(choices.size(), 2);
     EXPECT_EQ(choices[0].item, QStringLiteral("Note   3 First              ID000001 書込不可"));
     EXPECT_EQ(choices[1].item, QStringLiteral("Note  12 Second title that iID000002 書込可"));
-    EXPECT_EQ(BaseNoteNumberOfItem(choices[1].item), 12);
+    EXPECT_EQ(choices[1].number, 12);
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
 
     WriteAll(index, AnsiLines({QStringLiteral("\"Forum\",\"basemakeok\"")}));

@@ -5,7 +5,9 @@
 #include "support/print_qstring.h"
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "compose/compose_flows.h"
+#include "compose/composer.h"
 #include "compose/post_composers.h"
 #include "compose/text_formatter.h"
 #include "platform/paths.h"
@@ -106,9 +108,9 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
     chooser.load();
     EXPECT_EQ(chooser.items, (QStringList{S("Note   3 はじめに               net00003 書込不可"),
                                           S("Note  12 質問                 net00012 書込可")}));
-    EXPECT_FALSE(chooser.choose(QString()));
+    EXPECT_FALSE(chooser.choose(-1));
     EXPECT_EQ(env.prompter.texts(), QStringList{S("ベースノートを選択してみてください。")});
-    ASSERT_TRUE(chooser.choose(chooser.items.at(1)));
+    ASSERT_TRUE(chooser.choose(1));
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     const LogView &view = env.ctx.reader.view;
     ASSERT_EQ(view.noteCount(), 2);
@@ -124,7 +126,7 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
         if (composed)
             ch.cancel();
         else
-            ch.choose(ch.items.at(1));
+            ch.choose(1);
     });
     forms.on(Form::resmake, [&](AppContext &c) {
         ++composed;
@@ -145,6 +147,89 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
               AnsiLines({S("\"FCOMP\",\"RES\",\" 質問\",12,\"NOUP\",\" \",\"res7.txt\",\" \"")}));
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment/res7.txt"))),
               AnsiLines({S("たろうさん、こんにちは。"), S("お答えします。")}));
+}
+
+// The list shows the last four digits of a number; the row still stands for its own note.
+TEST(PostComposers, ChosenRowAnswersItsOwnNoteOfFiveDigits)
+{
+    ComposerEnv env;
+    env.ctx.dialog.ComposeMode = 0;
+    WriteAll(env.pd(QStringLiteral("FCOMP.dat")),
+             AnsiLines({S("\"コンピュータ\",\"basemakeok\""),
+                        S("12345,\" 新しい\",\"none\",\"net00002\""),
+                        S("2345,\" 古い\",\"none\",\"net00001\"")}));
+    BaseNoteChooser chooser(env.ctx);
+    chooser.load();
+    EXPECT_EQ(chooser.items, (QStringList{S("Note2345 古い                 net00001 書込可"),
+                                          S("Note2345 新しい                net00002 書込可")}));
+    ASSERT_TRUE(chooser.choose(1));
+    ResponseComposer res(env.ctx);
+    ASSERT_TRUE(res.registerResponse(S("お答えします。")).ok);
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
+              AnsiLines({QStringLiteral("FCOMP,R,12345,res7.txt")}));
+}
+
+// A character the code page lacks would be queued as '?' while the composer still shows it:
+// the user is told which characters and where, before anything is written, and may go back.
+TEST(PostComposers, UnencodableCharactersAreShownBeforeAnythingIsWritten)
+{
+    ComposerEnv env;
+    env.ctx.settings.footer = 1;
+    env.ctx.settings.footerbase = S("\u2661たろう");
+    const QString title = S("カフェ caf\u00e9");
+    const QString body = S("3時\u301C5時 \u2014 caf\u00e9 \U0001F363\nよろしく");
+    const QString asked =
+        kUnencodableHead +
+        S("タイトル 8文字目 「\u00e9」(U+00E9)\r本文 1行目 12文字目 「\u00e9」(U+00E9)\r"
+          "本文 1行目 14文字目 「\U0001F363」(U+1F363)\rフッター 1文字目 「\u2661」(U+2661)") +
+        kUnencodableSaveAnyway;
+
+    // "No": back to the composer; nothing written, the counter unchanged.
+    env.prompter.queueAnswer(Answer::No);
+    EXPECT_FALSE(RegisterBaseNote(env.ctx, S("FCOMP"), title, body, false, QString()).ok);
+    ASSERT_EQ(env.prompter.records.size(), 1);
+    EXPECT_EQ(env.prompter.records[0].text, asked);
+    EXPECT_EQ(env.prompter.records[0].buttons, Buttons::YesNo);
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("comment/base12.txt"))));
+    EXPECT_FALSE(FileExists(env.pd(QStringLiteral("upload.txt"))));
+    EXPECT_EQ(env.ctx.settings.basecount, 12);
+
+    // "Yes": saved as asked, the mapped characters in the code page's form.
+    env.prompter.clear();
+    env.prompter.queueAnswer(Answer::Yes);
+    ASSERT_TRUE(RegisterBaseNote(env.ctx, S("FCOMP"), title, body, false, QString()).ok);
+    EXPECT_EQ(env.prompter.texts(), QStringList{asked});
+    EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment/base12.txt"))),
+              AnsiLines({S("3時～5時 ― caf? ??"), S("よろしく"), S("?たろう")}));
+
+    // The other composers and the editors ask the same before writing.
+    env.ctx.settings.footer = 0;
+    const QString bodyOnly =
+        kUnencodableHead + S("本文 2文字目 「\u00e9」(U+00E9)") + kUnencodableSaveAnyway;
+    const struct {
+        const char *name;
+        std::function<ComposeResult()> save;
+        QString file;
+    } cases[] = {
+        {"response",
+         [&] { return RegisterResponse(env.ctx, S("FCOMP"), 12, S("質問"), S("r\u00e9")); },
+         S("comment/res7.txt")},
+        {"mail", [&] { return RegisterMail(env.ctx, S("ABC00001"), S("件名"), S("m\u00e9")); },
+         S("comment/mail0.txt")},
+        {"editor",
+         [&] {
+             return SaveEditedText(env.ctx, EditorKind::Response, S("res1.txt"), QString(),
+                                   S("e\u00e9"));
+         },
+         S("comment/res1.txt")},
+    };
+    for (const auto &c : cases) {
+        env.prompter.clear();
+        env.prompter.queueAnswer(Answer::No);
+        EXPECT_FALSE(c.save().ok) << c.name;
+        EXPECT_EQ(env.prompter.texts(), QStringList{bodyOnly}) << c.name;
+        EXPECT_FALSE(FileExists(env.pd(c.file))) << c.name;
+    }
 }
 
 TEST(PostComposers, RefusedOrUnplacedResponsesWriteNothing)

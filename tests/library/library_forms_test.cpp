@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "library/file_list_request.h"
 #include "library/library_download.h"
 #include "library/library_environment.h"
@@ -281,6 +282,38 @@ TEST(FileListRequestForm, CalendarAndUserIdChooserKeepTheLibrary)
     EXPECT_EQ(env.prompter.texts(), (QStringList{kNoSearchText.text, kNoIdChosen.text}));
 }
 
+// A search text is one field of its command line: a comma would split it, a '?' for a
+// character the code page lacks would search for something else. Refused, nothing added.
+TEST(FileListRequestForm, SearchTextsThatTheCommandFileCannotCarryAreRefused)
+{
+    TestEnv env;
+    env.ctx.dialog.DialogArgs[1] = S("ABC");
+    FileListRequest model(env.ctx);
+    model.load();
+    const struct {
+        const char *text;
+        QString told;
+    } cases[] = {
+        {"tool,game", kSearchTextSeparator.text},
+        {"a\tb", kSearchTextSeparator.text},
+        {"caf\u00e9",
+         kUnencodableHead + S("簡単な説明 4文字目 「\u00e9」(U+00E9)") + kUnencodableChange},
+    };
+    for (const auto &c : cases) {
+        env.prompter.clear();
+        EXPECT_EQ(model.addKeyword(S(c.text)), -1) << c.text;
+        EXPECT_EQ(env.prompter.texts(), QStringList{c.told}) << c.text;
+        env.prompter.clear();
+        EXPECT_EQ(model.addFileName(S(c.text)), -1) << c.text;
+        EXPECT_EQ(env.prompter.texts().size(), 1) << c.text;
+    }
+    EXPECT_TRUE(model.keywords.isEmpty());
+    EXPECT_TRUE(model.fileNames.isEmpty());
+    // The code page's own characters, a full-width comma and the mapped 〜 are fine.
+    EXPECT_EQ(model.addKeyword(S("ツール，ゲーム\u301C")), 0);
+    EXPECT_EQ(model.addFileName(S("GAME.LZH")), 0);
+}
+
 TEST(FileListRequestForm, TakesOverTheListAndOpensTheDownload)
 {
     TestEnv env;
@@ -307,14 +340,15 @@ const QString kHead =
     QStringLiteral("No. File Name             Type Author   YY/MM/DD Bytes  Access Kind\r\n"
                    "----- ------------------------ - -------- -------- ------- ----- --------\r\n");
 
-void WriteLibrary(const TestEnv &env)
+void WriteLibrary(const TestEnv &env,
+                  std::initializer_list<const char *> names = {"ONE.TXT", "TWO.TXT", "THREE.TXT"})
 {
     WriteAll(Program(env, S("pool.txt")), AnsiLines({S("ABC")}));
     for (const char *f : {"ABC.inf", "ABC.knd"})
         WriteAll(Lib(env, QLatin1String(f)), "");
     QString lib = kHead;
     int n = 0;
-    for (const char *name : {"ONE.TXT", "TWO.TXT", "THREE.TXT"})
+    for (const char *name : names)
         lib += QStringLiteral("%1 %2 T tkm12345 26/12/05      10    1 tool\r\n      Desc: x\r\n")
                    .arg(++n, 5)
                    .arg(QString::fromLatin1(name).leftJustified(24, QLatin1Char(' ')));
@@ -380,6 +414,47 @@ TEST(LibraryDownloadForm, AnExistingFileIsReplacedOnlyWithConsent)
     EXPECT_EQ(ReadAll(mine), QByteArray("new\n"));
     EXPECT_EQ(QDir(env.ctx.settings.downloadDir).entryList(QDir::Files | QDir::Hidden),
               QStringList{S("ONE.TXT")});
+}
+
+// A library file may bear the name of the download request: it is told apart from the
+// request by what it holds, never taken for arrived when it did not come, and never removed;
+// the user is asked to move it before the terminal takes it for a request.
+TEST(LibraryDownloadForm, AFileNamedLikeTheRequestIsTheUsersFile)
+{
+    TestEnv env;
+    WriteLibrary(env, {"ONE.TXT", "downfile.txt"});
+    const QString named = JoinPath(env.ctx.settings.downloadDir, S("downfile.txt"));
+    LibraryDownload model(env.ctx);
+    ASSERT_TRUE(model.load());
+    ASSERT_EQ(model.files.size(), 2);
+
+    // Chosen, but the session brings only the other file.
+    InstallTerminal(env, S("echo one > \"$DOWN/ONE.TXT\""));
+    QList<int> chosen{0, 1};
+    EXPECT_FALSE(model.download(chosen));
+    EXPECT_EQ(Seen(env), (QStringList{S("ABC"), S("    1"), S("    2")}));
+    EXPECT_EQ(env.prompter.texts(), QStringList{DownloadIncomplete(1, 1).text});
+    EXPECT_EQ(chosen, QList<int>{1});
+    EXPECT_FALSE(FileExists(named));
+
+    // It arrives: counted, and kept.
+    env.prompter.clear();
+    InstallTerminal(env, S("echo library file > \"$DOWN/downfile.txt\""));
+    EXPECT_TRUE(model.download(chosen));
+    EXPECT_EQ(env.prompter.texts(), (QStringList{kDownloadDone.text, kRequestNameTaken.text}));
+    EXPECT_EQ(ReadAll(named), QByteArray("library file\n"));
+
+    // Another download: the request does not overwrite it, and it stays.
+    env.prompter.clear();
+    RemoveFile(JoinPath(env.ctx.settings.downloadDir, S("ONE.TXT")));
+    InstallTerminal(env, S("echo again > \"$DOWN/ONE.TXT\""));
+    chosen = {0};
+    EXPECT_TRUE(model.download(chosen));
+    EXPECT_EQ(Seen(env), (QStringList{S("ABC"), S("    1")}));
+    EXPECT_EQ(env.prompter.texts(), (QStringList{kDownloadDone.text, kRequestNameTaken.text}));
+    EXPECT_EQ(ReadAll(named), QByteArray("library file\n"));
+    EXPECT_EQ(QDir(env.ctx.settings.downloadDir).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{S("downfile.txt"), S("ONE.TXT")}));
 }
 
 TEST(LibraryDownloadForm, NothingChosenOrNoPool)

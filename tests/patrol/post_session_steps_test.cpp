@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "patrol/latest_results.h"
+#include "patrol/post_session.h"
 #include "patrol/sent_marks.h"
+#include "platform/paths.h"
 #include "support/test_support.h"
 
 using namespace nuv;
@@ -99,4 +101,21 @@ TEST(SentMarks, QueuesAreMarkedOnlyWhenDelivered)
                          "\"ABC00001\",\"mail2.txt\",\"new\",\"nosend\",\"2026-12-13\"\r\n"));
     EXPECT_EQ(ReadAll(userid),
               QByteArray("\"ABC00001\",\"Taro\",\"send\"\r\n\"ABC00002\",\"Jiro\",\"rcv\"\r\n"));
+}
+
+// nuvlib/downfile.txt is a request file that the work after a session clears away; but with
+// nuvlib as the download directory a file of that name there is one the user downloaded.
+TEST(PostSessionCleanUp, ADownloadedFileNamedLikeTheRequestStays)
+{
+    TestEnv env;
+    const QString lib = JoinPath(env.programDir(), QStringLiteral("nuvlib"));
+    ASSERT_TRUE(MakeDir(lib));
+    const QString named = JoinPath(lib, QStringLiteral("downfile.txt"));
+    const QString elsewhere = env.ctx.settings.downloadDir;
+    for (const bool downloadsThere : {false, true}) {
+        env.ctx.settings.downloadDir = downloadsThere ? lib : elsewhere;
+        WriteAll(named, "downloaded");
+        RunPostSession(env.ctx);
+        EXPECT_EQ(FileExists(named), downloadsThere) << downloadsThere;
+    }
 }

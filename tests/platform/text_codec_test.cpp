@@ -69,3 +69,55 @@ TEST(TextCodec, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_EQ(EncodeAnsi(QStringLiteral("a\u00e9b")), QByteArray("a?b"));
     EXPECT_EQ(AnsiCode(QChar(0x00e9)), -1);
 }
+
+// What input methods and other programs give for a few characters of the code page: each is
+// written as the code page's character, and reads back as the code point those bytes decode
+// to.
+TEST(TextCodec, UnicodeVariantsTakeTheCodePagesCharacter)
+{
+    struct Case {
+        char16_t variant;
+        QByteArray bytes;
+    } cases[] = {
+        {0x301C, QByteArray("\x81\x60", 2)}, // WAVE DASH
+        {0x2212, QByteArray("\x81\x7C", 2)}, // MINUS SIGN
+        {0x2014, QByteArray("\x81\x5C", 2)}, // EM DASH
+        {0x2016, QByteArray("\x81\x61", 2)}, // DOUBLE VERTICAL LINE
+        {0x00A2, QByteArray("\x81\x91", 2)}, // CENT SIGN
+        {0x00A3, QByteArray("\x81\x92", 2)}, // POUND SIGN
+        {0x00AC, QByteArray("\x81\xCA", 2)}, // NOT SIGN
+        {0x00A6, QByteArray("\xEE\xFA", 2)}, // BROKEN BAR
+    };
+    for (const Case &c : cases) {
+        const QString variant(QChar(c.variant));
+        EXPECT_EQ(EncodeAnsi(variant), c.bytes) << std::hex << int(c.variant);
+        EXPECT_EQ(DisplayWidth(variant), 2);
+        EXPECT_TRUE(UnencodableCharacters(variant).isEmpty());
+        // The store holds the decoded form; a query goes through the same mapping.
+        const QString stored = DecodeAnsi(c.bytes);
+        EXPECT_NE(stored, variant);
+        EXPECT_EQ(AnsiCounterparts(variant), stored) << std::hex << int(c.variant);
+        EXPECT_EQ(AnsiCounterparts(stored), stored);
+    }
+    EXPECT_EQ(EncodeAnsi(QStringLiteral("3時\u301C5時 \u2014 caf\u00e9")),
+              EncodeAnsi(QStringLiteral("3時～5時 ― caf")) + '?');
+}
+
+TEST(TextCodec, UnencodableCharactersAndWhereTheyStand)
+{
+    // Lines end at LF, CR LF or CR; a surrogate pair is one character; an escaped byte and the
+    // mapped variants can be written.
+    const QString text = QStringLiteral("caf\u00e9\r\nA\U0001F363b\u00e9\rx\nok\uF7A0\u301C\u00e9");
+    const QList<UnencodableChar> found = UnencodableCharacters(text);
+    ASSERT_EQ(found.size(), 4);
+    const struct {
+        char32_t u;
+        int line, column;
+    } expected[] = {{0xE9, 1, 4}, {0x1F363, 2, 2}, {0xE9, 2, 4}, {0xE9, 4, 5}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(found[i].codePoint, expected[i].u) << i;
+        EXPECT_EQ(found[i].line, expected[i].line) << i;
+        EXPECT_EQ(found[i].column, expected[i].column) << i;
+    }
+    EXPECT_TRUE(UnencodableCharacters(QStringLiteral("漢字ｱ\r\n①")).isEmpty());
+}

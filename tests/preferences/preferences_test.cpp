@@ -1,6 +1,7 @@
 // The log, post and system preferences without their windows.
 #include <gtest/gtest.h>
 
+#include "app/app_messages.h"
 #include "app/settings.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -173,12 +174,26 @@ TEST_F(PreferencesTest, PostSalutationsFootersAndHonorifics)
     p.setAdvertise(false);
     p.setAdvertise(true);
     EXPECT_EQ(env.prompter.texts(), QStringList{kThanks.text});
-    p.confirm(); // right after editing: the mail footer is stored too
+    EXPECT_TRUE(p.confirm()); // right after editing: the mail footer is stored too
     EXPECT_EQ(s.footerres, S("新しいレス\r\n"));
     EXPECT_EQ(s.footermail, S("メール用\r\n"));
     EXPECT_EQ(s.footerbase, S("ベース\r\n"));
     EXPECT_EQ(s.headerres, QStringLiteral("(なし)"));
     EXPECT_EQ(s.headermail, QString());
+
+    // A footer with a character the code page lacks is stored only when the user says so.
+    p.showFooter(PostPreferences::Base);
+    p.footerText = S("ベース\u2661");
+    p.reflow = !s.editseikei;
+    env.prompter.clear();
+    env.prompter.queueAnswer(Answer::No);
+    EXPECT_FALSE(p.confirm());
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{kUnencodableHead +
+                          S("ベースノートのフッター 4文字目 「\u2661」(U+2661)") +
+                          kUnencodableSaveAnyway});
+    EXPECT_EQ(s.footerbase, S("ベース\r\n"));
+    EXPECT_NE(s.editseikei, p.reflow ? 1 : 0);
 }
 
 TEST_F(PreferencesTest, SystemFontSizeAndPlacement)

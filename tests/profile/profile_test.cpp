@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QThread>
 
+#include "app/app_messages.h"
 #include "app/settings.h"
 #include "patrol/patrol_plan.h"
 #include "platform/line_file.h"
@@ -120,6 +122,38 @@ TEST_F(ProfileEditorTest, RefusesInTheirOrderAndWritesBothFiles)
     EXPECT_EQ(again.profile.fields[Birthday], QStringLiteral("19960229"));
     EXPECT_TRUE(again.profile.shown[Handle]);
     EXPECT_FALSE(again.profile.shown[KanjiName]);
+}
+
+// The profile and the self-introduction name the characters the code page lacks before they
+// are written; "no" leaves the files as they were.
+TEST_F(ProfileEditorTest, UnencodableCharactersAskBeforeWriting)
+{
+    WriteAll(SelfIntroPath(env.ctx), "old\r\n");
+    ProfileEditor e(env.ctx);
+    fill(e);
+    e.profile.fields[Handle] = S("\u2661たろう");
+    e.profile.fields[Hobbies] = S("caf\u00e9\u301C");
+    env.prompter.queueAnswer(Answer::No);
+    EXPECT_FALSE(e.confirm());
+    EXPECT_EQ(
+        env.prompter.texts(),
+        QStringList{kUnencodableHead +
+                    S("ハンドル 1文字目 「\u2661」(U+2661)\r趣味 4文字目 「\u00e9」(U+00E9)") +
+                    kUnencodableSaveAnyway});
+    EXPECT_FALSE(OwnProfile::exists(env.ctx));
+
+    SelfIntroEditor intro(env.ctx);
+    intro.text = S("よろしく\n\U0001F363好き\n");
+    env.prompter.clear();
+    env.prompter.queueAnswer(Answer::No);
+    EXPECT_FALSE(intro.save());
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{kUnencodableHead + S("自己紹介 2行目 1文字目 「\U0001F363」(U+1F363)") +
+                          kUnencodableSaveAnyway});
+    EXPECT_EQ(ReadAll(SelfIntroPath(env.ctx)), "old\r\n");
+    env.prompter.queueAnswer(Answer::Yes);
+    EXPECT_TRUE(intro.save());
+    EXPECT_EQ(ReadAll(SelfIntroPath(env.ctx)), Ansi(S("よろしく\r\n??好き\r\n")));
 }
 
 // Saving an unchanged self-introduction gives the same file again.
@@ -285,6 +319,43 @@ TEST_F(AccountSessionTest, TerminalThatNeverConnects)
     EXPECT_EQ(seen().value(0), QStringLiteral("600"));
     EXPECT_FALSE(FileExists(upload(kPasswordFile)));
     EXPECT_TRUE(env.ctx.settings.pastpassword.isEmpty());
+}
+
+// A session that did not run leaves none of its instruction files: env.txt alone would make
+// the next patrol's session an account session.
+TEST_F(AccountSessionTest, SessionThatDidNotRunLeavesNoInstructions)
+{
+    struct Case {
+        const char *name;
+        bool connect;
+        bool cancel;
+        AccountSession::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"not started", false, false, AccountSession::Outcome::TerminalNotStarted},
+        {"cancelled", true, true, AccountSession::Outcome::Cancelled},
+    };
+    for (const Case &c : cases) {
+        terminal(c.connect);
+        RemoveFile(env.path(QStringLiteral("seen.txt")));
+        AccountSession a(env.ctx);
+        a.sendPassword = true;
+        a.sendProfile = true;
+        // Given up once the terminal has seen the files.
+        EXPECT_EQ(a.access([&] { return c.cancel && seen().contains(kAccountChangeFile); }),
+                  c.outcome)
+            << c.name;
+        EXPECT_TRUE(seen().contains(kAccountChangeFile)) << c.name;
+        // The terminal given up on still ends its session; let it, before the next case.
+        const QString marker = JoinPath(env.ctx.settings.logDir, QStringLiteral("nuv.txt"));
+        for (int i = 0; i < 50 && (c.connect && !FileExists(marker)); ++i)
+            QThread::msleep(20);
+        for (int i = 0; i < 100 && FileExists(marker); ++i)
+            QThread::msleep(20);
+        EXPECT_TRUE(QDir(env.ctx.settings.uploadDir).isEmpty())
+            << c.name << ": "
+            << QDir(env.ctx.settings.uploadDir).entryList(QDir::Files).join(u' ').toStdString();
+    }
 }
 
 TEST(ProfileViewerTest, RequestShowAndGuardedFileNames)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "platform/paths.h"
 #include "registry/user_id_dialogs.h"
 #include "registry/user_id_table.h"
@@ -23,6 +24,16 @@ TEST(UserIdDialogs, EntryHandsBackTheIdAndHandle)
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("net00001"));
     EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("さくら"));
+    // A handle that the user-ID table cannot hold whole: asked first, kept on "yes".
+    env.prompter.clear();
+    env.prompter.queueAnswer(Answer::No);
+    EXPECT_FALSE(entry.accept(QStringLiteral("net00002"), S("\u00e9mile")));
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{kUnencodableHead + S("ハンドル 1文字目 「\u00e9」(U+00E9)") +
+                          kUnencodableSaveAnyway});
+    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("net00001"));
+    EXPECT_TRUE(entry.accept(QStringLiteral("net00002"), S("\u00e9mile")));
+    EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("\u00e9mile"));
     entry.cancel();
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_TRUE(env.ctx.dialog.CurrentForumCode.isEmpty());

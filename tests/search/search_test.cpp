@@ -198,6 +198,27 @@ TEST_F(SearchTest, WordsOfAnyLengthFindEveryMessageHoldingThemAll)
         EXPECT_EQ(Set(Find(index, S(c.query))), Set(L(c.hits))) << c.query;
 }
 
+// Input methods give 〜 (WAVE DASH), ‖ and − where the store can only hold the code page's
+// ～, ∥ and －: a query finds what the store holds either way.
+TEST_F(SearchTest, QueryCharactersTakeTheStoresForm)
+{
+    store.file(QStringLiteral("MISC"), QStringLiteral("%01226.log"), S("雑談"),
+               QStringLiteral("MISC"),
+               {{1, 0, "net00005", "ゆき", "12/12/26", "予定", "3時～5時に集合"},
+                {1, 1, "net00006", "みき", "12/13/26", "Re:予定", "A∥B　気温は－3度"}});
+    ASSERT_TRUE(index.rebuild());
+    const struct {
+        const char *query;
+        std::initializer_list<const char *> hits;
+    } cases[] = {
+        {"3時\u301C5時", {"forum MISC 1"}}, {"時～5", {"forum MISC 1"}},
+        {"A\u2016B", {"forum MISC 1/1"}},   {"\u2016", {"forum MISC 1/1"}},
+        {"\u22123度", {"forum MISC 1/1"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Find(index, S(c.query)), L(c.hits)) << c.query;
+}
+
 TEST_F(SearchTest, AuthorForumKindAndDatesNarrow)
 {
     auto q = [](const char *text) {

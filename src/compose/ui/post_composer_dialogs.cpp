@@ -162,7 +162,7 @@ BaseselmkDialog::BaseselmkDialog(AppContext &ctx, QWidget *parent)
 void BaseselmkDialog::choose()
 {
     const int row = m_list->selectedRow();
-    if (m_model.choose(row < 0 ? QString() : m_list->item(row)))
+    if (m_model.choose(row))
         accept();
 }
 

@@ -305,10 +305,11 @@ EditenvironmentDialog::EditenvironmentDialog(AppContext &ctx, QWidget *parent)
     lay->addWidget(m_advertise);
     lay->addLayout(buttonRow(
         {{QStringLiteral("sweditor"), QStringLiteral("発言用ｴﾃﾞｨﾀの指定(&E)"), Role::Action},
-         {QStringLiteral("swenvupd"), QStringLiteral("登録(&U)"), Role::Accept,
+         {QStringLiteral("swenvupd"), QStringLiteral("登録(&U)"), Role::Action,
           [this] {
               m_model.footerText = m_footerText->toPlainText();
-              m_model.confirm();
+              if (m_model.confirm())
+                  accept();
           },
           true},
          {QStringLiteral("swenvcan"), QStringLiteral("取消(&C)"), Role::Reject,

@@ -202,7 +202,7 @@ bool FileJournal::open()
     if (m_fd >= 0)
         return true;
     m_fd = ::open(encodeName(m_path).constData(),
-                  O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+                  O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
     if (m_fd < 0)
         return false;
     // Held while this run files; another run that starts meanwhile leaves the journal alone.

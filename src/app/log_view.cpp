@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/app_settings.h"
 #include "platform/line_file.h"
+#include "platform/paths.h"
 #include "platform/text_codec.h"
 
 namespace nuv
@@ -127,9 +131,14 @@ bool StoreResponseText(LogView &view, const QString &text, int slot)
         r.text.squeeze();
         return true;
     }
-    QFile file(view.responseFilePath(slot));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile file;
+    const int fd = OpenPrivately(view.responseFilePath(slot), O_WRONLY | O_TRUNC);
+    if (fd < 0)
         return false;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     QByteArray bytes = EncodeAnsi(text);
     bytes.append(kCrLf);
     return file.write(bytes) == bytes.size();

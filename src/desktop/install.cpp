@@ -36,7 +36,8 @@ bool CopyInto(const QString &from, const QString &to)
     return CopyFileBytes(from, to);
 }
 
-// The installation files of src copied into dir. The executable keeps its permissions.
+// The installation files of src copied into dir. The executable keeps its owner's permissions
+// (and can still be run); like everything else the program creates, it is its user's alone.
 bool CopyInstallationFiles(const QString &src, const QString &dir)
 {
     bool ok = true;
@@ -46,7 +47,9 @@ bool CopyInstallationFiles(const QString &src, const QString &dir)
             ok = false;
             continue;
         }
-        QFile::setPermissions(to, QFile::permissions(JoinPath(src, name)));
+        QFile::setPermissions(to, QFile::permissions(JoinPath(src, name)) &
+                                      (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                       QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
     }
     return ok;
 }

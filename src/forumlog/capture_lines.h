@@ -5,11 +5,18 @@
 #include <QFile>
 #include <QString>
 
+#ifndef Q_OS_WIN
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace nuv
 {
 
 // The capture's lines as raw bytes. The file is mapped (or read whole when it cannot be), so a
-// line costs no copy and the filed text is exactly the captured bytes.
+// line costs no copy and the filed text is exactly the captured bytes. The pages read are let
+// go every few megabytes: a capture of any size holds little memory, and a line read before
+// is still there (its pages come back from the file when looked at again).
 class CaptureLines
 {
 public:
@@ -22,6 +29,7 @@ public:
         if (size > 0) {
             if (uchar *p = m_file.map(0, size)) {
                 m_data = QByteArrayView(reinterpret_cast<const char *>(p), size);
+                m_mapped = true;
             } else {
                 m_copy = m_file.readAll();
                 m_data = m_copy;
@@ -47,6 +55,8 @@ public:
             if (line.endsWith('\r'))
                 line.chop(1);
         }
+        if (m_mapped && m_pos - m_released >= kReleaseEvery)
+            release();
         return true;
     }
 
@@ -54,6 +64,7 @@ public:
     void rewind()
     {
         m_pos = 0;
+        m_released = 0;
         m_lastHadEnd = true;
     }
 
@@ -65,7 +76,25 @@ public:
     bool lastHadLineEnd() const { return m_lastHadEnd; }
 
 private:
+    static constexpr qsizetype kReleaseEvery = qsizetype(8) << 20;
+
+    // Gives the pages before the current one back to the system.
+    void release()
+    {
+#ifndef Q_OS_WIN
+        static const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+        const auto base = reinterpret_cast<quintptr>(m_data.data());
+        const quintptr from = (base + quintptr(m_released)) / page * page;
+        const quintptr to = (base + quintptr(m_pos)) / page * page;
+        if (to > from)
+            ::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+#endif
+        m_released = m_pos;
+    }
+
     QFile m_file;
+    bool m_mapped = false;
+    qsizetype m_released = 0;
     QByteArray m_copy;
     QByteArrayView m_data;
     qsizetype m_pos = 0;

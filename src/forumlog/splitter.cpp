@@ -340,17 +340,25 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
         // line, before the body the header announced has come. That message is filed as far
         // as it came, but its response is not marked as filed, so that the whole copy the next
         // patrol fetches is filed too.
-        const bool cut = !in.lastHadLineEnd() && in.size() - bodyStart < declaredBytes;
+        // The service counts CR LF after every body line. A body whose last line ends the
+        // capture has arrived whole when the bytes since the header make up the count, with
+        // or without the line end that never came; such a last line is no prompt.
+        const qint64 arrived = in.size() - bodyStart;
+        const bool endsBody = in.lastHadLineEnd()
+                                  ? arrived == declaredBytes
+                                  : arrived >= declaredBytes - 2 && arrived <= declaredBytes;
+        const bool cut = !endsBody && !in.lastHadLineEnd() && arrived < declaredBytes;
         // Otherwise the capture's last line is the service's prompt, never part of a message.
         message += kCrLf;
         message += raw.l2;
         message += kCrLf;
         message += raw.l3;
-        if (cut) {
+        if (endsBody || cut) {
             message += kCrLf;
             message += raw.l4;
-            checker.withdraw(markBefore);
         }
+        if (cut)
+            checker.withdraw(markBefore);
         out.add(target, message);
     }
     checker.end();

@@ -54,6 +54,21 @@ int CountCaptureItems(const QStringList &lines, const CaptureItemKind &kind)
     return count;
 }
 
+bool CountCaptureItems(const QString &path, const CaptureItemKind &kind, int &count)
+{
+    count = 0;
+    LineReader r;
+    if (!r.open(path))
+        return false;
+    CaptureWindow w;
+    while (r.readLine(w.l3)) {
+        if (kind.isHeader(w))
+            ++count;
+        shift(w);
+    }
+    return true;
+}
+
 bool AppendBodyLine(AppContext &ctx, QString &body, const QString &line, bool &warned,
                     const QString &question)
 {

@@ -41,6 +41,8 @@ QStringList CaptureLines(const QByteArray &bytes);
 
 // How many items start in the lines.
 int CountCaptureItems(const QStringList &lines, const CaptureItemKind &kind);
+// The same for a file, read a line at a time; false when it cannot be opened.
+bool CountCaptureItems(const QString &path, const CaptureItemKind &kind, int &count);
 
 // Adds a line (after CR LF) to the body of a mail or notice being read while the body is below
 // logmaxline characters; past that, asks `question` once whether to go on reading the file.

@@ -94,16 +94,8 @@ QString MonthlyLogName(const QString &date)
 
 bool AppendCaptureToLog(const QString &capturePath, const QString &logPath, QString *error)
 {
-    QByteArray capture;
-    if (!ReadFileBytes(capturePath, capture)) {
-        if (error)
-            *error = capturePath;
-        return false;
-    }
     // The next capture must start on a line of its own.
-    if (!capture.isEmpty() && !capture.endsWith('\n'))
-        capture += kCrLf;
-    return AppendBytesAtomically(logPath, capture, error);
+    return AppendFileAtomically(logPath, capturePath, error);
 }
 
 QString MailDirectory(const AppContext &ctx)
@@ -117,12 +109,12 @@ FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QStrin
     ctx.dialog.StatusFlag = 1;
     const QString capturePath = JoinPath(ctx.settings.logDir, captureName);
     const QString logPath = JoinPath(dir, MonthlyLogName(ctx.clock.today()));
-    QByteArray bytes;
     QString error;
-    bool stored = MakeDir(dir) && ReadFileBytes(capturePath, bytes);
+    int items = 0;
+    bool stored = MakeDir(dir) && CountCaptureItems(capturePath, kind, items);
     if (!stored)
         error = !DirExists(dir) ? dir : capturePath;
-    const bool found = CountCaptureItems(CaptureLines(bytes), kind) > 0;
+    const bool found = items > 0;
     if (stored) {
         stored = AppendCaptureToLog(capturePath, logPath, &error);
         NoteStoreChanged(ctx, {logPath});

@@ -79,9 +79,18 @@ bool FileLatestResult(AppContext &ctx, const QString &key, const QString &captur
             kept.read(1) != "\n")
             bytes += kCrLf;
         kept.close();
+        // A capture of any size goes over in pieces, so that only a piece is held at a time.
+        constexpr qsizetype kPiece = qsizetype(1) << 20;
         QByteArray line;
-        while (r.readRawLine(line))
-            bytes += line + kCrLf;
+        while (r.readRawLine(line)) {
+            bytes += line;
+            bytes += kCrLf;
+            if (bytes.size() >= kPiece) {
+                if (!AppendBytes(latestPath, bytes))
+                    return false;
+                bytes.clear();
+            }
+        }
         if (!AppendBytes(latestPath, bytes))
             return false;
     }

@@ -59,11 +59,12 @@ bool AtomicFile::open()
         return true;
     if (m_failed)
         return false;
-    mode_t mode = m_private ? 0600 : 0666;
+    // A new file is its user's alone; a file that exists keeps the permissions it has.
+    mode_t mode = 0600;
     struct stat st {
     };
     if (!m_private && ::stat(QFile::encodeName(m_path).constData(), &st) == 0)
-        mode = st.st_mode & 07777; // keep the permissions the file already has
+        mode = st.st_mode & 07777;
     m_fd = ::open(QFile::encodeName(m_twin).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                   mode);
     if (m_fd < 0) {
@@ -72,8 +73,8 @@ bool AtomicFile::open()
         return false;
     }
     m_created = true;
-    if (m_private)
-        ::fchmod(m_fd, 0600);
+    // Neither the umask nor a twin left over from an earlier run decides the mode.
+    ::fchmod(m_fd, mode);
     return true;
 }
 

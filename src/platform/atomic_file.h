@@ -25,7 +25,8 @@ public:
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
 
-    // Creates the file on commit with owner-only access (for files that hold secrets).
+    // The file is owner-only after the commit even when it was not before (for files that
+    // hold secrets). Without it, a new file is owner-only and an existing one keeps its mode.
     void setPrivate(bool on) { m_private = on; }
 
     bool write(const QByteArray &bytes);

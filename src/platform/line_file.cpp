@@ -104,8 +104,14 @@ bool AppendBytes(const QString &path, const QByteArray &bytes, QString *error)
     if (!FileJournal::beforeAppend(path))
         return fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return fail(errno, f.errorString());
+    const int fd = OpenPrivately(path, O_WRONLY | O_APPEND);
+    if (fd < 0)
+        return fail(errno, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!f.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        const int e = errno;
+        ::close(fd);
+        return fail(e, f.errorString());
+    }
     if (CrashPointIsNext()) {
         // A kill in the middle of the append: half the bytes arrive.
         f.write(bytes.left(bytes.size() / 2));
@@ -195,15 +201,81 @@ bool ReadFileRange(const QString &path, qint64 from, qint64 length, QByteArray &
 #endif
 }
 
+namespace
+{
+
+// Up to this much of a file is held at a time when it is copied: a file of any size costs the
+// same memory, and a small one still goes out in one write.
+constexpr qint64 kCopyChunk = qint64(1) << 20;
+
+// Copies the file's bytes in chunks into the open replacement, ended by CR LF when they do not
+// end with a line end and endLine is set. False when the file cannot be read to its end.
+bool copyInto(AtomicFile &out, QByteArray &held, const QString &from, bool endLine)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    char last = '\n';
+    while (!in.atEnd()) {
+        const qsizetype before = held.size();
+        held.resize(before + kCopyChunk);
+        const qint64 n = in.read(held.data() + before, kCopyChunk);
+        if (n < 0) {
+            held.resize(before);
+            return false;
+        }
+        held.resize(before + n);
+        if (n > 0)
+            last = held.back();
+        if (held.size() >= kCopyChunk) {
+            if (!out.write(held))
+                return false;
+            held.clear();
+        }
+        if (n == 0)
+            break;
+    }
+    if (endLine && last != '\n')
+        held += kCrLf;
+    return true;
+}
+
+} // namespace
+
 bool CopyFileBytes(const QString &from, const QString &to, QString *error)
 {
-    QByteArray bytes;
-    if (!ReadFileBytes(from, bytes)) {
+    AtomicFile out(to);
+    QByteArray held;
+    if (!copyInto(out, held, from, false)) {
         if (error)
-            *error = from + QStringLiteral(": cannot be read");
+            *error = out.errorString().isEmpty() ? from + QStringLiteral(": cannot be read")
+                                                 : out.errorString();
         return false;
     }
-    return ReplaceFileAtomically(to, bytes, error);
+    const bool ok = out.write(held) && out.commit();
+    if (!ok && error)
+        *error = out.errorString();
+    return ok;
+}
+
+bool AppendFileAtomically(const QString &path, const QString &from, QString *error)
+{
+    AtomicFile out(path);
+    QByteArray held;
+    if (FileExists(path) && !copyInto(out, held, path, true)) {
+        if (error)
+            *error = out.errorString().isEmpty() ? path : out.errorString();
+        return false;
+    }
+    if (!copyInto(out, held, from, true)) {
+        if (error)
+            *error = out.errorString().isEmpty() ? from : out.errorString();
+        return false;
+    }
+    const bool ok = out.write(held) && out.commit();
+    if (!ok && error)
+        *error = out.errorString();
+    return ok;
 }
 
 } // namespace nuv

@@ -55,8 +55,12 @@ bool AppendBytes(const QString &path, const QByteArray &bytes, QString *error = 
 // error (its path in *error) and stays untouched.
 bool AppendBytesAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-// Copies a file byte for byte through an atomic replace of the target.
+// Copies a file byte for byte through an atomic replace of the target, a chunk at a time.
 bool CopyFileBytes(const QString &from, const QString &to, QString *error = nullptr);
+// AppendBytesAtomically with the bytes of another file, read a chunk at a time: the file (if
+// any) and then `from`, each given CR LF when its last line lost its line end. A file that
+// cannot be read is named in *error, and the file stays untouched.
+bool AppendFileAtomically(const QString &path, const QString &from, QString *error = nullptr);
 
 // Reads the whole file's bytes; false when it cannot be opened.
 bool ReadFileBytes(const QString &path, QByteArray &bytes);

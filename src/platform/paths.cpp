@@ -7,8 +7,12 @@
 
 #include "platform/file_journal.h"
 
+#include <cerrno>
+
 #ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace nuv
@@ -79,10 +83,49 @@ bool DirExists(const QString &path)
 
 bool MakeDir(const QString &path)
 {
-    if (DirExists(path) || QDir().mkpath(path))
+    if (DirExists(path))
         return true;
-    FileJournal::noteFailure(path, errno);
+    if (path.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    return QDir().mkpath(path);
+#else
+    const QString abs = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString parent = QFileInfo(abs).path();
+    if (parent != abs && !DirExists(parent) && !MakeDir(parent))
+        return false;
+    const QByteArray name = QFile::encodeName(abs);
+    if (::mkdir(name.constData(), 0700) == 0) {
+        // A umask may have taken more than others' rights; the owner keeps all of its own.
+        ::chmod(name.constData(), 0700);
+        return true;
+    }
+    if (errno == EEXIST && DirExists(abs))
+        return true;
+    FileJournal::noteFailure(abs, errno); // a step that needed it is rolled back
     return false;
+#endif
+}
+
+int OpenPrivately(const QString &path, int flags)
+{
+#ifdef Q_OS_WIN
+    // The program's files there are written through Qt, which keeps to the user's profile.
+    Q_UNUSED(path);
+    Q_UNUSED(flags);
+    errno = ENOSYS;
+    return -1;
+#else
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600); // whatever the umask left of it
+        return fd;
+    }
+    if (errno != EEXIST)
+        return -1;
+    return ::open(name.constData(), (flags & ~O_CREAT) | O_CLOEXEC);
+#endif
 }
 
 bool RemoveFile(const QString &path)
@@ -127,7 +170,7 @@ QString WindowsDirectory()
                              : QFile::decodeName(base);
         dir += QStringLiteral("/nuvkirmo");
     }
-    QDir().mkpath(dir);
+    MakeDir(dir);
     return QDir::cleanPath(dir);
 }
 

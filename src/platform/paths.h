@@ -20,7 +20,13 @@ QString JoinPath(const QString &dir, const QString &name);
 
 bool FileExists(const QString &path);
 bool DirExists(const QString &path);
-bool MakeDir(const QString &path);    // true when it exists afterwards
+// Creates the directory and its missing parents; true when it exists afterwards. What the
+// program creates is its user's alone (the store holds private mail): a new directory is
+// 0700 and a new file 0600, whatever the umask. What exists keeps its mode.
+bool MakeDir(const QString &path);
+// Opens a file with the given open(2) flags, creating it 0600 when it is missing. The
+// descriptor (close-on-exec), or -1 with errno set.
+int OpenPrivately(const QString &path, int flags);
 bool RemoveFile(const QString &path); // true when it is gone afterwards
 
 // A regular file's size and modification time (milliseconds since the epoch), in one look;

@@ -134,7 +134,7 @@ int RunSearchCommand(int argc, char **argv)
     if (!status.isEmpty())
         WriteConsoleLine(stderr, status);
 
-    auto cursor = index.find(q);
+    auto cursor = FindInIndex(ctx, index, q, [] { WriteConsoleLine(stderr, kIndexRebuiltText); });
     SearchHit hit;
     qint64 n = 0;
     while ((max == 0 || n < max) && cursor->next(hit)) {

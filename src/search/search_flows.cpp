@@ -1,5 +1,7 @@
 #include "search/search_flows.h"
 
+#include <QSet>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -84,6 +86,63 @@ bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index,
 namespace
 {
 
+// A query's cursor that, on damage, builds the index anew and asks again.
+class RebuildingCursor : public SearchIndex::Cursor
+{
+public:
+    RebuildingCursor(AppContext &ctx, SearchIndex &index, const SearchQuery &query,
+                     std::function<void()> onRebuilt)
+        : m_ctx(ctx), m_index(index), m_query(query), m_onRebuilt(std::move(onRebuilt)),
+          m_cursor(index.find(query))
+    {
+    }
+
+    bool next(SearchHit &hit) override
+    {
+        for (;;) {
+            if (m_cursor->next(hit)) {
+                const QString place = hit.path + QLatin1Char(':') + QString::number(hit.offset);
+                if (m_rebuilt && m_given.contains(place))
+                    continue; // given before the index was built anew
+                if (!m_rebuilt)
+                    m_given.insert(place);
+                return true;
+            }
+            const IndexFailure failure = m_cursor->failure();
+            if (!failure.damaged || m_rebuilt) {
+                m_failure = failure;
+                return false;
+            }
+            // Only once: an index that is damaged again right after its build is no index to
+            // trust, and building it in a loop would never end.
+            m_rebuilt = true;
+            m_cursor.reset(); // its statements keep the old file open
+            IndexFailure built;
+            if (!m_index.rebuild({}, &built)) {
+                m_failure = built;
+                return false;
+            }
+            Tell(m_ctx, kIndexDamaged);
+            if (m_onRebuilt)
+                m_onRebuilt();
+            m_cursor = m_index.find(m_query);
+        }
+    }
+
+    const IndexFailure &failure() const override { return m_failure; }
+
+private:
+    AppContext &m_ctx;
+    SearchIndex &m_index;
+    SearchQuery m_query;
+    std::function<void()> m_onRebuilt;
+    std::unique_ptr<SearchIndex::Cursor> m_cursor;
+    // Where each hit given stands in the store (file and offset), until a rebuild.
+    QSet<QString> m_given;
+    bool m_rebuilt = false;
+    IndexFailure m_failure;
+};
+
 // The index of a program directory, open, when there is a usable one.
 std::unique_ptr<SearchIndex> OpenReadyIndex(const QString &programDir)
 {
@@ -96,6 +155,13 @@ std::unique_ptr<SearchIndex> OpenReadyIndex(const QString &programDir)
 }
 
 } // namespace
+
+std::unique_ptr<SearchIndex::Cursor> FindInIndex(AppContext &ctx, SearchIndex &index,
+                                                 const SearchQuery &query,
+                                                 std::function<void()> onRebuilt)
+{
+    return std::make_unique<RebuildingCursor>(ctx, index, query, std::move(onRebuilt));
+}
 
 // One thread that updates the index of a program directory for the paths it is given, batch
 // after batch, with its own connection and in one transaction, which finish() writes. Once it

@@ -27,6 +27,14 @@ bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index,
 bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index,
                         const std::function<void(int done, int total)> &progress = {});
 
+// Runs a query on an index that PrepareSearchIndex readied. Damage met while answering (a
+// broken page of the file) is damage as at the opening: the index is built anew from the store,
+// the user is told as there, onRebuilt is called, and the query goes on in the new index
+// without giving a hit twice. A rebuild that fails is the cursor's failure.
+std::unique_ptr<SearchIndex::Cursor> FindInIndex(AppContext &ctx, SearchIndex &index,
+                                                 const SearchQuery &query,
+                                                 std::function<void()> onRebuilt = {});
+
 // The listener the program hangs on the context: whatever the filing, the forum deletion or
 // the old-log handling changed in the store goes into the index right away, when there is an
 // index (the first search builds it). What a filing has written while it goes on (each forum

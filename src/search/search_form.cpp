@@ -72,7 +72,7 @@ bool SearchForm::search(const std::function<void(int, int)> &progress)
         return false;
     }
     m_words = SearchWords(q.text);
-    m_cursor = m_index->find(q);
+    m_cursor = FindInIndex(m_ctx, *m_index, q);
     status = prepared.isEmpty() ? QStringLiteral("検索しています…")
                                 : prepared + QStringLiteral("。検索しています…");
     return true;

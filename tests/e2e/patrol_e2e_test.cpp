@@ -2,7 +2,10 @@
 // latest results, the schedules and the queues, across two and three sessions.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,59 @@ int PostedGreetings(const Demo &demo)
 {
     return ServiceFilesWithLine(demo.service(QStringLiteral("forums/ryori")),
                                 QStringLiteral("000.txt"), S("Title: はじめまして"));
+}
+
+// Every file and directory under a directory (itself included) with its permission bits.
+QMap<QString, mode_t> Modes(const QString &dir)
+{
+    QMap<QString, mode_t> out;
+    auto add = [&](const QString &p) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(p).constData(), &st) == 0)
+            out.insert(p, st.st_mode);
+    };
+    add(dir);
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        add(it.next());
+    return out;
+}
+
+TEST(WholePatrol, WhatThePatrolCreatesIsItsUsersAlone)
+{
+    // The usual umask would leave new files readable by every local user.
+    const mode_t umaskBefore = ::umask(022);
+    struct Restore {
+        mode_t m;
+        ~Restore() { ::umask(m); }
+    } restore{umaskBefore};
+    Demo demo;
+    ASSERT_TRUE(demo.ok());
+    // The program directory and the upload directory are the program's; the log directory
+    // holds the terminal's captures. A fresh store directory of a forum is made by the patrol.
+    QDir(demo.program(QStringLiteral("tabi"))).removeRecursively();
+    QMap<QString, mode_t> before = Modes(demo.program());
+    before.insert(Modes(demo.upload()));
+
+    const PatrolRun run = demo.patrol();
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(QLatin1Char('\n')).toStdString();
+
+    QMap<QString, mode_t> after = Modes(demo.program());
+    after.insert(Modes(demo.upload()));
+    int created = 0;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const mode_t perms = it.value() & 07777;
+        if (before.contains(it.key())) {
+            EXPECT_EQ(perms, before.value(it.key()) & 07777)
+                << "kept its mode: " << it.key().toStdString();
+            continue;
+        }
+        ++created;
+        EXPECT_EQ(perms, S_ISDIR(it.value()) ? mode_t(0700) : mode_t(0600))
+            << std::oct << perms << ' ' << it.key().toStdString();
+    }
+    EXPECT_GT(created, 5);
 }
 
 TEST(WholePatrol, FilesCapturesSendsQueuesAndProcessesTheIndex)

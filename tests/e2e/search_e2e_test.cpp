@@ -12,11 +12,14 @@
 
 #include <functional>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "e2e/demo_context.h"
 #include "search/search_flows.h"
 #include "search/search_index.h"
+#include "search/search_messages.h"
 #include "search/ui/frmsearch.h"
 #include "support/test_support.h"
 
@@ -111,6 +114,45 @@ TEST(SearchE2e, APatrolFilesIntoTheIndexAndTheCommandLineFindsIt)
         Search(demo, {S("栗"), QStringLiteral("--since"), QStringLiteral("09/07/26")}).exitCode, 2);
     EXPECT_EQ(Search(demo, {}).exitCode, 2);
     EXPECT_EQ(Search(demo, {S("栗"), QStringLiteral("--bogus")}).exitCode, 2);
+}
+
+TEST(SearchE2e, ADamagedPageOfTheIndexIsMendedByTheSearchThatMeetsIt)
+{
+    Demo demo;
+    ASSERT_TRUE(demo.ok());
+    const PatrolRun run = demo.patrol();
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(Search(demo, {QStringLiteral("--rebuild")}).exitCode, 0);
+
+    // Garbage over the first page of the postings: the file still opens and follows the store.
+    const QString file = SearchIndexPath(demo.program());
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage,(SELECT page_size FROM pragma_page_size) FROM "
+                       "sqlite_master WHERE name='postings'",
+                       -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const qint64 page = sqlite3_column_int64(st, 0);
+    const qint64 pageSize = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * pageSize));
+        f.write(QByteArray(pageSize, '\x5a'));
+    }
+
+    const SearchRun mended = Search(demo, {S("栗ご飯")});
+    EXPECT_EQ(mended.exitCode, 0) << mended.err.toStdString();
+    EXPECT_EQ(mended.out.size(), 1);
+    EXPECT_TRUE(mended.err.contains(kIndexRebuiltText)) << mended.err.toStdString();
+    const SearchRun again = Search(demo, {S("栗ご飯")});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.out, mended.out);
+    EXPECT_TRUE(again.err.isEmpty()) << again.err.toStdString();
 }
 
 // In the desktop program the hit opens in the forum reader's message window, whose 前へ/後へ walk

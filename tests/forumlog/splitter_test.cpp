@@ -524,3 +524,43 @@ TEST(SplitForumLog, AMessageCutByADroppedLineIsFiledButNotMarked)
             << c.cutLine;
     }
 }
+
+TEST(SplitForumLog, ALastMessageEndingTheCaptureIsFiledWhenItsByteCountShowsItWhole)
+{
+    const QByteArray body = Ansi(QStringLiteral("参加します。\r\nよろしく。"));
+    const qsizetype counted = body.size() + 2; // the service counts CR LF after every line
+    const QByteArray mark = "\" 12\",\" 1\",\"12/12/26\"\r\n";
+    const struct {
+        qsizetype declared;
+        QByteArray tail;  // what follows the body in the capture
+        QByteArray after; // what the filed message holds after the body's last line
+        bool marked;
+    } cases[] = {
+        {counted, "", "", true},                  // the last line end never came
+        {counted - 2, "", "", true},              // a count without the last line end
+        {counted, "\r\n", "", true},              // the body ends the capture, line end and all
+        {counted, "\r\n\r\nCHAT>", "\r\n", true}, // a prompt is never part of a message
+        {counted + 40, "", "", false},            // cut short: filed as far as it came
+    };
+    for (const auto &c : cases) {
+        TestEnv env;
+        const QByteArray header = Ansi(
+            QStringLiteral(" Note 12 談話室(CHAT)\r\n[ RESPONSE: 1 of 12 ]\r\nTitle: Re:集い\r\n"
+                           "Bytes: %1 Author:net00002(たろう)  Date :  Sun    12/12/26 "
+                           "21:05\r\n")
+                .arg(c.declared));
+        const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("end.log"));
+        WriteAll(capture, "CHAT> read new\r\n\r\n" + header + body + c.tail);
+        SplitForumLog(env.ctx, capture);
+        const std::string what = std::to_string(c.declared) + ' ' + c.tail.toStdString();
+        EXPECT_EQ(env.ctx.dialog.StatusFlag, 0) << what;
+        EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))),
+                  "\r\n" + header + body + "\r\n" + c.after)
+            << what;
+        const QString marks = prog(env, QStringLiteral("CHAT/nnncheck.dat"));
+        if (c.marked)
+            EXPECT_EQ(ReadAll(marks), mark) << what;
+        else
+            EXPECT_FALSE(QFile::exists(marks)) << what;
+    }
+}

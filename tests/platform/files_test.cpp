@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,94 @@ TEST(LineFile, AtomicAppendMendsTheLastLineAndKeepsTheFileOnFailure)
     const QString blocked = dir.filePath(QStringLiteral("dir.dat"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dir.dat")));
     EXPECT_FALSE(AppendBytesAtomically(blocked, QByteArray("x\r\n"), &error));
+}
+
+TEST(LineFile, FileAppendsAndCopiesGoInChunksByteForByte)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("log.dat"));
+    const QString from = dir.filePath(QStringLiteral("capture.log"));
+    // Larger than a chunk, with a line end falling on neither side of the chunk's edge.
+    QByteArray big;
+    while (big.size() < (3 << 20) + 5)
+        big += "\x82\xa0 line of a capture\r\n";
+    const struct {
+        QByteArray before; // empty: no file
+        QByteArray capture;
+        QByteArray after;
+    } cases[] = {
+        {QByteArray(), QByteArray("m\r\n"), QByteArray("m\r\n")},
+        {QByteArray("a"), QByteArray("m"), QByteArray("a\r\nm\r\n")},
+        {QByteArray("a\n"), QByteArray(), QByteArray("a\n")},
+        {big + "x", big + "y", big + "x\r\n" + big + "y\r\n"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(p);
+        if (!c.before.isEmpty())
+            WriteAll(p, c.before);
+        WriteAll(from, c.capture);
+        ASSERT_TRUE(AppendFileAtomically(p, from)) << c.before.left(8).constData();
+        EXPECT_EQ(ReadAll(p), c.after) << c.before.left(8).constData();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("log.new"))));
+        const QString copy = dir.filePath(QStringLiteral("copy.log"));
+        ASSERT_TRUE(CopyFileBytes(from, copy));
+        EXPECT_EQ(ReadAll(copy), c.capture);
+    }
+
+    // A capture that cannot be read is named, and the file stays as it was.
+    QString error;
+    EXPECT_FALSE(AppendFileAtomically(p, dir.filePath(QStringLiteral("gone.log")), &error));
+    EXPECT_EQ(error, dir.filePath(QStringLiteral("gone.log")));
+    EXPECT_EQ(ReadAll(p), big + "x\r\n" + big + "y\r\n");
+    EXPECT_FALSE(CopyFileBytes(dir.filePath(QStringLiteral("gone.log")), p, &error));
+    EXPECT_TRUE(error.startsWith(dir.filePath(QStringLiteral("gone.log")))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("log.new"))));
+}
+
+TEST(LineFile, WhatIsCreatedIsOwnerOnlyWhateverTheUmaskAndWhatExistsKeepsItsMode)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("from.txt"));
+    WriteAll(from, "x\r\n");
+    auto modeOf = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777
+                                                                     : mode_t(07777);
+    };
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> create;
+    } creators[] = {
+        {"atomic", [](const QString &p) { return ReplaceFileAtomically(p, "a\r\n"); }},
+        {"append", [](const QString &p) { return AppendBytes(p, "a\r\n"); }},
+        {"copy", [&](const QString &p) { return CopyFileBytes(from, p); }},
+        {"file append", [&](const QString &p) { return AppendFileAtomically(p, from); }},
+    };
+    for (const mode_t mask : {mode_t(022), mode_t(0), mode_t(0277)}) {
+        const mode_t old = ::umask(mask);
+        for (const auto &c : creators) {
+            const QString p =
+                dir.filePath(QStringLiteral("new-%1-%2.txt").arg(mask).arg(QLatin1String(c.name)));
+            EXPECT_TRUE(c.create(p)) << c.name;
+            EXPECT_EQ(modeOf(p), 0600u) << c.name << " umask " << std::oct << mask;
+            // A file that exists keeps its mode, however it is rewritten.
+            ::chmod(QFile::encodeName(p).constData(), 0640);
+            EXPECT_TRUE(c.create(p)) << c.name;
+            EXPECT_EQ(modeOf(p), 0640u) << c.name << " umask " << std::oct << mask;
+        }
+        const QString deep = dir.filePath(QStringLiteral("d%1/e/f").arg(mask));
+        EXPECT_TRUE(MakeDir(deep));
+        for (const QString &d : {deep, dir.filePath(QStringLiteral("d%1/e").arg(mask)),
+                                 dir.filePath(QStringLiteral("d%1").arg(mask))})
+            EXPECT_EQ(modeOf(d), 0700u) << d.toStdString();
+        ::umask(old);
+    }
+    // An existing directory keeps its mode too.
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ::chmod(QFile::encodeName(shared).constData(), 0755);
+    EXPECT_TRUE(MakeDir(shared));
+    EXPECT_EQ(modeOf(shared), 0755u);
 }
 
 TEST(LineFile, RangesReadOnlyWhatTheFileHolds)

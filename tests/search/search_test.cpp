@@ -423,6 +423,71 @@ TEST_F(SearchTest, AMissingOrBrokenIndexIsBuiltAgainFromTheStore)
     EXPECT_EQ(Find(stale, S("五重塔")), L({"forum TRIP 2/2"}));
 }
 
+TEST_F(SearchTest, DamageMetWhileAnsweringRebuildsTheIndexAndAnswers)
+{
+    // The index opens and follows the store, but the page of the postings holds garbage.
+    const QString file = SearchIndexPath(store.P);
+    index.close();
+    auto damage = [&] {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT rootpage,(SELECT page_size FROM pragma_page_size) FROM "
+                           "sqlite_master WHERE name='postings'",
+                           -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const qint64 page = sqlite3_column_int64(st, 0);
+        const qint64 pageSize = sqlite3_column_int64(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        ASSERT_GT(page, 1);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * pageSize));
+        f.write(QByteArray(pageSize, '\x5a'));
+    };
+    const QSet<QString> photos = Set(L({"TRIP 2", "COOK 1/1"}));
+
+    // A word search: the index is built anew with the usual message, and the query answered.
+    damage();
+    store.env.prompter.clear();
+    {
+        SearchIndex damaged(store.P);
+        ASSERT_TRUE(PrepareSearchIndex(store.env.ctx, damaged));
+        SearchQuery q;
+        q.text = S("写真");
+        int rebuilt = 0;
+        auto c = FindInIndex(store.env.ctx, damaged, q, [&] { ++rebuilt; });
+        QStringList found;
+        SearchHit h;
+        while (c->next(h))
+            found << h.forumCode + QLatin1Char(' ') + HitNumberText(h);
+        EXPECT_TRUE(c->failure().text.isEmpty()) << c->failure().text.toStdString();
+        EXPECT_EQ(Set(found), photos);
+        EXPECT_EQ(rebuilt, 1);
+        EXPECT_EQ(store.env.prompter.texts(), QStringList({kIndexDamaged.text}));
+        // Whole again: the next search has nothing to mend.
+        store.env.prompter.clear();
+        EXPECT_EQ(Set(Find(damaged, S("写真"))), Set(L({"forum TRIP 2", "forum COOK 1/1"})));
+        EXPECT_TRUE(store.env.prompter.texts().isEmpty());
+    }
+
+    // The same in the search dialog.
+    damage();
+    store.env.prompter.clear();
+    SearchForm form(store.env.ctx);
+    form.query = S("写真");
+    ASSERT_TRUE(form.search());
+    while (!form.finished())
+        form.fetch(10);
+    QStringList found;
+    for (const SearchRow &r : std::as_const(form.results))
+        found << r.hit.forumCode + QLatin1Char(' ') + HitNumberText(r.hit);
+    EXPECT_EQ(Set(found), photos) << form.status.toStdString();
+    EXPECT_EQ(store.env.prompter.texts(), QStringList({kIndexDamaged.text}));
+}
+
 TEST_F(SearchTest, AnUpdateWaitsInTheLogAndNeverReachesANewIndex)
 {
     const QString file = SearchIndexPath(store.P);

@@ -88,6 +88,20 @@ bool UserIdTable::load(const AppContext &ctx)
     return true;
 }
 
+QString UserIdTableDamage(const AppContext &ctx)
+{
+    return RecordFileDamage(UserIdTable::path(ctx),
+                            [](qsizetype lineNo, const QStringList &f) -> QString {
+                                if (lineNo == 0)
+                                    return {}; // every ID removed
+                                if (f.size() != 3)
+                                    return FieldCountProblem(3, f.size());
+                                if (f[0].trimmed().isEmpty())
+                                    return QStringLiteral("ユーザーIDがありません");
+                                return {};
+                            });
+}
+
 bool UserIdTable::save(const AppContext &ctx, QString *error) const
 {
     return writeRows(ctx, rows, error);
@@ -155,7 +169,7 @@ QString HandleForIdIn(const QList<UserIdRow> &rows, const QString &text)
     return kNotFound;
 }
 
-UserIdBatch::UserIdBatch(const AppContext &ctx) : m_ctx(ctx)
+UserIdBatch::UserIdBatch(const AppContext &ctx) : m_ctx(ctx), m_damage(UserIdTableDamage(ctx))
 {
     UserIdTable t;
     m_exists = t.load(ctx);
@@ -186,7 +200,8 @@ void UserIdBatch::add(const QString &id, const QString &handle, const QString &s
 
 bool UserIdBatch::finish(QString *error)
 {
-    if (!m_changed)
+    // Rewriting a damaged table from what could be read of it would make its losses final.
+    if (!m_changed || !m_damage.isEmpty())
         return true;
     QList<UserIdRow> rows;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -91,9 +92,14 @@ int RunCheckCommand(int argc, char **argv)
                                      .arg(findings.size() - left)
                                      .arg(left));
     else
-        WriteConsoleLine(stdout, QStringLiteral("問題 %1 件（nuvkirmo check --repair で"
-                                                "ログから作り直せるものがあります）")
-                                     .arg(findings.size()));
+        WriteConsoleLine(
+            stdout,
+            QStringLiteral("問題 %1 件（うち %2 件は nuvkirmo check --repair "
+                           "で直せます）")
+                .arg(findings.size())
+                .arg(std::count_if(findings.cbegin(), findings.cend(), [](const StoreFinding &f) {
+                    return f.kind != StoreFinding::Kind::Source;
+                })));
     return left == 0 ? kClean : kDamageLeft;
 }
 

@@ -43,6 +43,8 @@ public:
 // line one row of three fields with an ID.
 QString UserIdTableDamage(const AppContext &ctx);
 
+// The writers below tell of a damaged userid.dat (see UserIdTableDamage) and leave it as it is.
+
 // Appends (id, handle, status) as the one row of this ID; refuses a handle holding a double
 // quote.
 void AddUserId(AppContext &ctx, const QString &id, const QString &handle, const QString &status);

@@ -32,6 +32,33 @@ namespace
 
 using Kind = StoreFinding::Kind;
 
+// A store file's bytes without a copy: monthly logs can be as large as a capture.
+class MappedFile
+{
+public:
+    bool open(const QString &path)
+    {
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        if (m_file.size() == 0)
+            return true;
+        if (uchar *p = m_file.map(0, m_file.size())) {
+            m_view = QByteArrayView(reinterpret_cast<const char *>(p), m_file.size());
+            return true;
+        }
+        m_copy = m_file.readAll();
+        m_view = m_copy;
+        return m_file.error() == QFileDevice::NoError;
+    }
+    QByteArrayView bytes() const { return m_view; }
+
+private:
+    QFile m_file;
+    QByteArray m_copy;
+    QByteArrayView m_view;
+};
+
 // A message of a monthly note log, as the index and the marks need it.
 struct LoggedMessage {
     int note = 0;
@@ -71,31 +98,23 @@ void readForumLogs(ForumLogs &logs, QList<StoreFinding> &findings, QMap<QString,
     const QStringList names = FindFiles(logs.dir, QStringLiteral("%*.log"));
     for (const QString &name : names) {
         const QString path = JoinPath(logs.dir, name);
-        QByteArray bytes;
-        if (!ReadFileBytes(path, bytes)) {
+        MappedFile file;
+        if (!file.open(path)) {
             findings.append({Kind::Source, path, QStringLiteral("読み込めません"), logs.code});
             continue;
         }
+        const QByteArrayView bytes = file.bytes();
         QString problem;
+        qint64 count = 0;
         qint64 firstLine = 0;
-        QList<StoredMessage> found;
         ScanState state;
-        ScanStoreBytes(StoreKind::Forum, QFileInfo(logs.dir).fileName() + QLatin1Char('/') + name,
-                       bytes, 0, state, [&](StoredMessage &&m) { found.append(std::move(m)); });
-        messages += found.size();
-        if (bytes.isEmpty())
-            problem = QStringLiteral("中身が空です");
-        else if (!bytes.endsWith('\n'))
-            problem = QStringLiteral("最後の行が途中で切れています");
-        else if (found.isEmpty())
-            problem = QStringLiteral("メッセージがひとつもありません");
-        else if ((firstLine = found.first().line) != 2)
-            problem = QStringLiteral("%1行目までメッセージでない行があります").arg(firstLine - 1);
-        for (const StoredMessage &m : std::as_const(found)) {
-            const QStringList lines = DecodeAnsi(QByteArrayView(bytes).sliced(m.offset, m.length))
-                                          .split(QLatin1Char('\n'));
+        auto take = [&](StoredMessage &&m) {
+            if (count++ == 0)
+                firstLine = m.line;
+            const QStringList lines =
+                DecodeAnsi(bytes.sliced(m.offset, m.length)).split(QLatin1Char('\n'));
             if (lines.size() < 4)
-                continue;
+                return;
             auto line = [&](int i) {
                 QString l = lines.at(i);
                 if (l.endsWith(QLatin1Char('\r')))
@@ -113,6 +132,7 @@ void readForumLogs(ForumLogs &logs, QList<StoreFinding> &findings, QMap<QString,
                 problem = QStringLiteral("%1行目にベースノート %2 のメッセージがあります")
                               .arg(m.line)
                               .arg(lm.note);
+            // The index row of a note is made from its base note when the log holds it.
             const bool base = IsBaseNoteLine(line(1)) == kOn;
             if (!logs.first.contains(lm.note) || (base && logs.first[lm.note].response != 0))
                 logs.first[lm.note] = lm;
@@ -121,7 +141,20 @@ void readForumLogs(ForumLogs &logs, QList<StoreFinding> &findings, QMap<QString,
                 logs.newest[lm.note] = lm;
             if (!lm.creator.trimmed().isEmpty())
                 authors[lm.creator] = lm.handle;
-        }
+        };
+        ScanStoreBytes(StoreKind::Forum, QFileInfo(logs.dir).fileName() + QLatin1Char('/') + name,
+                       bytes, 0, state, take);
+        messages += count;
+        if (bytes.isEmpty())
+            problem = QStringLiteral("中身が空です");
+        else if (!bytes.endsWith('\n'))
+            problem = QStringLiteral("最後の行が途中で切れています");
+        else if (count == 0)
+            problem = QStringLiteral("メッセージがひとつもありません");
+        else if (firstLine < 2)
+            problem = QStringLiteral("1行目が空行ではありません");
+        else if (firstLine > 2)
+            problem = QStringLiteral("%1行目までメッセージでない行があります").arg(firstLine - 1);
         if (!problem.isEmpty())
             findings.append({Kind::Source, path, problem, logs.code});
     }
@@ -451,11 +484,11 @@ QList<StoreFinding> CheckStore(AppContext &ctx)
     if (FileExists(indexPath)) {
         qint64 stored = 0;
         for (const StoreFile &file : ListStoreFiles(dir)) {
-            QByteArray bytes;
-            if (!ReadFileBytes(JoinPath(dir, file.relPath), bytes))
+            MappedFile mapped;
+            if (!mapped.open(JoinPath(dir, file.relPath)))
                 continue;
             ScanState state;
-            ScanStoreBytes(file.kind, file.relPath, bytes, 0, state,
+            ScanStoreBytes(file.kind, file.relPath, mapped.bytes(), 0, state,
                            [&stored](StoredMessage &&) { ++stored; });
         }
         SearchIndex index(dir);

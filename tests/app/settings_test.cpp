@@ -367,19 +367,22 @@ TEST(Settings, DamagedFileStopsTheLoadAndBothFilesStay)
             << other.prompter.records[0].text.toStdString();
         EXPECT_EQ(other.prompter.records[0].title, QStringLiteral("NUVの悲鳴"));
 
-        if (unreadable)
-            ASSERT_TRUE(QFile::setPermissions(iniPath(env),
-                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        EXPECT_EQ(ReadAll(iniPath(env)), damaged);
         EXPECT_EQ(ReadAll(old), backup);
+        if (!unreadable)
+            EXPECT_EQ(ReadAll(iniPath(env)), damaged);
 
         // A save over the damaged file (by the run that loaded it before the damage) either
-        // refuses, when the file lost its version, or writes the settings it holds; the
+        // refuses, when the file shows no version, or writes the settings it holds; the
         // damaged file never becomes the backup.
         try {
             SaveSettings(env.ctx);
         } catch (const ProgramEnd &) {
         }
         EXPECT_EQ(ReadAll(old), backup);
+        if (unreadable) {
+            ASSERT_TRUE(QFile::setPermissions(iniPath(env),
+                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            EXPECT_EQ(ReadAll(iniPath(env)), damaged);
+        }
     }
 }

@@ -14,6 +14,7 @@
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/main_window.h"
 #include "desktop/ui/toolbar_pictures.h"
+#include "maintenance/check_command.h"
 #include "patrol/headless_patrol.h"
 #include "platform/clock.h"
 #include "search/search_command.h"
@@ -32,6 +33,8 @@ const char kUsage[] =
     "                [--since YYYY-MM-DD] [--until YYYY-MM-DD] [--limit N]\n"
     "                                           searches every forum, mail and notice\n"
     "       nuvkirmo search --rebuild           builds the search index anew from the logs\n"
+    "       nuvkirmo check [--repair]           verifies the store; --repair rebuilds the\n"
+    "                                           files derived from the logs\n"
     "       nuvkirmo --list-forms               the forms --open knows, one a line\n"
     "       nuvkirmo --version | --help\n"
     "\n"
@@ -122,6 +125,8 @@ int main(int argc, char *argv[])
         return nuv::RunHeadlessPatrol(argc, argv);
     if (args.size() > 1 && args.at(1) == QLatin1String("search"))
         return nuv::RunSearchCommand(argc, argv);
+    if (args.size() > 1 && args.at(1) == QLatin1String("check"))
+        return nuv::RunCheckCommand(argc, argv);
 
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});

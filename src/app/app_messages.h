@@ -25,4 +25,47 @@ inline const QString kUnencodableSaveAnyway =
                    "「いいえ」を選ぶと入力に戻ります。文字を書き換えてください。");
 inline const QString kUnencodableChange = QStringLiteral("\r\rこれらの文字を書き換えてください。");
 
+// The settings file is there but cannot be taken as whole (%1 its path, %2 what is wrong): the
+// program stops and leaves it and its backup as they are.
+inline const Message kSettingsDamaged{
+    QStringLiteral("環境設定ファイル %1 が壊れているため読み込めません: %2。\r\n"
+                   "設定ファイルとバックアップ(nuvkirmo.old)には手を付けずに終了します。"
+                   "ファイルを確かめるか、バックアップを元に戻してから起動してください。"),
+    Icon::Critical, kTitleScream};
+// The status a run ends with then; the headless commands exit with it too.
+inline constexpr int kSettingsDamagedStatus = 2;
+
+// A file of the store that is there but not as the program writes it (%1 its path, %2 what is
+// wrong). The repair rebuilds the files derived from the monthly logs.
+// forum.dat: what is due cannot be known, so no patrol starts.
+inline const Message kForumTableDamaged{
+    QStringLiteral("フォーラム情報 %1 が壊れているため巡回できません: %2。\r\n"
+                   "ファイルはそのままにしてあります。内容を確かめてください。"),
+    Icon::Critical, kTitleScream};
+// A note index or the user-ID table: the work goes on and leaves the file as it is.
+inline const Message kDerivedFileDamaged{
+    QStringLiteral("%1 が壊れています: %2。\r\n"
+                   "このファイルは書き換えずに処理を続けます。"
+                   "nuvkirmo check --repair でログから作り直してください。"),
+    Icon::Exclamation, kTitleWarning};
+// The response marks: which responses are filed cannot be known, so nothing is filed.
+inline const Message kResponseMarksDamaged{
+    QStringLiteral("%1 が壊れているため、どのレスポンスを保存済みか判断できません: %2。\r\n"
+                   "取得ログはそのまま残します。"
+                   "nuvkirmo check --repair でログから作り直してください。"),
+    Icon::Critical, kTitleScream};
+// The same before a patrol: no session starts.
+inline const Message kResponseMarksDamagedNoPatrol{
+    QStringLiteral("%1 が壊れているため、どのレスポンスを保存済みか判断できません: %2。\r\n"
+                   "巡回を中止します。"
+                   "nuvkirmo check --repair でログから作り直してください。"),
+    Icon::Critical, kTitleScream};
+
+// Shows one of the messages above for a file.
+inline void TellDamaged(AppContext &ctx, const Message &m, const QString &path,
+                        const QString &damage)
+{
+    Tell(ctx, {m.text.arg(path, damage), m.icon, m.title});
+}
+
 } // namespace nuv

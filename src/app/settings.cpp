@@ -1,9 +1,11 @@
 #include "app/settings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <limits>
 #include <variant>
 
@@ -142,6 +144,53 @@ const Key *keyOf(const QString &line)
 qint64 clampTo(qint64 v, qint64 lo, qint64 hi)
 {
     return v < lo ? lo : v > hi ? hi : v;
+}
+
+// Why a settings file cannot be taken as written whole, or empty text when it can. Every save
+// writes the whole file in one step, so a file that fails here was cut short, overwritten or
+// made unreadable by something else, and loading it would reset the settings it lost:
+// - it cannot be opened or read (a file left by another user, a failing disk);
+// - it is empty, or holds a NUL byte or bytes that are no character of the code page (a
+//   block of zeros or garbage over the file);
+// - its last line has no line end (the file ends mid-line);
+// - it has no nuvver= line, which every program version writes first;
+// - it was written by this version or a newer one but lacks pastwindows=, the key a save
+//   writes last: whichever line it was cut after, that one is gone.
+// A file of an older version is not held to the last key, which older versions did not all
+// write. Unknown lines and missing keys in the middle stay what they always were (a hand edit).
+QString settingsDamage(const QString &path, const QString &programVersion)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("読み込めません（%1）").arg(f.errorString());
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return QStringLiteral("読み込めません（%1）").arg(f.errorString());
+    if (bytes.isEmpty())
+        return QStringLiteral("中身が空です");
+    const QString text = DecodeAnsi(bytes);
+    if (bytes.contains('\0') || std::any_of(text.cbegin(), text.cend(), IsEscapedByte))
+        return QStringLiteral("文字でないデータを含んでいます");
+    if (!bytes.endsWith('\n'))
+        return QStringLiteral("最後の行が途中で切れています");
+    QString version;
+    bool haveVersion = false;
+    bool haveLast = false;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!haveVersion && line.startsWith(QLatin1String(kKeys[0].key))) {
+            haveVersion = true;
+            version = line.mid(qsizetype(qstrlen(kKeys[0].key)));
+            if (version.endsWith(QLatin1Char('\r')))
+                version.chop(1);
+        }
+        if (line.startsWith(QLatin1String(std::end(kKeys)[-1].key)))
+            haveLast = true;
+    }
+    if (!haveVersion)
+        return QStringLiteral("nuvver= の行がありません");
+    if (!(version < programVersion) && !haveLast)
+        return QStringLiteral("最後の行(pastwindows=)がなく、途中で切れています");
+    return {};
 }
 
 QString backupPath(const AppContext &ctx)
@@ -348,6 +397,16 @@ QString SettingsFilePath(const AppContext &ctx)
 
 bool LoadSettings(AppContext &ctx, SettingsUpgrade *upgrade)
 {
+    const QString path = SettingsFilePath(ctx);
+    if (QFileInfo::exists(path)) {
+        // Loading a damaged file would put blanks for what it lost, and the next save would
+        // make them the settings and the backup: stop with both files as they are.
+        const QString damage = settingsDamage(path, ctx.ProgramVersion);
+        if (!damage.isEmpty()) {
+            TellDamaged(ctx, kSettingsDamaged, path, damage);
+            ctx.endProgram(kSettingsDamagedStatus);
+        }
+    }
     LoadState state;
     loadSettings(ctx, state);
     if (upgrade) {
@@ -384,9 +443,10 @@ void SaveSettings(AppContext &ctx)
             ctx.prompter.tell(QStringLiteral("環境設定用のファイルが見つかりません。新規に環境設定"
                                              "用ファイルを再作成して処理を継続します。"),
                               Icon::Exclamation, QStringLiteral("NUVの当惑"));
-        } else {
+        } else if (settingsDamage(ini, ctx.ProgramVersion).isEmpty()) {
             // The backup keeps the previous generation; it may hold the password, so it is
-            // owner-only like the settings file.
+            // owner-only like the settings file. Only a file that would load whole replaces
+            // it (not the installation's placeholder, not a file damaged since the load).
             QByteArray bytes;
             AtomicFile backup(old);
             backup.setPrivate(true);

@@ -80,6 +80,21 @@ bool BaseNoteIndex::load(const QString &path)
     return true;
 }
 
+QString BaseNoteIndexDamage(const QString &path)
+{
+    return RecordFileDamage(path, [](qsizetype lineNo, const QStringList &f) -> QString {
+        if (lineNo == 0)
+            return QStringLiteral("中身が空です（1行目のフォーラム名がありません）");
+        if (lineNo == 1)
+            return f.size() == 2 ? QString() : FieldCountProblem(2, f.size());
+        if (f.size() != 4)
+            return FieldCountProblem(4, f.size());
+        if (!IsWholeNumberField(f[0], 0, 999999))
+            return QStringLiteral("ベースノート番号が正しくありません");
+        return {};
+    });
+}
+
 QByteArray BaseNoteIndex::rewrittenBytes() const
 {
     QByteArray out = firstLine + kCrLf;
@@ -106,7 +121,8 @@ void UpdateBaseNoteRow(AppContext &ctx, const QString &code, qint64 note, const 
     e.finish();
 }
 
-BaseNoteIndexEditor::BaseNoteIndexEditor(QString path) : m_path(std::move(path))
+BaseNoteIndexEditor::BaseNoteIndexEditor(QString path)
+    : m_path(std::move(path)), m_damage(BaseNoteIndexDamage(m_path))
 {
     m_exists = m_index.load(m_path);
     for (const BaseNoteRow &r : std::as_const(m_index.rows))
@@ -116,7 +132,7 @@ BaseNoteIndexEditor::BaseNoteIndexEditor(QString path) : m_path(std::move(path))
 void BaseNoteIndexEditor::add(qint64 note, const QString &title, const QString &mark,
                               const QString &creator)
 {
-    if (!m_exists || m_numbers.contains(note))
+    if (!m_exists || !m_damage.isEmpty() || m_numbers.contains(note))
         return;
     const BaseNoteRow row{note, QuotesToSpaces(title), mark, creator};
     m_index.rows.append(row);
@@ -128,7 +144,7 @@ void BaseNoteIndexEditor::add(qint64 note, const QString &title, const QString &
 void BaseNoteIndexEditor::update(qint64 note, const QString &title, const QString &mark,
                                  const QString &creator)
 {
-    if (!m_exists)
+    if (!m_exists || !m_damage.isEmpty())
         return;
     bool found = false;
     for (BaseNoteRow &r : m_index.rows) {
@@ -208,6 +224,21 @@ bool ReadNnnCheck(const QString &path, QList<NnnCheckRow> &rows)
     return true;
 }
 
+QString NnnCheckDamage(const QString &path)
+{
+    return RecordFileDamage(path, [](qsizetype lineNo, const QStringList &f) -> QString {
+        if (lineNo == 0)
+            return {};
+        if (f.size() != 3)
+            return FieldCountProblem(3, f.size());
+        if (!IsWholeNumberField(f[0], 0, 32767))
+            return QStringLiteral("ベースノート番号が正しくありません");
+        if (!IsWholeNumberField(f[1], 0, 32767))
+            return QStringLiteral("レスポンス番号が正しくありません");
+        return {};
+    });
+}
+
 bool WriteNnnCheck(const QString &path, const QList<NnnCheckRow> &rows)
 {
     QStringList lines;
@@ -257,12 +288,21 @@ ResponseChecker::Image &ResponseChecker::image(const QString &code)
     if (!img.loaded) {
         img.exists = ReadNnnCheck(path, img.rows);
         img.loaded = true;
+        if (const QString damage = NnnCheckDamage(path); !damage.isEmpty()) {
+            img.damaged = true;
+            if (m_damagedPath.isEmpty()) {
+                m_damagedPath = path;
+                m_damage = damage;
+            }
+        }
     }
     return img;
 }
 
 void ResponseChecker::store(const QString &path, Image &img)
 {
+    if (img.damaged)
+        return;
     if (m_defer) {
         img.dirty = true;
         return;
@@ -354,7 +394,7 @@ bool ResponseChecker::flush()
 {
     bool ok = true;
     for (auto it = m_images.begin(); it != m_images.end(); ++it) {
-        if (it->dirty) {
+        if (it->dirty && !it->damaged) {
             ok = WriteNnnCheck(it.key(), it->rows) && ok;
             it->dirty = false;
         }

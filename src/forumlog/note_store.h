@@ -42,6 +42,11 @@ public:
     QList<BaseNoteRow> rows;
 };
 
+// Why a B.dat is not as the program writes it, or empty text when it is or is missing: a first
+// line of two fields (the forum's name and its mark), then rows of four fields whose first is a
+// note number.
+QString BaseNoteIndexDamage(const QString &path);
+
 // Appends a row unless B.dat is missing or already has the number.
 void AddBaseNoteRow(AppContext &ctx, const QString &code, qint64 note, const QString &title,
                     const QString &mark, const QString &creator);
@@ -55,9 +60,12 @@ void UpdateBaseNoteRow(AppContext &ctx, const QString &code, qint64 note, const 
 class BaseNoteIndexEditor
 {
 public:
+    // A damaged B.dat (see BaseNoteIndexDamage) is read for its numbers but never written:
+    // add() and update() then change nothing, and damage() says what is wrong.
     explicit BaseNoteIndexEditor(QString path);
 
     bool exists() const { return m_exists; }
+    const QString &damage() const { return m_damage; }
     const QSet<qint64> &numbers() const { return m_numbers; }
     void add(qint64 note, const QString &title, const QString &mark, const QString &creator);
     void update(qint64 note, const QString &title, const QString &mark, const QString &creator);
@@ -67,6 +75,7 @@ private:
     QString m_path;
     bool m_exists = false;
     bool m_rewrite = false;
+    QString m_damage;
     BaseNoteIndex m_index;
     QList<BaseNoteRow> m_appended;
     QSet<qint64> m_numbers;
@@ -92,6 +101,10 @@ struct NnnCheckRow {
 QString NnnCheckPath(const AppContext &ctx, const QString &code);
 bool ReadNnnCheck(const QString &path, QList<NnnCheckRow> &rows);        // false when missing
 bool WriteNnnCheck(const QString &path, const QList<NnnCheckRow> &rows); // through nnncheck.new
+// Why an nnncheck.dat is not as the program writes it, or empty text when it is or is missing:
+// every line three fields, a note number and a response number within what the check keeps
+// (0..32767).
+QString NnnCheckDamage(const QString &path);
 
 // "ok" when the message is to be filed, "ng" when it was filed before. The code "end" only
 // writes the run's cache back and gives empty text.
@@ -114,11 +127,18 @@ public:
     void end();
     bool flush();
 
+    // The first damaged nnncheck.dat a check met (see NnnCheckDamage), and what is wrong with
+    // it; empty when none. The check of such a forum is not to be trusted, and its file is
+    // never written.
+    const QString &damagedPath() const { return m_damagedPath; }
+    const QString &damage() const { return m_damage; }
+
 private:
     struct Image {
         bool loaded = false;
         bool exists = false;
         bool dirty = false;
+        bool damaged = false;
         QList<NnnCheckRow> rows;
     };
     Image &image(const QString &code);
@@ -130,6 +150,8 @@ private:
     bool m_defer;
     QHash<QString, QString> m_pathOf;
     QHash<QString, Image> m_images;
+    QString m_damagedPath;
+    QString m_damage;
 };
 
 } // namespace nuv

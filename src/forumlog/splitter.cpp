@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/helpers.h"
 #include "app/store_updates.h"
 #include "app/titles.h"
@@ -114,19 +115,27 @@ int RegisterLogHeaders(AppContext &ctx, const QString &capturePath, const Header
     QSet<QString> refused; // forums that could not be given a file base
 
     UserIdBatch users(ctx);
+    if (!users.damage().isEmpty())
+        TellDamaged(ctx, kDerivedFileDamaged, UserIdTable::path(ctx), users.damage());
     QSet<std::pair<QString, QString>> pairs;
     for (const UserIdRow &r : users.initialRows())
         pairs.insert({r.id, r.handle});
 
     std::map<QString, std::unique_ptr<BaseNoteIndexEditor>> editors; // by B.dat path
-    QHash<QString, QString> indexPathOf;                             // by code
+    QSet<QString> toldDamaged;           // editors are made anew after a registration: tell once
+    QHash<QString, QString> indexPathOf; // by code
     auto editorFor = [&](const QString &code) -> BaseNoteIndexEditor & {
         auto it = indexPathOf.find(code);
         if (it == indexPathOf.end())
             it = indexPathOf.insert(code, BaseNoteIndex::pathFor(ctx, code));
         auto &slot = editors[*it];
-        if (!slot)
+        if (!slot) {
             slot = std::make_unique<BaseNoteIndexEditor>(*it);
+            if (!slot->damage().isEmpty() && !toldDamaged.contains(*it)) {
+                toldDamaged.insert(*it);
+                TellDamaged(ctx, kDerivedFileDamaged, *it, slot->damage());
+            }
+        }
         return *slot;
     };
 
@@ -307,8 +316,16 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
             declaredBytes = ByteCountOf(h.l4);
             bodyStart = in.position();
             markBefore = ctx.session.ResponseCheck;
-            if (code.isEmpty() ||
-                checker.check(code, note, date, response) == QLatin1String("ng")) {
+            const bool skip =
+                code.isEmpty() || checker.check(code, note, date, response) == QLatin1String("ng");
+            if (!checker.damagedPath().isEmpty()) {
+                // Filed or not cannot be told from damaged marks: file nothing more, and leave
+                // the marks and the capture as they are for a run after the repair.
+                TellDamaged(ctx, kResponseMarksDamaged, checker.damagedPath(), checker.damage());
+                ctx.session.ResponseCheck = {};
+                return false;
+            }
+            if (skip) {
                 writing = false;
             } else {
                 writing = true;

@@ -164,6 +164,7 @@ int runPatrol(const Options &o)
         status = kDone;
         break;
     case PatrolOutcome::NoForumTable:
+    case PatrolOutcome::StoreDamaged:
     case PatrolOutcome::DirectoriesInvalid:
     case PatrolOutcome::PlanNotWritten:
         status = kUnusable;

@@ -3,6 +3,7 @@
 #include "patrol/patrol_plan.h"
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/helpers.h"
 #include "app/message.h"
 #include "app/titles.h"
@@ -28,6 +29,11 @@ public:
     {
         m_path = BaseNoteIndex::pathFor(ctx, m_code);
         m_exists = m_index.load(m_path);
+        if (const QString damage = BaseNoteIndexDamage(m_path); m_exists && !damage.isEmpty()) {
+            // Rewritten from what could be read, the index would lose the rest for good.
+            TellDamaged(ctx, kDerivedFileDamaged, m_path, damage);
+            m_exists = false;
+        }
         if (m_exists) {
             // A row whose number reads as 0 is no base note.
             m_index.rows.removeIf([](const BaseNoteRow &r) { return r.number == 0; });
@@ -63,7 +69,8 @@ public:
             return;
         const QString nnn = NnnCheckPath(m_ctx, m_code);
         QList<NnnCheckRow> rows;
-        if (ReadNnnCheck(nnn, rows)) {
+        // Damaged marks stay as they are: the patrol and the filing tell of them.
+        if (NnnCheckDamage(nnn).isEmpty() && ReadNnnCheck(nnn, rows)) {
             for (NnnCheckRow &r : rows) {
                 if (m_changed.contains(int(LeadingWhole(r.note)))) {
                     r.response = QStringLiteral("0");

@@ -21,11 +21,12 @@ bool delivered(const AppContext &ctx, const QString &copy)
     return !FileExists(JoinPath(ctx.settings.uploadDir, copy));
 }
 
-// Applies `change` to every row of userid.dat; nothing when it is missing.
+// Applies `change` to every row of userid.dat; nothing when it is missing or damaged (rewriting
+// it from what could be read would drop the rest; the filing and the check tell of it).
 void updateUserIds(const AppContext &ctx, const std::function<void(UserIdRow &)> &change)
 {
     UserIdTable table;
-    if (!table.load(ctx))
+    if (!UserIdTableDamage(ctx).isEmpty() || !table.load(ctx))
         return;
     for (UserIdRow &row : table.rows)
         change(row);

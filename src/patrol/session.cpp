@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/helpers.h"
+#include "forumlog/note_store.h"
 #include "patrol/latest_results.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/patrol_plan.h"
@@ -291,11 +293,25 @@ PatrolOutcome RunScheduledPatrol(AppContext &ctx)
         ctx.openForm(Form::forumtoroku);
         return PatrolOutcome::NoForumTable;
     }
+    if (const QString damage = ForumTableDamage(ctx); !damage.isEmpty()) {
+        // A table read past its damage would say that nothing is due.
+        TellDamaged(ctx, kForumTableDamaged, ForumTable::path(ctx), damage);
+        return PatrolOutcome::NoForumTable;
+    }
 
     const DueForums due = CollectDueForums(ctx, 999);
     if (due.isEmpty()) {
         Tell(ctx, kNothingDue);
         return PatrolOutcome::NothingDue;
+    }
+    // What a session fetches for a forum whose response marks are damaged could not be filed
+    // exactly once: no session before they are repaired.
+    for (const QString &item : due.oneStep + due.twoStep) {
+        const QString marks = NnnCheckPath(ctx, ForumCodeOf(item));
+        if (const QString damage = NnnCheckDamage(marks); !damage.isEmpty()) {
+            TellDamaged(ctx, kResponseMarksDamagedNoPatrol, marks, damage);
+            return PatrolOutcome::StoreDamaged;
+        }
     }
 
     QString error;

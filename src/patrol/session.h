@@ -89,7 +89,8 @@ void ShowTerminalStartFailure(AppContext &ctx);
 enum class PatrolOutcome {
     Done,               // the session ran and was processed
     NothingDue,         // no forum due: nothing written, nothing started
-    NoForumTable,       // forum.dat missing: registration offered
+    NoForumTable,       // forum.dat missing (registration offered) or damaged (told)
+    StoreDamaged,       // a due forum's response marks are damaged (told): nothing started
     DirectoriesInvalid, // the directory check failed
     PlanNotWritten,     // an instruction file could not be written: nothing started
     TerminalNotStarted, // the terminal could not be started; the plan files stay

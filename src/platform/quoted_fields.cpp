@@ -1,5 +1,10 @@
 #include "platform/quoted_fields.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
+#include "platform/text_codec.h"
+
 namespace nuv
 {
 
@@ -127,6 +132,55 @@ RecordWriter &RecordWriter::date(const QString &yyyyMmDd)
 {
     m_fields.append(QLatin1Char('#') + yyyyMmDd + QLatin1Char('#'));
     return *this;
+}
+
+QString RecordFileDamage(
+    const QString &path,
+    const std::function<QString(qsizetype lineNo, const QStringList &fields)> &rowProblem)
+{
+    QFile f(path);
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("読み込めません（%1）").arg(f.errorString());
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return QStringLiteral("読み込めません（%1）").arg(f.errorString());
+    if (bytes.isEmpty())
+        return rowProblem(0, {});
+    // Every writer ends each record with its line end and each record with a quoted text, and
+    // an append first puts back a line end that a half-written file lost: a last line without
+    // one is whole only when it ends its last field.
+    if (!bytes.endsWith('\n') && !bytes.endsWith('"'))
+        return QStringLiteral("最後の行が途中で切れています");
+    qsizetype lineNo = 0;
+    QByteArrayView rest(bytes);
+    while (!rest.isEmpty()) {
+        const qsizetype lf = rest.indexOf('\n');
+        QByteArrayView line = lf < 0 ? rest : rest.first(lf);
+        rest = lf < 0 ? QByteArrayView() : rest.sliced(lf + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        ++lineNo;
+        const QString problem = rowProblem(lineNo, SplitFields(DecodeAnsi(line)));
+        if (!problem.isEmpty())
+            return QStringLiteral("%1行目: %2").arg(lineNo).arg(problem);
+    }
+    return {};
+}
+
+QString FieldCountProblem(qsizetype wanted, qsizetype found)
+{
+    return QStringLiteral("項目が%1個あるはずのところ%2個です").arg(wanted).arg(found);
+}
+
+bool IsWholeNumberField(const QString &field, qint64 lo, qint64 hi)
+{
+    static const QRegularExpression re(QStringLiteral("^ *-?[0-9]{1,18} *$"));
+    if (!re.match(field).hasMatch())
+        return false;
+    const qint64 v = LeadingInteger(field);
+    return v >= lo && v <= hi;
 }
 
 qint64 LeadingInteger(QStringView text)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/line_file.h"
 
 // Files of comma-separated fields, read and written with the classic BASIC rules:
@@ -70,6 +72,21 @@ public:
 private:
     QStringList m_fields;
 };
+
+// Why a file of one record per line is not as its writers leave it, or empty text when it is
+// (a missing file is no damage: the callers know what that means). Every line is split into
+// fields and handed to rowProblem (lines count from 1; an empty file is line 0 with no fields),
+// which gives what is wrong with them or empty text; a last line without its line end must end
+// in a closing quote (every record of these files ends in a quoted text). The first fault found
+// is given with its line.
+QString RecordFileDamage(
+    const QString &path,
+    const std::function<QString(qsizetype lineNo, const QStringList &fields)> &rowProblem);
+// What RecordFileDamage's callers say of a line with the wrong number of fields.
+QString FieldCountProblem(qsizetype wanted, qsizetype found);
+// A field that is a whole number as the writers write one (blanks around it allowed) and lies
+// within [lo, hi].
+bool IsWholeNumberField(const QString &field, qint64 lo, qint64 hi);
 
 // Integer text as the classic number parser reads it: blanks skipped, an optional sign, then
 // digits; 0 when there are none.

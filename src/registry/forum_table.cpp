@@ -182,6 +182,22 @@ bool ForumTable::save(const AppContext &ctx, QString *error) const
     return ok;
 }
 
+QString ForumTableDamage(const AppContext &ctx)
+{
+    return RecordFileDamage(
+        ForumTable::path(ctx), [](qsizetype lineNo, const QStringList &f) -> QString {
+            if (lineNo == 0)
+                return {}; // an empty table is what deleting the last forum leaves
+            if (f.size() != 5)
+                return FieldCountProblem(5, f.size());
+            if (f[0].trimmed().isEmpty())
+                return QStringLiteral("フォーラムのコードがありません");
+            if (!isIntegerText(f[2]) && f[2] != QLatin1String("always"))
+                return QStringLiteral("巡回の指定が数でも always でもありません");
+            return {};
+        });
+}
+
 qsizetype ForumTable::indexOf(const QString &code) const
 {
     for (qsizetype i = 0; i < rows.size(); ++i) {

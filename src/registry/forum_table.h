@@ -49,6 +49,11 @@ public:
     QList<ForumEntry> rows;
 };
 
+// Why forum.dat is not as the program writes it, or empty text when it is or is missing: every
+// line must be one row of five fields with a forum code and a schedule code that is a number
+// or "always" (a reader would take anything else for rows that are not there).
+QString ForumTableDamage(const AppContext &ctx);
+
 // The forum list shipped beside the program (frmlist.txt in the program directory): one
 // (code, name) per forum, in file order. False when the file is missing or unreadable.
 bool ReadShippedForumList(const AppContext &ctx, QList<ForumEntry> &forums);

@@ -1,6 +1,7 @@
 #include "registry/user_id_table.h"
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/helpers.h"
 #include "app/titles.h"
 #include "platform/atomic_file.h"
@@ -34,6 +35,32 @@ bool writeRows(const AppContext &ctx, const QList<UserIdRow> &rows, QString *err
 }
 
 const QString kNotFound = QStringLiteral("該当なし");
+
+// A damaged table is told and left as it is: a rewrite from what could be read of it would make
+// its losses final (check --repair rebuilds it from the logs).
+bool refusedAsDamaged(AppContext &ctx)
+{
+    const QString damage = UserIdTableDamage(ctx);
+    if (damage.isEmpty())
+        return false;
+    TellDamaged(ctx, kDerivedFileDamaged, UserIdTable::path(ctx), damage);
+    return true;
+}
+
+void removeRows(AppContext &ctx, const QString &id)
+{
+    UserIdTable t;
+    if (!t.load(ctx))
+        return;
+    const QString wanted = QuotesToSpaces(id);
+    QList<UserIdRow> kept;
+    for (const UserIdRow &r : std::as_const(t.rows)) {
+        if (QuotesToSpaces(r.id) != wanted)
+            kept.append(r);
+    }
+    ctx.dialog.StatusFlag = kept.size() < t.rows.size() ? 0 : 1;
+    writeRows(ctx, kept, nullptr);
+}
 
 } // namespace
 
@@ -88,6 +115,20 @@ bool UserIdTable::load(const AppContext &ctx)
     return true;
 }
 
+QString UserIdTableDamage(const AppContext &ctx)
+{
+    return RecordFileDamage(UserIdTable::path(ctx),
+                            [](qsizetype lineNo, const QStringList &f) -> QString {
+                                if (lineNo == 0)
+                                    return {}; // every ID removed
+                                if (f.size() != 3)
+                                    return FieldCountProblem(3, f.size());
+                                if (f[0].trimmed().isEmpty())
+                                    return QStringLiteral("ユーザーIDがありません");
+                                return {};
+                            });
+}
+
 bool UserIdTable::save(const AppContext &ctx, QString *error) const
 {
     return writeRows(ctx, rows, error);
@@ -95,24 +136,20 @@ bool UserIdTable::save(const AppContext &ctx, QString *error) const
 
 void RemoveUserId(AppContext &ctx, const QString &id)
 {
-    UserIdTable t;
-    if (!t.load(ctx))
+    if (!FileExists(UserIdTable::path(ctx)))
         return;
-    const QString wanted = QuotesToSpaces(id);
-    QList<UserIdRow> kept;
-    for (const UserIdRow &r : std::as_const(t.rows)) {
-        if (QuotesToSpaces(r.id) != wanted)
-            kept.append(r);
+    if (refusedAsDamaged(ctx)) {
+        ctx.dialog.StatusFlag = 1;
+        return;
     }
-    ctx.dialog.StatusFlag = kept.size() < t.rows.size() ? 0 : 1;
-    writeRows(ctx, kept, nullptr);
+    removeRows(ctx, id);
 }
 
 void AddUserId(AppContext &ctx, const QString &id, const QString &handle, const QString &status)
 {
-    if (handle.contains(QLatin1Char('"')))
+    if (handle.contains(QLatin1Char('"')) || refusedAsDamaged(ctx))
         return;
-    RemoveUserId(ctx, id);
+    removeRows(ctx, id);
     AppendRecords(UserIdTable::path(ctx), {UserIdRow{id, handle, status}.recordLine()});
 }
 
@@ -128,6 +165,8 @@ bool SetUserIdStatus(AppContext &ctx, const QString &id, const QString &status)
             Icon::Critical, Buttons::Ok, QStringLiteral("NUVの緊急停止報告"));
         ctx.endProgram();
     }
+    if (refusedAsDamaged(ctx))
+        return false;
     bool already = false;
     for (UserIdRow &r : t.rows) {
         if (r.id == id) {
@@ -155,7 +194,7 @@ QString HandleForIdIn(const QList<UserIdRow> &rows, const QString &text)
     return kNotFound;
 }
 
-UserIdBatch::UserIdBatch(const AppContext &ctx) : m_ctx(ctx)
+UserIdBatch::UserIdBatch(const AppContext &ctx) : m_ctx(ctx), m_damage(UserIdTableDamage(ctx))
 {
     UserIdTable t;
     m_exists = t.load(ctx);
@@ -186,7 +225,8 @@ void UserIdBatch::add(const QString &id, const QString &handle, const QString &s
 
 bool UserIdBatch::finish(QString *error)
 {
-    if (!m_changed)
+    // Rewriting a damaged table from what could be read of it would make its losses final.
+    if (!m_changed || !m_damage.isEmpty())
         return true;
     QList<UserIdRow> rows;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {

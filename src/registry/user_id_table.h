@@ -39,6 +39,12 @@ public:
     QList<UserIdRow> rows;
 };
 
+// Why userid.dat is not as the program writes it, or empty text when it is or is missing: every
+// line one row of three fields with an ID.
+QString UserIdTableDamage(const AppContext &ctx);
+
+// The writers below tell of a damaged userid.dat (see UserIdTableDamage) and leave it as it is.
+
 // Appends (id, handle, status) as the one row of this ID; refuses a handle holding a double
 // quote.
 void AddUserId(AppContext &ctx, const QString &id, const QString &handle, const QString &status);
@@ -58,7 +64,11 @@ QString HandleForIdIn(const QList<UserIdRow> &rows, const QString &text);
 class UserIdBatch
 {
 public:
+    // A damaged userid.dat (see UserIdTableDamage) is read for look-ups but never written:
+    // finish() then writes nothing, and damage() says what is wrong.
     explicit UserIdBatch(const AppContext &ctx);
+
+    const QString &damage() const { return m_damage; }
 
     // The rows read at the start, for the caller's own look-ups.
     const QList<UserIdRow> &initialRows() const { return m_initial; }
@@ -70,6 +80,7 @@ private:
     const AppContext &m_ctx;
     bool m_exists = false;
     bool m_changed = false;
+    QString m_damage;
     QList<UserIdRow> m_initial;
     QList<UserIdRow> m_rows;
     QList<bool> m_alive;

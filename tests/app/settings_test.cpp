@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/settings.h"
 #include "platform/line_file.h"
@@ -308,4 +309,80 @@ TEST(Settings, ScrambleRoundTrips)
     }
     EXPECT_EQ(UnscrambleText(env.ctx, QStringLiteral("abc")), QString());
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+}
+
+// A settings file that is there but not whole stops the load with a message that names it;
+// neither it nor the backup changes, and a later save never makes it the backup.
+TEST(Settings, DamagedFileStopsTheLoadAndBothFilesStay)
+{
+    struct Case {
+        const char *name;
+        QByteArray (*damage)(const QByteArray &whole);
+        const char *cause;
+    } cases[] = {
+        {"garbage", [](const QByteArray &) { return QByteArray("\x81\x7f\xff\xfe garbage\r\n"); },
+         "文字でないデータを含んでいます"},
+        {"block of zeros", [](const QByteArray &w) { return QByteArray(w.size(), '\0'); },
+         "文字でないデータを含んでいます"},
+        {"empty", [](const QByteArray &) { return QByteArray(); }, "中身が空です"},
+        {"cut mid-line", [](const QByteArray &w) { return w.left(w.size() / 2); },
+         "最後の行が途中で切れています"},
+        {"cut at a line end",
+         [](const QByteArray &w) { return w.left(w.indexOf("\r\n", w.size() / 2) + 2); },
+         "最後の行(pastwindows=)がなく、途中で切れています"},
+        {"no version line", [](const QByteArray &w) { return w.mid(w.indexOf("\r\n") + 2); },
+         "nuvver= の行がありません"},
+        {"unreadable", [](const QByteArray &w) { return w; }, // made unreadable below
+         "読み込めません"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool unreadable = QByteArray(c.name) == "unreadable";
+        if (unreadable && ::geteuid() == 0)
+            continue; // the superuser reads every file
+        TestEnv env;
+        writeFresh(env);
+        env.ctx.settings.hndl = QStringLiteral("じゅん");
+        SaveSettings(env.ctx); // a backup of the first generation
+        const QString old = env.programDir() + QStringLiteral("/nuvkirmo.old");
+        const QByteArray backup = ReadAll(old);
+        ASSERT_FALSE(backup.isEmpty());
+        const QByteArray damaged = c.damage(ReadAll(iniPath(env)));
+        WriteAll(iniPath(env), damaged);
+        if (unreadable)
+            ASSERT_TRUE(QFile::setPermissions(iniPath(env), QFileDevice::WriteOwner));
+
+        TestEnv::WindowsOnly other(env);
+        try {
+            LoadSettings(other.ctx);
+            ADD_FAILURE() << "the load went on";
+        } catch (const ProgramEnd &end) {
+            EXPECT_EQ(end.status, 2);
+        }
+        ASSERT_EQ(other.prompter.records.size(), 1);
+        EXPECT_TRUE(other.prompter.records[0].text.startsWith(
+            QStringLiteral("環境設定ファイル ") + iniPath(env) + QStringLiteral(" が壊れている")))
+            << other.prompter.records[0].text.toStdString();
+        EXPECT_TRUE(other.prompter.records[0].text.contains(QString::fromUtf8(c.cause)))
+            << other.prompter.records[0].text.toStdString();
+        EXPECT_EQ(other.prompter.records[0].title, QStringLiteral("NUVの悲鳴"));
+
+        EXPECT_EQ(ReadAll(old), backup);
+        if (!unreadable)
+            EXPECT_EQ(ReadAll(iniPath(env)), damaged);
+
+        // A save over the damaged file (by the run that loaded it before the damage) either
+        // refuses, when the file shows no version, or writes the settings it holds; the
+        // damaged file never becomes the backup.
+        try {
+            SaveSettings(env.ctx);
+        } catch (const ProgramEnd &) {
+        }
+        EXPECT_EQ(ReadAll(old), backup);
+        if (unreadable) {
+            ASSERT_TRUE(QFile::setPermissions(iniPath(env),
+                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            EXPECT_EQ(ReadAll(iniPath(env)), damaged);
+        }
+    }
 }

@@ -564,3 +564,45 @@ TEST(SplitForumLog, ALastMessageEndingTheCaptureIsFiledWhenItsByteCountShowsItWh
             EXPECT_FALSE(QFile::exists(marks)) << what;
     }
 }
+
+// A damaged note index, user-ID table or set of response marks is told and never rewritten
+// from what could be read of it; with damaged marks nothing is filed, as which responses are
+// new cannot be known.
+TEST(SplitForumLog, DamagedStoreFilesAreToldAndLeftAsTheyAre)
+{
+    struct Case {
+        const char *file;
+        QByteArray bytes;
+        bool filed; // the capture still goes into the monthly logs
+        const char *told;
+    } cases[] = {
+        {"CHAT.dat", QByteArray(), true, "が壊れています: 中身が空です"},
+        {"CHAT.dat", "\"パソコン通信談話室\",\"basemakeok\"\r\n12,\" 春", true,
+         "が壊れています: 最後の行が途中で切れています"},
+        {"userid.dat", "\"net00001\",\"ネット\",\"none\"\r\ngarbage\r\n", true,
+         "が壊れています: 2行目: 項目が3個あるはずのところ1個です"},
+        {"CHAT/nnncheck.dat", "\" 12\",\" 99999\",\"01/01/90\"\r\n", false,
+         "が壊れているため、どのレスポンスを保存済みか判断できません: 1行目: "
+         "レスポンス番号が正しくありません"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        TestEnv env;
+        SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log")));
+        ASSERT_EQ(env.ctx.dialog.StatusFlag, 0);
+        const QString damaged = prog(env, QString::fromLatin1(c.file));
+        WriteAll(damaged, c.bytes);
+        const QMap<QString, QByteArray> before = snapshot(env.programDir());
+        env.prompter.clear();
+
+        SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log")));
+        EXPECT_EQ(env.ctx.dialog.StatusFlag, c.filed ? 0 : 1);
+        ASSERT_FALSE(env.prompter.records.isEmpty());
+        EXPECT_EQ(env.prompter.records[0].text.left(damaged.size()), damaged);
+        EXPECT_TRUE(env.prompter.records[0].text.contains(QString::fromUtf8(c.told)))
+            << env.prompter.records[0].text.toStdString();
+        EXPECT_EQ(ReadAll(damaged), c.bytes);
+        if (!c.filed)
+            EXPECT_EQ(snapshot(env.programDir()), before);
+    }
+}

@@ -160,3 +160,35 @@ TEST(IndexCapture, GarbledTextNeverBecomesAForumOrAnOption)
     EXPECT_EQ(ReadAll(env.ctx.settings.uploadDir + QStringLiteral("/nuvforum.txt")),
               QByteArray(" -s  12  -e  12  -n ZATU,ZATU.log\r\nbye\r\n"));
 }
+
+// A listing over a damaged note index or damaged response marks leaves both as they are; the
+// index is told of.
+TEST(IndexCapture, DamagedIndexAndMarksAreLeftAsTheyAre)
+{
+    TestEnv env;
+    const QString capture = env.ctx.settings.logDir + QStringLiteral("/ZATU.ini");
+    WriteAll(capture,
+             AnsiLines(listing({QStringLiteral("12/12   3 net00001  0 最初の話題")}, true)));
+    ProcessIndexCapture(env.ctx, capture);
+    const QString bdat = BaseNoteIndex::pathFor(env.ctx, QStringLiteral("ZATU"));
+    const QString marks = env.programDir() + QStringLiteral("/ZATU/nnncheck.dat");
+
+    const QByteArray cut = ReadAll(bdat).chopped(3);
+    WriteAll(bdat, cut);
+    env.prompter.clear();
+    WriteAll(capture, AnsiLines(listing({QStringLiteral("12/12   3 net00001  0 改題")}, true)));
+    ProcessIndexCapture(env.ctx, capture);
+    EXPECT_EQ(ReadAll(bdat), cut);
+    ASSERT_EQ(env.prompter.records.size(), 1);
+    EXPECT_TRUE(env.prompter.records[0].text.startsWith(
+        bdat + QStringLiteral(" が壊れています: 最後の行が途中で切れています。")));
+
+    // A whole index with a new title, over marks that are not whole: the marks stay.
+    WriteAll(bdat, Ansi(QStringLiteral("\"雑談の部屋\",\"basemakeok\"\r\n"
+                                       "3,\"最初の話題\",\"none\",\"net00001\"\r\n")));
+    const QByteArray badMarks("\" 3\",\" 7\"\r\n");
+    WriteAll(marks, badMarks);
+    ProcessIndexCapture(env.ctx, capture);
+    EXPECT_EQ(ReadLines(bdat).value(1), QStringLiteral("3,\"改題\",\"none\",\"net00001\""));
+    EXPECT_EQ(ReadAll(marks), badMarks);
+}

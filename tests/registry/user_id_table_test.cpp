@@ -169,3 +169,44 @@ TEST(UserIdDialogs, ChooseDeleteAndAdd)
     ASSERT_EQ(empty.prompter.records.size(), 1);
     EXPECT_EQ(empty.prompter.records[0].title, QStringLiteral("NUVからの言訳"));
 }
+
+// Every writer tells of a damaged table and leaves it as it is; the batch of a filing reads it
+// but writes nothing.
+TEST(UserIdTable, DamagedTableIsToldAndNeverRewritten)
+{
+    const QByteArray damaged = Ansi(QStringLiteral("\"net00001\",\"さくら\",\"nosend\"\r\n"
+                                                   "\"net00002\",\"たろ"));
+    const std::pair<const char *, void (*)(AppContext &)> writers[] = {
+        {"add",
+         [](AppContext &c) {
+             AddUserId(c, QStringLiteral("net00003"), QStringLiteral("花"), QStringLiteral("none"));
+         }},
+        {"remove", [](AppContext &c) { RemoveUserId(c, QStringLiteral("net00001")); }},
+        {"status",
+         [](AppContext &c) {
+             EXPECT_FALSE(SetUserIdStatus(c, QStringLiteral("net00001"), QStringLiteral("nosend")));
+         }},
+        {"batch",
+         [](AppContext &c) {
+             UserIdBatch batch(c);
+             EXPECT_EQ(batch.damage(), QStringLiteral("最後の行が途中で切れています"));
+             batch.add(QStringLiteral("net00004"), QStringLiteral("月"), QStringLiteral("none"));
+             EXPECT_TRUE(batch.finish());
+         }},
+    };
+    for (const auto &[name, write] : writers) {
+        SCOPED_TRACE(name);
+        TestEnv env;
+        WriteAll(useridPath(env), damaged);
+        write(env.ctx);
+        EXPECT_EQ(ReadAll(useridPath(env)), damaged);
+        if (QByteArray(name) != "batch") {
+            ASSERT_EQ(env.prompter.records.size(), 1);
+            EXPECT_EQ(env.prompter.records[0].text,
+                      useridPath(env) +
+                          QStringLiteral(" が壊れています: 最後の行が途中で切れています。\r\n"
+                                         "このファイルは書き換えずに処理を続けます。"
+                                         "nuvkirmo check --repair でログから作り直してください。"));
+        }
+    }
+}

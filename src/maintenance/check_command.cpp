@@ -8,10 +8,11 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/headless_command.h"
 #include "app/helpers.h"
 #include "app/settings.h"
-#include "app/writer_lock.h"
 #include "app/titles.h"
+#include "app/writer_lock.h"
 #include "maintenance/store_check.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -35,12 +36,7 @@ int usage(const QString &why)
 
 int RunCheckCommand(int argc, char **argv)
 {
-    static int appArgc = 1;
-    static char appName[] = "nuvkirmo";
-    static char *appArgv[] = {appName, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(appArgc, appArgv);
+    const auto app = EnsureCoreApplication();
 
     QCommandLineParser parser;
     const QCommandLineOption repair(QStringLiteral("repair"));
@@ -55,17 +51,8 @@ int RunCheckCommand(int argc, char **argv)
     Clock clock;
     AppContext ctx(prompter, clock);
     ctx.WindowsDir = WindowsDirectory();
-    try {
-        if (!LoadSettings(ctx) || !DirExists(ctx.settings.programDir)) {
-            prompter.tell(SettingsFilePath(ctx) +
-                              QStringLiteral(" がないか、プログラムディレクトリーが"
-                                             "ありません。"),
-                          Icon::Exclamation, kTitleScream);
-            return kBadUsage;
-        }
-    } catch (const ProgramEnd &) {
+    if (!LoadCommandSettings(ctx))
         return kBadUsage;
-    }
 
     // A repair is the program directory's only writer, from the findings it mends to its last
     // file: a filing between the two would be repaired against a store that has moved on.

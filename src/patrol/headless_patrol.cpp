@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/headless_command.h"
 #include "app/helpers.h"
 #include "app/settings.h"
 #include "app/titles.h"
@@ -196,13 +197,8 @@ int RunHeadlessPatrol(int argc, char **argv)
         usage();
         return kUnusable;
     }
-    // The wait runs an event loop; give it an application object when the caller has none.
-    static int appArgc = 1;
-    static char appName[] = "nuvkirmo";
-    static char *appArgv[] = {appName, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(appArgc, appArgv);
+    // The wait runs an event loop.
+    const auto app = EnsureCoreApplication();
     try {
         return runPatrol(o);
     } catch (const ProgramEnd &) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/headless_command.h"
 #include "app/helpers.h"
 #include "app/settings.h"
 #include "app/titles.h"
@@ -54,12 +55,7 @@ void writeFields(const QStringList &fields)
 
 int RunSearchCommand(int argc, char **argv)
 {
-    static int appArgc = 1;
-    static char appName[] = "nuvkirmo";
-    static char *appArgv[] = {appName, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(appArgc, appArgv);
+    const auto app = EnsureCoreApplication();
 
     const QStringList args = CommandArguments(argc, argv, QStringLiteral("search"));
 
@@ -103,17 +99,8 @@ int RunSearchCommand(int argc, char **argv)
     Clock clock;
     AppContext ctx(prompter, clock);
     ctx.WindowsDir = WindowsDirectory();
-    try {
-        if (!LoadSettings(ctx) || !DirExists(ctx.settings.programDir)) {
-            prompter.tell(SettingsFilePath(ctx) +
-                              QStringLiteral(" がないか、プログラムディレクトリーが"
-                                             "ありません。"),
-                          Icon::Exclamation, kTitleScream);
-            return kBadUsage;
-        }
-    } catch (const ProgramEnd &) {
+    if (!LoadCommandSettings(ctx))
         return kBadUsage;
-    }
 
     SearchIndex index(ctx.settings.programDir);
     if (parser.isSet(rebuild)) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 
@@ -322,6 +323,8 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
                 // Filed or not cannot be told from damaged marks: file nothing more, and leave
                 // the marks and the capture as they are for a run after the repair.
                 TellDamaged(ctx, kResponseMarksDamaged, checker.damagedPath(), checker.damage());
+                // Inside a filing step, what this capture filed before goes back with the step.
+                FileJournal::noteFailure(checker.damagedPath(), EBADMSG);
                 ctx.session.ResponseCheck = {};
                 return false;
             }

@@ -24,6 +24,7 @@ inline const Message kLatestForumLogMissing{
 // A filing step could not be written: the cause, the file and what became of the step follow.
 inline const QString kFilingFailed = QStringLiteral("取得したログを保存できませんでした。");
 inline const QString kDiskFull = QStringLiteral("ディスクの空き容量が足りません。");
+inline const QString kStoreFileDamaged = QStringLiteral("保存先のファイルが壊れています。");
 inline const QString kFilingKeptForNextRun =
     QStringLiteral("この整理は元に戻しました。取得ログはそのまま残し、次回の起動時に整理します。");
 inline const QString kFilingNotRolledBack =

@@ -61,8 +61,12 @@ namespace
 QString filingFailureText(const FileJournal::Failure &f)
 {
     QString text = kFilingFailed;
-    text += f.error == ENOSPC || f.error == EDQUOT ? kDiskFull
-                                                   : QString::fromLocal8Bit(std::strerror(f.error));
+    if (f.error == ENOSPC || f.error == EDQUOT)
+        text += kDiskFull;
+    else if (f.error == EBADMSG) // a store file that the filing cannot trust (told before)
+        text += kStoreFileDamaged;
+    else
+        text += QString::fromLocal8Bit(std::strerror(f.error));
     text += QStringLiteral("\r\n") + f.path + QStringLiteral("\r\n");
     text += f.rolledBack ? kFilingKeptForNextRun : kFilingNotRolledBack;
     return text;

@@ -42,24 +42,25 @@ inline const Message kForumTableDamaged{
     QStringLiteral("フォーラム情報 %1 が壊れているため巡回できません: %2。\r\n"
                    "ファイルはそのままにしてあります。内容を確かめてください。"),
     Icon::Critical, kTitleScream};
+// What the user does about a damaged file derived from the logs.
+inline const QString kRepairFromLogs =
+    QStringLiteral("nuvkirmo check --repair でログから作り直してください。");
 // A note index or the user-ID table: the work goes on and leaves the file as it is.
 inline const Message kDerivedFileDamaged{
     QStringLiteral("%1 が壊れています: %2。\r\n"
-                   "このファイルは書き換えずに処理を続けます。"
-                   "nuvkirmo check --repair でログから作り直してください。"),
+                   "このファイルは書き換えずに処理を続けます。") +
+        kRepairFromLogs,
     Icon::Exclamation, kTitleWarning};
 // The response marks: which responses are filed cannot be known, so nothing is filed.
+inline const QString kResponseMarksUnknown =
+    QStringLiteral("%1 が壊れているため、どのレスポンスを保存済みか判断できません: %2。\r\n");
 inline const Message kResponseMarksDamaged{
-    QStringLiteral("%1 が壊れているため、どのレスポンスを保存済みか判断できません: %2。\r\n"
-                   "取得ログはそのまま残します。"
-                   "nuvkirmo check --repair でログから作り直してください。"),
+    kResponseMarksUnknown + QStringLiteral("取得ログはそのまま残します。") + kRepairFromLogs,
     Icon::Critical, kTitleScream};
 // The same before a patrol: no session starts.
 inline const Message kResponseMarksDamagedNoPatrol{
-    QStringLiteral("%1 が壊れているため、どのレスポンスを保存済みか判断できません: %2。\r\n"
-                   "巡回を中止します。"
-                   "nuvkirmo check --repair でログから作り直してください。"),
-    Icon::Critical, kTitleScream};
+    kResponseMarksUnknown + QStringLiteral("巡回を中止します。") + kRepairFromLogs, Icon::Critical,
+    kTitleScream};
 
 // Shows one of the messages above for a file.
 inline void TellDamaged(AppContext &ctx, const Message &m, const QString &path,

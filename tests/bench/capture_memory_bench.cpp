@@ -5,7 +5,7 @@
 // The generator streams a synthetic capture of NUV_BENCH_CAPTURE_MB megabytes (default 1024)
 // into NUV_BENCH_DIR (default: the system's temporary directory); it takes about three times
 // that much disk while it runs (capture, store, latest copy) and removes everything at the end.
-// The figure is the process's peak resident set (getrusage ru_maxrss), which includes the
+// The figure is the process's peak resident set (VmHWM), which includes the
 // mapped capture's pages; the generator itself holds about a megabyte.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUV_BUILD_BENCH=ON
@@ -20,8 +20,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include "app/app_context.h"
 #include "forumlog/splitter.h"
@@ -39,13 +37,6 @@ constexpr int kResponsesPerNote = 499;
 constexpr int kAuthors = 10000;
 
 using bench::Ansi;
-
-qint64 PeakRssBytes()
-{
-    struct rusage u = {};
-    getrusage(RUSAGE_SELF, &u);
-    return qint64(u.ru_maxrss) * 1024; // kilobytes on Linux
-}
 
 // Writes a capture of about `megabytes` MB, a megabyte at a time; gives its size.
 qint64 writeCapture(const QString &path, qint64 megabytes)
@@ -105,7 +96,7 @@ void BM_FileLargeCapture(benchmark::State &state)
     QDir().mkpath(prog);
     const QString capture = nuv::JoinPath(logDir, QStringLiteral("chat.log"));
     const qint64 captureBytes = writeCapture(capture, megabytes);
-    const qint64 beforeFiling = PeakRssBytes();
+    const qint64 beforeFiling = bench::PeakRss();
 
     double seconds = 0;
     bool filed = false;
@@ -128,7 +119,7 @@ void BM_FileLargeCapture(benchmark::State &state)
     }
     if (!filed)
         state.SkipWithError("the capture was not filed");
-    const qint64 peak = PeakRssBytes();
+    const qint64 peak = bench::PeakRss();
     state.counters["capture_MB"] = captureBytes / 1e6;
     state.counters["filing_s"] = seconds;
     state.counters["peak_before_filing_MB"] = beforeFiling / 1e6;

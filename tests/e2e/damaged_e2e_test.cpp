@@ -22,33 +22,6 @@ using nuv::test::ReadAll;
 using nuv::test::S;
 using nuv::test::WriteAll;
 
-struct CommandRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-CommandRun RunNuvkirmo(const Demo &demo, const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WINDIR"), demo.windows());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(NUV_BINARY_DIR "/src/nuvkirmo"), args);
-    CommandRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "nuvkirmo did not end";
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out =
-        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 QSet<QByteArray> LineSet(const QByteArray &bytes)
 {
     const QList<QByteArray> lines = bytes.split('\n');
@@ -109,16 +82,16 @@ TEST(StoreCheck, FindsEachKindOfDamageAndRepairRebuildsFromTheLogs)
     ASSERT_TRUE(demo.ok());
     const PatrolRun patrol = demo.patrol();
     ASSERT_EQ(patrol.exitCode, 0) << patrol.err.join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(RunNuvkirmo(demo, {S("search"), S("--rebuild")}).exitCode, 0);
+    ASSERT_EQ(demo.run({S("search"), S("--rebuild")}).exitCode, 0);
 
     // The files the patrol made are narrowed once (the only findings of a fresh store), then
     // the store is clean.
-    CommandRun first = RunNuvkirmo(demo, {S("check"), S("--repair")});
+    CommandRun first = demo.run({S("check"), S("--repair")});
     ASSERT_EQ(first.exitCode, 0) << first.out.join(QLatin1Char('\n')).toStdString();
     for (qsizetype i = 0; i + 1 < first.out.size(); i += 2)
         EXPECT_TRUE(first.out[i].contains(S("所有者以外にも開かれています")))
             << first.out[i].toStdString();
-    CommandRun clean = RunNuvkirmo(demo, {S("check")});
+    CommandRun clean = demo.run({S("check")});
     EXPECT_EQ(clean.exitCode, 0);
     EXPECT_EQ(clean.out, QStringList{S("問題はありません")});
 
@@ -144,7 +117,7 @@ TEST(StoreCheck, FindsEachKindOfDamageAndRepairRebuildsFromTheLogs)
     ASSERT_TRUE(
         QFile::setPermissions(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
 
-    const CommandRun found = RunNuvkirmo(demo, {S("check")});
+    const CommandRun found = demo.run({S("check")});
     EXPECT_EQ(found.exitCode, 1);
     const QString all = found.out.join(QLatin1Char('\n'));
     for (const QString &line : {
@@ -159,12 +132,12 @@ TEST(StoreCheck, FindsEachKindOfDamageAndRepairRebuildsFromTheLogs)
     EXPECT_EQ(found.out.value(found.out.size() - 1).left(7), S("問題 6 件（"));
 
     // A monthly log is the source: the repair leaves it to the user.
-    const CommandRun partly = RunNuvkirmo(demo, {S("check"), S("--repair")});
+    const CommandRun partly = demo.run({S("check"), S("--repair")});
     EXPECT_EQ(partly.exitCode, 1);
     EXPECT_EQ(partly.out.value(partly.out.size() - 1), S("問題 6 件、修復 5 件、残り 1 件"));
     WriteAll(log, logBytes);
 
-    const CommandRun after = RunNuvkirmo(demo, {S("check")});
+    const CommandRun after = demo.run({S("check")});
     EXPECT_EQ(after.exitCode, 0) << after.out.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ReadAll(index), indexBytes);
     EXPECT_EQ(ReadAll(marks), marksBytes);

@@ -109,6 +109,28 @@ PatrolRun Demo::finish(QProcess &p, double timeoutSeconds)
     return run;
 }
 
+CommandRun Demo::run(const QStringList &arguments) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WINDIR"), windows());
+    p.setProcessEnvironment(env);
+    p.start(kNuvkirmo, arguments);
+    CommandRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "nuvkirmo " << arguments.join(QLatin1Char(' ')).toStdString()
+                      << " did not end";
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out =
+        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 QString Demo::setting(const QString &key) const
 {
     const QString prefix = key + QLatin1Char('=');

@@ -28,6 +28,13 @@ struct PatrolRun {
     QStringList err; // standard error, line by line
 };
 
+// What one run of another command of `nuvkirmo` (search, check) gave back.
+struct CommandRun {
+    int exitCode = -1;
+    QStringList out; // standard output, line by line, without empty lines
+    QString err;     // standard error as it came
+};
+
 // A complete demo laid out by scripts/make_demo.sh in a temporary directory: Windows directory,
 // program directory with forums due, terminal directory with the stand-in, the working
 // directories and a fresh copy of the demo service.
@@ -62,6 +69,8 @@ public:
                                           const QStringList &arguments = {},
                                           double timeoutSeconds = 60) const;
     static PatrolRun finish(QProcess &process, double timeoutSeconds = 60);
+    // Runs `nuvkirmo ARGS` on the demo's Windows directory and waits for it.
+    CommandRun run(const QStringList &arguments) const;
 
     // A key of nuvkirmo.ini, read and set as the text file holds it.
     QString setting(const QString &key) const;

@@ -12,8 +12,6 @@
 
 #include <functional>
 
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
 
 #include "e2e/demo_context.h"
@@ -30,35 +28,13 @@ namespace
 
 using nuv::test::Click;
 using nuv::test::Find;
+using nuv::test::GarblePostingsPage;
 using nuv::test::S;
 using nuv::test::WhenModal;
 
-struct SearchRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-SearchRun Search(const Demo &demo, const QStringList &args)
+CommandRun Search(const Demo &demo, const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WINDIR"), demo.windows());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(NUV_BINARY_DIR "/src/nuvkirmo"),
-            QStringList{QStringLiteral("search")} + args);
-    SearchRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "nuvkirmo search did not end";
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out =
-        QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return demo.run(QStringList{QStringLiteral("search")} + args);
 }
 
 // The hits the index holds for a word, without bringing the index up to date first.
@@ -80,7 +56,7 @@ TEST(SearchE2e, APatrolFilesIntoTheIndexAndTheCommandLineFindsIt)
 {
     Demo demo;
     ASSERT_TRUE(demo.ok());
-    const SearchRun built = Search(demo, {QStringLiteral("--rebuild")});
+    const CommandRun built = Search(demo, {QStringLiteral("--rebuild")});
     ASSERT_EQ(built.exitCode, 0) << built.err.toStdString();
     EXPECT_TRUE(IndexedHits(demo, S("栗ご飯")).isEmpty());
     EXPECT_EQ(Search(demo, {S("栗ご飯")}).exitCode, 1);
@@ -92,7 +68,7 @@ TEST(SearchE2e, APatrolFilesIntoTheIndexAndTheCommandLineFindsIt)
     ASSERT_EQ(hits.size(), 1);
     EXPECT_TRUE(hits.first().startsWith(demo.program(QStringLiteral("ryori/%"))));
 
-    const SearchRun found =
+    const CommandRun found =
         Search(demo, {S("栗ご飯"), QStringLiteral("--kind"), QStringLiteral("forum"),
                       QStringLiteral("--forum"), QStringLiteral("ryori")});
     ASSERT_EQ(found.exitCode, 0) << found.err.toStdString();
@@ -125,31 +101,13 @@ TEST(SearchE2e, ADamagedPageOfTheIndexIsMendedByTheSearchThatMeetsIt)
     ASSERT_EQ(Search(demo, {QStringLiteral("--rebuild")}).exitCode, 0);
 
     // Garbage over the first page of the postings: the file still opens and follows the store.
-    const QString file = SearchIndexPath(demo.program());
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT rootpage,(SELECT page_size FROM pragma_page_size) FROM "
-                       "sqlite_master WHERE name='postings'",
-                       -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    const qint64 page = sqlite3_column_int64(st, 0);
-    const qint64 pageSize = sqlite3_column_int64(st, 1);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((page - 1) * pageSize));
-        f.write(QByteArray(pageSize, '\x5a'));
-    }
+    ASSERT_TRUE(GarblePostingsPage(SearchIndexPath(demo.program())));
 
-    const SearchRun mended = Search(demo, {S("栗ご飯")});
+    const CommandRun mended = Search(demo, {S("栗ご飯")});
     EXPECT_EQ(mended.exitCode, 0) << mended.err.toStdString();
     EXPECT_EQ(mended.out.size(), 1);
     EXPECT_TRUE(mended.err.contains(kIndexRebuiltText)) << mended.err.toStdString();
-    const SearchRun again = Search(demo, {S("栗ご飯")});
+    const CommandRun again = Search(demo, {S("栗ご飯")});
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.out, mended.out);
     EXPECT_TRUE(again.err.isEmpty()) << again.err.toStdString();

@@ -428,25 +428,7 @@ TEST_F(SearchTest, DamageMetWhileAnsweringRebuildsTheIndexAndAnswers)
     // The index opens and follows the store, but the page of the postings holds garbage.
     const QString file = SearchIndexPath(store.P);
     index.close();
-    auto damage = [&] {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT rootpage,(SELECT page_size FROM pragma_page_size) FROM "
-                           "sqlite_master WHERE name='postings'",
-                           -1, &st, nullptr);
-        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        const qint64 page = sqlite3_column_int64(st, 0);
-        const qint64 pageSize = sqlite3_column_int64(st, 1);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        ASSERT_GT(page, 1);
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek((page - 1) * pageSize));
-        f.write(QByteArray(pageSize, '\x5a'));
-    };
+    auto damage = [&] { ASSERT_TRUE(test::GarblePostingsPage(file)); };
     const QSet<QString> photos = Set(L({"TRIP 2", "COOK 1/1"}));
 
     // A word search: the index is built anew with the usual message, and the query answered.

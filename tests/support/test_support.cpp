@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "platform/line_file.h"
 #include "platform/text_codec.h"
 
@@ -66,6 +68,30 @@ QByteArray AnsiLines(const QStringList &lines)
 QString DataPath(const QString &name)
 {
     return QStringLiteral(NUV_TEST_DATA_DIR "/") + name;
+}
+
+bool GarblePostingsPage(const QString &indexFile)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(indexFile).constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage,(SELECT page_size FROM pragma_page_size) FROM "
+                       "sqlite_master WHERE name='postings'",
+                       -1, &st, nullptr);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    const qint64 page = found ? sqlite3_column_int64(st, 0) : 0;
+    const qint64 pageSize = found ? sqlite3_column_int64(st, 1) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (page <= 1 || pageSize <= 0)
+        return false;
+    QFile f(indexFile);
+    return f.open(QIODevice::ReadWrite) && f.seek((page - 1) * pageSize) &&
+           f.write(QByteArray(pageSize, '\x5a')) == pageSize;
 }
 
 } // namespace nuv::test

@@ -88,4 +88,8 @@ QByteArray AnsiLines(const QStringList &lines);
 // A file of tests/data.
 QString DataPath(const QString &name);
 
+// Writes garbage over the root page of the search index's postings: the file still opens and
+// follows the store, but a word search meets the damage. False when the page cannot be found.
+bool GarblePostingsPage(const QString &indexFile);
+
 } // namespace nuv::test

@@ -8,6 +8,7 @@
 
 #include "app/app_settings.h"
 #include "app/forms.h"
+#include "app/forum_ref.h"
 #include "app/log_view.h"
 #include "app/mail_list.h"
 #include "app/session_result.h"
@@ -36,8 +37,14 @@ struct DialogValues {
     std::array<QString, 5> DialogArgs; // slots 1..4 are used; 0 stays empty
     int DialogArgCount = 0;
     QString DialogText;
+    // The forum the reader and the composers work in (set from the forum choice).
     QString CurrentForumCode;
     QString CurrentForumName;
+    void setCurrentForum(const ForumRef &forum)
+    {
+        CurrentForumCode = forum.code;
+        CurrentForumName = forum.name;
+    }
     int ComposeMode = 0; // -1 while a base note is being composed
 };
 
@@ -114,8 +121,13 @@ struct AppContext {
     // The forms of this run; none until the desktop program or a test installs its own.
     Forms &forms() const { return m_forms ? *m_forms : m_noForms; }
     void setForms(Forms *forms) { m_forms = forms; }
-    // Opens a form and returns when it has closed.
-    void openForm(Form form) { forms().open(*this, form); }
+    // Opens a form that takes and gives no values and returns when it has closed. A form with
+    // values is opened with OpenForm<F> below.
+    void openForm(Form form)
+    {
+        FormCall call;
+        forms().open(*this, form, call);
+    }
     bool hasForm(Form form) const { return forms().has(form); }
 
     // Ends the program by its own rules.
@@ -125,5 +137,20 @@ private:
     Forms *m_forms = nullptr;
     mutable NoForms m_noForms;
 };
+
+// Opens form F with its input and returns its result when it has closed: nothing when it was
+// closed without one or the program does not have the form.
+template <Form F>
+std::optional<typename FormIo<F>::Result> OpenForm(AppContext &ctx,
+                                                   typename FormIo<F>::Input input = {})
+{
+    if (!ctx.hasForm(F))
+        return std::nullopt;
+    FormCall call{std::move(input), {}};
+    ctx.forms().open(ctx, F, call);
+    if (auto *result = std::any_cast<typename FormIo<F>::Result>(&call.result))
+        return std::move(*result);
+    return std::nullopt;
+}
 
 } // namespace nuv

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <any>
 #include <optional>
 
 namespace nuv
@@ -11,7 +12,8 @@ namespace nuv
 struct AppContext;
 
 // Every form of the program, named as the form is named. A form is opened through the one
-// Forms interface below; its results come back in the context's shared values.
+// Forms interface below: one that takes or gives values through OpenForm<F> (app_context.h) with
+// the types of its FormIo, any other through ctx.openForm(form).
 // clang-format off
 #define NUV_FORMS(X)                                                                               \
     /* directories and installation */                                                             \
@@ -54,15 +56,57 @@ std::optional<Form> FormNamed(const QString &name);
 // Every form, in the order of the list above.
 const QList<Form> &AllForms();
 
+// What a form takes and what it gives back. A form that takes or gives values declares the
+// types beside its core class, for example
+//
+//     template <> struct FormIo<Form::scheduleshow> {
+//         using Input = QDate;   // the latest day that may be chosen
+//         using Result = QDate;  // the day chosen
+//         static Input standalone(AppContext &ctx);  // what `nuvkirmo --open` hands it
+//     };
+//
+// Only the declared forms have one, so a caller that opens a form with OpenForm<F> without its
+// declaration in view does not compile. `standalone` is optional (without it the form gets a
+// default Input).
+template <Form F> struct FormIo;
+
+// The Input of a form that takes nothing, and the Result of one that only tells whether the user
+// went on (a result) or cancelled (none).
+struct NoInput {
+};
+struct Done {
+};
+
+// One opening of a form, as the Forms implementations see it: the caller's input (empty when the
+// form is opened by itself, e.g. by `nuvkirmo --open`) and the form's result (empty when it was
+// closed without one, or is not there).
+struct FormCall {
+    std::any input;
+    std::any result;
+};
+
+// The input a form is opened with: the caller's, else (opened by itself) its standalone input,
+// else the default.
+template <Form F> typename FormIo<F>::Input InputOf(AppContext &ctx, const FormCall &call)
+{
+    using Io = FormIo<F>;
+    if (const auto *input = std::any_cast<typename Io::Input>(&call.input))
+        return *input;
+    if constexpr (requires { Io::standalone(ctx); })
+        return Io::standalone(ctx);
+    else
+        return {};
+}
+
 // Opens forms. The desktop program opens dialogs from its form table; the headless commands
 // answer on the console; tests record what was opened and play scripted results.
 class Forms
 {
 public:
     virtual ~Forms() = default;
-    // Opens the form and returns when it has closed; its results are in ctx's shared values.
-    // A form this implementation does not have is not opened.
-    virtual void open(AppContext &ctx, Form form) = 0;
+    // Opens the form and returns when it has closed; its result is in call.result. A form this
+    // implementation does not have is not opened.
+    virtual void open(AppContext &ctx, Form form, FormCall &call) = 0;
     // True when open() shows the form (menu entries of missing forms stay disabled).
     virtual bool has(Form form) const = 0;
     // The help viewer: the topic of a context number (0: the contents), and closing it when the
@@ -75,7 +119,7 @@ public:
 class NoForms : public Forms
 {
 public:
-    void open(AppContext &, Form) override {}
+    void open(AppContext &, Form, FormCall &) override {}
     bool has(Form) const override { return false; }
 };
 

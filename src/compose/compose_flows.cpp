@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "compose/composer.h"
+#include "registry/forum_choice.h"
 
 namespace nuv
 {
@@ -10,11 +11,11 @@ void ComposeBaseNotes(AppContext &ctx)
 {
     for (;;) {
         ctx.dialog.ComposeMode = -1;
-        ctx.dialog.StatusFlag = 0;
-        ctx.openForm(Form::FRMSET);
         // A forum choice that cannot be shown counts as cancelled, never as an endless loop.
-        if (ctx.dialog.StatusFlag == 1 || !ctx.hasForm(Form::FRMSET))
+        const std::optional<ForumRef> forum = OpenForm<Form::FRMSET>(ctx);
+        if (!forum)
             break;
+        ctx.dialog.setCurrentForum(*forum);
         ctx.openForm(Form::basemake);
     }
     ctx.dialog.ComposeMode = 0;
@@ -26,12 +27,11 @@ void ComposeResponses(AppContext &ctx)
     if (!ctx.hasForm(Form::FRMSET) || !ctx.hasForm(Form::baseselmk))
         return;
     for (;;) {
-        ctx.dialog.StatusFlag = 0;
-        ctx.openForm(Form::FRMSET);
-        if (ctx.dialog.StatusFlag == 1)
+        const std::optional<ForumRef> forum = OpenForm<Form::FRMSET>(ctx);
+        if (!forum)
             break;
-        const QString forumText =
-            ForumText(ctx.dialog.CurrentForumName, ctx.dialog.CurrentForumCode);
+        ctx.dialog.setCurrentForum(*forum);
+        const QString forumText = ForumText(forum->name, forum->code);
         for (;;) {
             ctx.dialog.StatusFlag = 0;
             ctx.openForm(Form::baseselmk);

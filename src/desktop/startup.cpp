@@ -252,11 +252,7 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     if (form == Form::frmsearch) // a search already made, as the user would make it
         ctx.dialog.DialogText = QStringLiteral("集まり");
     const QDateTime now = ctx.clock.now();
-    if (form == Form::scheduleshow) { // the calendar up to today
-        ctx.dialog.DialogArgs[1] = QString::number(now.date().year());
-        ctx.dialog.DialogArgs[2] = QString::number(now.date().month());
-        ctx.dialog.DialogArgs[3] = QString::number(now.date().day());
-    } else if (form == Form::frmlibtypesel) { // the first library whose kinds were fetched
+    if (form == Form::frmlibtypesel) { // the first library whose kinds were fetched
         const QStringList libraries = LibrariesWithFiles(ctx, {kKindSuffix});
         ctx.dialog.DialogArgs[1] = libraries.isEmpty() ? QString() : libraries.first();
     } else if (form == Form::junkaisleep) { // a start one day ahead

@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/helpers.h"
 #include "app/unencodable_text.h"
 #include "library/library_messages.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
 #include "registry/forum_table.h"
+#include "schedule/calendar_choice.h"
 
 namespace nuv
 {
@@ -127,18 +129,13 @@ void FileListRequest::removeFileName(int row)
 
 void FileListRequest::chooseDate()
 {
-    const QDate today = m_ctx.clock.now().date();
-    m_ctx.dialog.StatusFlag = 0;
-    m_ctx.dialog.DialogArgs[1] = today.toString(QStringLiteral("yyyy"));
-    m_ctx.dialog.DialogArgs[2] = today.toString(QStringLiteral("MM"));
-    m_ctx.dialog.DialogArgs[3] = today.toString(QStringLiteral("dd"));
-    m_ctx.openForm(Form::scheduleshow);
-    const std::array<QString, 5> answer = m_ctx.dialog.DialogArgs;
-    m_ctx.dialog.DialogArgs[1] = library;
-    if (m_ctx.dialog.StatusFlag == 1)
+    const auto chosen = OpenForm<Form::scheduleshow>(m_ctx, m_ctx.clock.now().date());
+    if (!chosen)
         return;
-    date = answer[1].right(2) + QLatin1Char('/') + answer[2].right(2) + QLatin1Char('/') +
-           answer[3].right(2);
+    // The request's date is yy/mm/dd with a month or day below 10 after a space.
+    const auto two = [](int value) { return SignedNumberText(value).right(2); };
+    date = two(chosen->year()) + QLatin1Char('/') + two(chosen->month()) + QLatin1Char('/') +
+           two(chosen->day());
 }
 
 void FileListRequest::setCount(int value)

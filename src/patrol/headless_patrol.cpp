@@ -94,7 +94,7 @@ public:
     explicit ConsoleForms(double timeoutSeconds) : m_timeout(timeoutSeconds) {}
 
     bool has(Form form) const override { return form == Form::junkaicont; }
-    void open(AppContext &ctx, Form form) override
+    void open(AppContext &ctx, Form form, FormCall &) override
     {
         if (form != Form::junkaicont)
             return;

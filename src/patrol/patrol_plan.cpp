@@ -15,7 +15,9 @@
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
 #include "platform/text_codec.h"
+#include "registry/forum_choice.h"
 #include "registry/forum_table.h"
+#include "schedule/calendar_choice.h"
 #include "schedule/next_patrol_date.h"
 
 namespace nuv
@@ -312,17 +314,16 @@ int PatrolChoice::addTo(QStringList &list)
 {
     if (!m_ctx.hasForm(Form::FRMSET))
         return -1;
-    m_ctx.dialog.StatusFlag = 0;
-    m_ctx.openForm(Form::FRMSET);
-    if (m_ctx.dialog.StatusFlag != 0)
+    const std::optional<ForumRef> forum = OpenForm<Form::FRMSET>(m_ctx);
+    if (!forum)
         return -1;
-    if (listed(m_ctx.dialog.CurrentForumCode)) {
+    m_ctx.dialog.setCurrentForum(*forum);
+    if (listed(forum->code)) {
         m_ctx.prompter.tell(QStringLiteral("このフォーラムは既に巡回指定されています。"),
                             Icon::Information, kTitleRequest);
         return -1;
     }
-    return InsertSorted(
-        list, ForumListItem(m_ctx.dialog.CurrentForumCode, m_ctx.dialog.CurrentForumName));
+    return InsertSorted(list, ForumListItem(forum->code, forum->name));
 }
 
 int PatrolChoice::addForum()
@@ -366,22 +367,8 @@ int PatrolChoice::toggleUnreadDate(int selected)
     QString item = forums.takeAt(selected);
     if (!UnreadDateOf(item).isEmpty()) {
         item = item.left(item.indexOf(QLatin1Char('<')));
-    } else if (m_ctx.hasForm(Form::scheduleshow)) {
-        const QDate today = m_ctx.clock.now().date();
-        m_ctx.dialog.DialogArgs[1] = QString::number(today.year());
-        m_ctx.dialog.DialogArgs[2] = QString::number(today.month());
-        m_ctx.dialog.DialogArgs[3] = QString::number(today.day());
-        m_ctx.dialog.StatusFlag = 0;
-        m_ctx.openForm(Form::scheduleshow);
-        if (m_ctx.dialog.StatusFlag == 0) {
-            const int year = static_cast<int>(LeadingInteger(m_ctx.dialog.DialogArgs[1]));
-            const int month = static_cast<int>(LeadingInteger(m_ctx.dialog.DialogArgs[2]));
-            const int day = static_cast<int>(LeadingInteger(m_ctx.dialog.DialogArgs[3]));
-            item += QStringLiteral("<%1/%2/%3>")
-                        .arg(month, 2, 10, QLatin1Char('0'))
-                        .arg(day, 2, 10, QLatin1Char('0'))
-                        .arg(((year % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
-        }
+    } else if (const auto date = OpenForm<Form::scheduleshow>(m_ctx, m_ctx.clock.now().date())) {
+        item += date->toString(QStringLiteral("<MM/dd/yy>"));
     }
     return InsertSorted(forums, item);
 }

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "reader/log_file_choice.h"
 #include "reader/reader_messages.h"
+#include "registry/forum_choice.h"
 
 namespace nuv
 {
@@ -49,8 +50,10 @@ bool Chosen(AppContext &ctx, Form form)
 // The forum choice; it leaves the forum's latest capture in ReaderLogPath.
 bool ChooseForum(AppContext &ctx)
 {
-    if (!Chosen(ctx, Form::FRMSET))
+    const std::optional<ForumRef> forum = OpenForm<Form::FRMSET>(ctx);
+    if (!forum)
         return false;
+    ctx.dialog.setCurrentForum(*forum);
     ctx.reader.ChosenFileMode = 0;
     ctx.reader.ReaderLogPath = LatestLogPath(ctx, ctx.dialog.CurrentForumCode);
     return true;

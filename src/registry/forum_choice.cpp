@@ -1,5 +1,7 @@
 #include "registry/forum_choice.h"
 
+#include <algorithm>
+
 #include "app/app_context.h"
 #include "platform/paths.h"
 #include "registry/forum_table.h"
@@ -21,8 +23,8 @@ ForumChoice::ForumChoice(AppContext &ctx) : m_ctx(ctx)
 void ForumChoice::load()
 {
     m_ctx.reader.ChosenFileMode = 0;
-    items.clear();
-    m_rows.clear();
+    forums.clear();
+    m_tableOrder.clear();
     ForumTable table;
     if (!table.load(m_ctx)) {
         // Something is there that cannot be read as the table (not a file, no access).
@@ -38,35 +40,39 @@ void ForumChoice::load()
         Tell(m_ctx, kNoForumRegistered);
         return;
     }
-    for (const ForumEntry &e : table.rows) {
-        m_rows.append({e.code, e.name});
-        items.append(QLatin1Char('(') + e.code + QLatin1Char(')') + e.name);
-    }
+    for (const ForumEntry &e : table.rows)
+        m_tableOrder.append({e.code, e.name});
+    // The list box sorts its rows by their text, without regard to case.
+    forums = m_tableOrder;
+    std::stable_sort(forums.begin(), forums.end(), [](const ForumRef &a, const ForumRef &b) {
+        return QString::compare(a.shown(), b.shown(), Qt::CaseInsensitive) < 0;
+    });
 }
 
-void ForumChoice::choose(const QString &item, bool exactCase)
+QStringList ForumChoice::items() const
 {
-    m_ctx.dialog.StatusFlag = 1;
-    if (item.isEmpty())
+    QStringList shown;
+    for (const ForumRef &f : forums)
+        shown.append(f.shown());
+    return shown;
+}
+
+void ForumChoice::choose(int row, bool exactCase)
+{
+    chosen.reset();
+    if (row < 0 || row >= forums.size())
         return;
-    const QString code = ForumCodeOf(item);
+    const QString code = forums.at(row).code;
     const Qt::CaseSensitivity cs = exactCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    QString name;
-    for (const Row &r : m_rows) {
+    ForumRef forum{code, {}};
+    for (const ForumRef &r : std::as_const(m_tableOrder)) {
         if (r.code.compare(code, cs) == 0) {
-            name = r.name;
+            forum.name = r.name;
             break;
         }
     }
-    m_ctx.dialog.CurrentForumCode = code;
-    m_ctx.dialog.CurrentForumName = name;
     m_ctx.reader.ReaderLogPath = LatestCapturePath(m_ctx, code);
-    m_ctx.dialog.StatusFlag = 0;
-}
-
-void ForumChoice::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
+    chosen = forum;
 }
 
 } // namespace nuv

@@ -7,28 +7,21 @@
 namespace nuv
 {
 
-CalendarChoice::CalendarChoice(AppContext &ctx) : m_ctx(ctx)
+CalendarChoice::CalendarChoice(AppContext &ctx, const QDate &latest) : m_ctx(ctx), m_latest(latest)
 {
+    // An input that names no day shows today's month; every day up to today stays open.
+    if (!m_latest.isValid())
+        m_latest = ctx.clock.now().date();
 }
 
 void CalendarChoice::open()
 {
-    m_inputYear = m_ctx.dialog.DialogArgs[1].trimmed().toInt();
-    m_inputMonth = m_ctx.dialog.DialogArgs[2].trimmed().toInt();
-    m_inputDay = m_ctx.dialog.DialogArgs[3].trimmed().toInt();
-    // An input that names no month shows today's month; every day up to the input stays open.
-    if (m_inputMonth < 1 || m_inputMonth > 12 || m_inputYear < 1) {
-        const QDate today = m_ctx.clock.now().date();
-        m_inputYear = today.year();
-        m_inputMonth = today.month();
-        m_inputDay = today.day();
-    }
-    draw(m_inputYear, m_inputMonth);
+    draw(m_latest.year(), m_latest.month());
 }
 
 void CalendarChoice::draw(int year, int month)
 {
-    grid = BuildMonthGrid(year, month, m_inputYear, m_inputMonth, m_inputDay);
+    grid = BuildMonthGrid(year, month, m_latest.year(), m_latest.month(), m_latest.day());
     caption = CalendarCaption(year, month);
     selectedRow = grid.selectedRow;
     selectedColumn = grid.selectedColumn;
@@ -62,13 +55,13 @@ void CalendarChoice::pick(int row, int column)
 
 bool CalendarChoice::accept()
 {
-    return AcceptCalendarDate(m_ctx, grid.year, grid.month, selectedDay, m_inputYear, m_inputMonth,
-                              m_inputDay);
+    chosen = AcceptCalendarDate(m_ctx, grid.year, grid.month, selectedDay, m_latest);
+    return chosen.has_value();
 }
 
-void CalendarChoice::cancel()
+QDate FormIo<Form::scheduleshow>::standalone(AppContext &ctx)
 {
-    m_ctx.dialog.StatusFlag = 1;
+    return ctx.clock.now().date(); // the calendar up to today
 }
 
 } // namespace nuv

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
+
+#include "app/forms.h"
 
 #include "schedule/timed_start.h"
 
@@ -10,13 +15,14 @@ namespace nuv
 struct AppContext;
 
 // scheduleshow "巡回カレンダーの参照" without its widgets: a month view from which a date not
-// after the input date (DialogArgs 1..3: year, month, day) is chosen.
+// after the input date is chosen.
 class CalendarChoice
 {
 public:
-    explicit CalendarChoice(AppContext &ctx);
+    // latest: the last day that may be chosen, shown first; an invalid date is today.
+    CalendarChoice(AppContext &ctx, const QDate &latest);
 
-    // Reads the input date and draws its month with the input day selected.
+    // Draws the latest day's month with that day selected.
     void open();
 
     MonthGrid grid;      // grdcal, rows 1..6
@@ -29,17 +35,25 @@ public:
     void followingMonth(); // swfuturemonth "翌月(&F)"
     // A click in the grid: a cell with a day selects it, an empty one forgets the selection.
     void pick(int row, int column);
-    // swscheduleend "指定(&S)": true (DialogArgs 1..3 and StatusFlag 0) when the day may be
-    // chosen; otherwise the refusal was shown and the calendar stays.
+    // swscheduleend "指定(&S)": true (and `chosen` set) when the day may be chosen; otherwise
+    // the refusal was shown and the calendar stays.
     bool accept();
-    // swschedulehelp "取消(&C)": StatusFlag 1.
-    void cancel();
+    // swschedulehelp "取消(&C)": nothing chosen.
+    void cancel() { chosen.reset(); }
+
+    std::optional<QDate> chosen;
 
 private:
     void draw(int year, int month);
 
     AppContext &m_ctx;
-    int m_inputYear = 0, m_inputMonth = 0, m_inputDay = 0;
+    QDate m_latest;
+};
+
+template <> struct FormIo<Form::scheduleshow> {
+    using Input = QDate;  // the last day that may be chosen
+    using Result = QDate; // the day chosen
+    static QDate standalone(AppContext &ctx);
 };
 
 } // namespace nuv

@@ -167,25 +167,21 @@ void FollowingMonth(int &year, int &month)
     }
 }
 
-bool AcceptCalendarDate(AppContext &ctx, int year, int month, int day, int inputYear,
-                        int inputMonth, int inputDay)
+std::optional<QDate> AcceptCalendarDate(AppContext &ctx, int year, int month, int day,
+                                        const QDate &latest)
 {
     if (day <= 0) {
         ctx.prompter.tell(QStringLiteral("日付が指定されていません"), Icon::Information,
                           kTitlePointOut);
-        return false;
+        return std::nullopt;
     }
-    const auto key = [](int y, int m, int d) { return (qint64(y) * 100 + m) * 100 + d; };
-    if (key(year, month, day) > key(inputYear, inputMonth, inputDay)) {
+    const QDate date(year, month, day);
+    if (date > latest) {
         ctx.prompter.tell(QStringLiteral("未来日付の指定はできません。"), Icon::Information,
                           kTitlePointOut);
-        return false;
+        return std::nullopt;
     }
-    ctx.dialog.DialogArgs[1] = SignedNumberText(year);
-    ctx.dialog.DialogArgs[2] = SignedNumberText(month);
-    ctx.dialog.DialogArgs[3] = SignedNumberText(day);
-    ctx.dialog.StatusFlag = 0;
-    return true;
+    return date;
 }
 
 } // namespace nuv

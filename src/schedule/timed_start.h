@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDate>
+
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -62,10 +66,10 @@ MonthGrid BuildMonthGrid(int year, int month, int inputYear, int inputMonth, int
 // The month before and after (December of the previous year before January, and so on).
 void PreviousMonth(int &year, int &month);
 void FollowingMonth(int &year, int &month);
-// "指定(&S)": day 0 (no cell) is refused with "日付が指定されていません", a date after the
-// input date with "未来日付の指定はできません。". Otherwise DialogArgs 1..3 get year, month and day
-// with one leading sign position and StatusFlag is 0.
-bool AcceptCalendarDate(AppContext &ctx, int year, int month, int day, int inputYear,
-                        int inputMonth, int inputDay);
+// "指定(&S)" on a day of the month shown: day 0 (no cell) is refused with
+// "日付が指定されていません", a date after `latest` with "未来日付の指定はできません。"; otherwise
+// the date.
+std::optional<QDate> AcceptCalendarDate(AppContext &ctx, int year, int month, int day,
+                                        const QDate &latest);
 
 } // namespace nuv

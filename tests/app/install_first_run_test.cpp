@@ -157,7 +157,7 @@ TEST(FirstInstallTest, TheTerminalDirectoryIsAskedForWithTheChooser)
             EXPECT_THROW(RunFirstInstall(env.ctx, src), ProgramEnd);
             EXPECT_EQ(env.prompter.texts().last(), QStringLiteral("NUV Kirmoを終了します。"));
         }
-        EXPECT_EQ(forms.opened, QStringList{QStringLiteral("hidedirsel2")}) << chosen;
+        EXPECT_EQ(forms.opened, QList<Form>{Form::hidedirsel2}) << chosen;
         EXPECT_TRUE(env.prompter.texts().contains(
             QStringLiteral("秀termのディレクトリーを指定して下さい。")));
     }

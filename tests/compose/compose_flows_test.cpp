@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compose/compose_flows.h"
+#include "registry/forum_choice.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
 
@@ -13,15 +14,16 @@ TEST(ComposeFlows, BaseNotesUntilTheForumChoiceIsCancelled)
     TestEnv env;
     FormRecorder forms(env.ctx);
     QList<int> modes;
-    forms.on(Form::FRMSET, [&](AppContext &c) {
+    forms.answer<Form::FRMSET>([&](AppContext &c, NoInput) -> std::optional<ForumRef> {
         modes << c.dialog.ComposeMode;
-        c.dialog.StatusFlag = forms.count(Form::FRMSET) == 3 ? 1 : 0;
+        if (forms.count(Form::FRMSET) == 3)
+            return std::nullopt;
+        return ForumRef{S("FCOMP"), S("コンピュータ")};
     });
     forms.on(Form::basemake, [](AppContext &c) { c.dialog.StatusFlag = 1; });
     ComposeBaseNotes(env.ctx);
-    EXPECT_EQ(forms.opened, (QStringList{QStringLiteral("FRMSET"), QStringLiteral("basemake"),
-                                         QStringLiteral("FRMSET"), QStringLiteral("basemake"),
-                                         QStringLiteral("FRMSET")}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::basemake, Form::FRMSET, Form::basemake,
+                                         Form::FRMSET}));
     EXPECT_EQ(modes, (QList<int>{-1, -1, -1})); // composing a base note each time
     EXPECT_EQ(env.ctx.dialog.ComposeMode, 0);
 
@@ -47,16 +49,18 @@ TEST(ComposeFlows, ResponsesNeedTheirChoicesAndEndWithTheForumChoice)
     // Without the base-note choice the flow does not start (the entry is greyed anyway).
     TestEnv env;
     FormRecorder forms(env.ctx);
-    forms.on(Form::FRMSET, [](AppContext &c) { c.dialog.StatusFlag = 0; });
+    forms.answer<Form::FRMSET>([](AppContext &, NoInput) { return ForumRef{S("FCOMP"), {}}; });
     ComposeResponses(env.ctx);
     EXPECT_TRUE(forms.opened.isEmpty());
 
     // A base-note choice that gives nothing to answer goes back to the forum choice.
-    forms.on(Form::FRMSET,
-             [&](AppContext &c) { c.dialog.StatusFlag = forms.count(Form::FRMSET) == 2 ? 1 : 0; });
+    forms.answer<Form::FRMSET>([&](AppContext &, NoInput) -> std::optional<ForumRef> {
+        if (forms.count(Form::FRMSET) == 2)
+            return std::nullopt;
+        return ForumRef{S("FCOMP"), {}};
+    });
     forms.on(Form::baseselmk, [](AppContext &c) { c.dialog.StatusFlag = 1; });
     forms.on(Form::resmake, nullptr);
     ComposeResponses(env.ctx);
-    EXPECT_EQ(forms.opened, (QStringList{QStringLiteral("FRMSET"), QStringLiteral("baseselmk"),
-                                         QStringLiteral("FRMSET")}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::baseselmk, Form::FRMSET}));
 }

@@ -11,6 +11,7 @@
 #include "compose/post_composers.h"
 #include "compose/text_formatter.h"
 #include "platform/paths.h"
+#include "registry/forum_choice.h"
 #include "support/test_support.h"
 
 using namespace nuv;
@@ -119,7 +120,11 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
     // What the menu flow hands the composer for that note.
     FormRecorder forms(env.ctx);
     int composed = 0;
-    forms.on(Form::FRMSET, [&](AppContext &c) { c.dialog.StatusFlag = composed ? 1 : 0; });
+    forms.answer<Form::FRMSET>([&](AppContext &c, NoInput) -> std::optional<ForumRef> {
+        if (composed)
+            return std::nullopt;
+        return ForumRef{c.dialog.CurrentForumCode, c.dialog.CurrentForumName};
+    });
     forms.on(Form::baseselmk, [&](AppContext &c) {
         BaseNoteChooser ch(c);
         ch.load();
@@ -138,9 +143,8 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
         EXPECT_TRUE(res.registerResponse(res.startText + S("\r\nお答えします。")).ok);
     });
     ComposeResponses(env.ctx);
-    EXPECT_EQ(forms.opened, (QStringList{QStringLiteral("FRMSET"), QStringLiteral("baseselmk"),
-                                         QStringLiteral("resmake"), QStringLiteral("baseselmk"),
-                                         QStringLiteral("FRMSET")}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::baseselmk, Form::resmake,
+                                         Form::baseselmk, Form::FRMSET}));
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
               AnsiLines({QStringLiteral("FCOMP,R,12,res7.txt")}));
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment.dat"))),

@@ -70,8 +70,7 @@ TEST(PostEditors, ListHandsEachPostToItsEditor)
     env.prompter.clear();
     ASSERT_TRUE(list.change(0));
     ASSERT_TRUE(list.change(1));
-    EXPECT_EQ(forms.opened, (QStringList{QStringLiteral("baserepl"), QStringLiteral("resrepl"),
-                                         QStringLiteral("resrepl")}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::baserepl, Form::resrepl, Form::resrepl}));
     EXPECT_EQ(seen, (QStringList{S("(FCOMP)|はじめまして|||base1.txt|本文一\r\n本文二"),
                                  S("(FCOMP)||はじめまして ABC12345(たろう)|ABC12345(たろう) "
                                    "2026-12-13|res3.txt|添えたレス"),

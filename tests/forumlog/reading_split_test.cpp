@@ -374,7 +374,7 @@ TEST(RegisterFromLogFile, RegistersForumsNotesAndIdsAndFilesTheMessages)
                             .body = {QStringLiteral("返事")}}}));
     EXPECT_TRUE(RegisterFromLogFile(env.ctx, log));
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
-    EXPECT_EQ(env.forms.opened, QStringList{QStringLiteral("frmupdate")});
+    EXPECT_EQ(env.forms.opened, QList<Form>{Form::frmupdate});
     EXPECT_EQ(env.ctx.dialog.DialogText, log);
     const QString P = env.programDir();
     EXPECT_EQ(ReadAll(JoinPath(P, QStringLiteral("forum.dat"))),

@@ -290,7 +290,8 @@ TEST_F(DialogsGuiTest, EveryFormFitsTheScreenAtALargeFont)
                 seen = d->size();
                 d->reject();
             });
-            forms.open(env.ctx, form);
+            FormCall standalone; // each form with the input it is opened with by itself
+            forms.open(env.ctx, form, standalone);
             EXPECT_TRUE(seen.isValid()) << FormName(form).toStdString();
             EXPECT_LE(seen.width(), 1010) << FormName(form).toStdString() << " at " << size;
             EXPECT_LE(seen.height(), 730) << FormName(form).toStdString() << " at " << size;

@@ -6,7 +6,9 @@
 
 #include "gui_support.h"
 #include "patrol/ui/junkaicmnt.h"
+#include "registry/forum_choice.h"
 #include "registry/forum_table.h"
+#include "schedule/calendar_choice.h"
 
 namespace nuv
 {
@@ -38,17 +40,12 @@ protected:
 TEST_F(JunkaicmntGuiTest, WritesThePlanInListOrderWithAnUnreadDate)
 {
     FormRecorder forms(env.ctx);
-    forms.on(Form::scheduleshow, [](AppContext &c) {
-        EXPECT_EQ(c.dialog.DialogArgs[1], S("2026"));
-        c.dialog.DialogArgs[1] = S(" 2026");
-        c.dialog.DialogArgs[2] = S(" 12");
-        c.dialog.DialogArgs[3] = S(" 1");
-        c.dialog.StatusFlag = 0;
+    forms.answer<Form::scheduleshow>([](AppContext &, const QDate &latest) {
+        EXPECT_EQ(latest.year(), 2026);
+        return QDate(2026, 12, 1);
     });
-    forms.on(Form::FRMSET, [](AppContext &c) {
-        c.dialog.CurrentForumCode = S("FE");
-        c.dialog.CurrentForumName = S("Epsilon");
-        c.dialog.StatusFlag = 0;
+    forms.answer<Form::FRMSET>([](AppContext &, NoInput) {
+        return ForumRef{S("FE"), S("Epsilon")};
     });
     JunkaicmntDialog d(env.ctx);
     d.show();

@@ -60,7 +60,7 @@ TEST_F(LatestResultsGuiTest, OpeningAForumFromTheToolbarAndRemovingItsLine)
              AnsiLines({mailLine, S("\"CHAT\",\"") + chatLog + S("\"")}));
     // The note list is a stand-in that notes what the split left for it.
     QStringList notes;
-    forms.setOpener(Form::hypernotes, [&](AppContext &ctx, QWidget *) {
+    forms.setOpener(Form::hypernotes, [&](AppContext &ctx, QWidget *, FormCall &) {
         const LogView &v = ctx.reader.view;
         notes << ctx.dialog.CurrentForumCode + QLatin1Char('|') + ctx.dialog.CurrentForumName +
                      QLatin1Char('|') + QString::number(v.noteCount()) + QLatin1Char('|') +

@@ -47,7 +47,7 @@ void CopyTree(const QString &from, const QString &to)
 // The dialog of the form table again, after a test put a stand-in in its place.
 template <typename Dialog> DesktopForms::Opener Real()
 {
-    return [](AppContext &ctx, QWidget *parent) {
+    return [](AppContext &ctx, QWidget *parent, FormCall &) {
         Dialog dlg(ctx, parent);
         dlg.exec();
     };
@@ -100,8 +100,8 @@ protected:
     // The pool, a library's information and its whole file list, fetched through the core.
     void fetchLibrary(const QString &library)
     {
-        forms.setOpener(Form::frmlibsel, [](AppContext &, QWidget *) {});
-        forms.setOpener(Form::libdownlist, [](AppContext &, QWidget *) {});
+        forms.setOpener(Form::frmlibsel, [](AppContext &, QWidget *, FormCall &) {});
+        forms.setOpener(Form::libdownlist, [](AppContext &, QWidget *, FormCall &) {});
         LibraryEnvironment pool(env.ctx);
         pool.load();
         pool.poolChosen = true;
@@ -192,7 +192,7 @@ TEST_F(LibraryGuiTest, PoolListThenInformationOfTwoLibraries)
 TEST_F(LibraryGuiTest, FileListRequestWithEveryCondition)
 {
     {
-        forms.setOpener(Form::frmlibsel, [](AppContext &, QWidget *) {});
+        forms.setOpener(Form::frmlibsel, [](AppContext &, QWidget *, FormCall &) {});
         LibraryEnvironment pool(env.ctx);
         pool.poolChosen = true;
         pool.connect({});
@@ -201,15 +201,12 @@ TEST_F(LibraryGuiTest, FileListRequestWithEveryCondition)
         forms.setOpener(Form::frmlibsel, Real<FrmlibselDialog>());
         env.prompter.clear();
     }
-    forms.setOpener(Form::useridsel, [](AppContext &ctx, QWidget *) {
+    forms.setOpener(Form::useridsel, [](AppContext &ctx, QWidget *, FormCall &) {
         ctx.dialog.StatusFlag = 0;
         ctx.dialog.DialogArgs[1] = S("yam30021 ");
     });
-    forms.setOpener(Form::scheduleshow, [](AppContext &ctx, QWidget *) {
-        ctx.dialog.StatusFlag = 0;
-        ctx.dialog.DialogArgs[1] = S(" 2026");
-        ctx.dialog.DialogArgs[2] = S(" 12");
-        ctx.dialog.DialogArgs[3] = S(" 1");
+    forms.setOpener(Form::scheduleshow, [](AppContext &, QWidget *, FormCall &call) {
+        call.result = QDate(2026, 12, 1);
     });
     const QString p = S("POOL(FREESOFT)>> ");
     int seen = 0;

@@ -56,7 +56,7 @@ TEST_F(MailReaderGuiTest, ReadingAReceivedMailAndAnsweringIt)
              ReadAll(DataPath(QStringLiteral("mail/three_mails.log"))));
     // The composer is a stand-in that notes what the reply hands it.
     QStringList replies;
-    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *) {
+    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *, FormCall &) {
         replies << ctx.dialog.DialogText + QLatin1Char('|') + ctx.dialog.DialogArgs[1] +
                        QLatin1Char('|') + ctx.dialog.DialogArgs[2];
     });

@@ -39,7 +39,7 @@ protected:
     // Puts a stand-in dialog for a form into the table and updates the window's entries.
     void stand(Form form, std::function<void()> act)
     {
-        forms.setOpener(form, [act](AppContext &, QWidget *) { act(); });
+        forms.setOpener(form, [act](AppContext &, QWidget *, FormCall &) { act(); });
         window->updateEntries();
     }
     TestEnv env;

@@ -39,17 +39,13 @@ protected:
         env.ctx.settings.userid = S("net00002");
         env.ctx.setForms(&forms);
         // The forum choice picks FCOMP once, then is cancelled.
-        forms.setOpener(Form::FRMSET, [this](AppContext &ctx, QWidget *) {
+        forms.setOpener(Form::FRMSET, [this](AppContext &ctx, QWidget *, FormCall &call) {
             ctx.reader.ChosenFileMode = 0;
-            if (forumChoices++ > 0) {
-                ctx.dialog.StatusFlag = 1;
-                return;
-            }
-            ctx.dialog.CurrentForumCode = kCode;
-            ctx.dialog.CurrentForumName = S("コンピュータ");
-            ctx.dialog.StatusFlag = 0;
+            if (forumChoices++ == 0)
+                call.result = ForumRef{kCode, S("コンピュータ")};
         });
-        forms.setOpener(Form::frmlogshow, [this](AppContext &ctx, QWidget *) { split(ctx); });
+        forms.setOpener(Form::frmlogshow,
+                        [this](AppContext &ctx, QWidget *, FormCall &) { split(ctx); });
         window = std::make_unique<MainWindow>(env.ctx);
         window->updateEntries();
         forumDir = JoinPath(env.programDir(), kCode);
@@ -116,7 +112,7 @@ TEST_F(ReaderGuiTest, LatestLogDownToAMessageUnderASpeakerFilter)
     WriteAll(JoinPath(forumDir, S("FCOMP.log")), "x\r\n");
     split.logs.insert(S("FCOMP.log"), TwoNotes());
     QStringList mails;
-    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *) {
+    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *, FormCall &) {
         mails << ctx.dialog.DialogText + QLatin1Char('|') + ctx.dialog.DialogArgs[1];
     });
     QAction *entry = window->entry(QStringLiteral("mnuLatestLog"));

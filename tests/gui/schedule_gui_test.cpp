@@ -212,7 +212,7 @@ TEST_F(ScheduleGuiTest, WithoutForumsOpensTheRegistration)
         EXPECT_EQ(env.prompter.records.last().icon, Icon::Exclamation);
         EXPECT_FALSE(w<QGroupBox>(&d, "frmhoho")->isEnabled());
     }
-    EXPECT_EQ(recorder.opened, (QStringList{S("forumtoroku"), S("forumtoroku")}));
+    EXPECT_EQ(recorder.opened, (QList<Form>{Form::forumtoroku, Form::forumtoroku}));
     env.ctx.setForms(nullptr);
 }
 

@@ -49,7 +49,7 @@ TEST(SearchGuiTest, AFoundResponseOpensInTheMessageWindow)
     // The split for reading and the message window are stand-ins: the split gives the note
     // with its three responses, the window notes which response it was opened on and whether
     // 前へ and 後へ have somewhere to go.
-    forms.setOpener(Form::frmlogshow, [](AppContext &ctx, QWidget *) {
+    forms.setOpener(Form::frmlogshow, [](AppContext &ctx, QWidget *, FormCall &) {
         ctx.reader.view.reset(true, {});
         LogNote note;
         note.number = 5;
@@ -62,7 +62,7 @@ TEST(SearchGuiTest, AFoundResponseOpensInTheMessageWindow)
         }
     });
     QStringList shown;
-    forms.setOpener(Form::cmntnote, [&](AppContext &ctx, QWidget *) {
+    forms.setOpener(Form::cmntnote, [&](AppContext &ctx, QWidget *, FormCall &) {
         const LogView &v = ctx.reader.view;
         const QList<int> slots = v.responsesOf(v.currentNote);
         const qsizetype at = slots.indexOf(v.currentResponse);

@@ -36,10 +36,7 @@ protected:
 
 TEST_F(TimedStartGuiTest, CalendarStepsMonthsAndRefusesWhatItMust)
 {
-    env.ctx.dialog.DialogArgs[1] = QStringLiteral("1997");
-    env.ctx.dialog.DialogArgs[2] = QStringLiteral("3");
-    env.ctx.dialog.DialogArgs[3] = QStringLiteral("30");
-    ScheduleshowDialog d(env.ctx);
+    ScheduleshowDialog d(env.ctx, QDate(1997, 3, 30));
     d.show();
     EXPECT_EQ(d.windowTitle(), S("巡回カレンダーの参照"));
     auto *caption = Find<QLabel>(&d, QStringLiteral("lblcal"));
@@ -80,16 +77,13 @@ TEST_F(TimedStartGuiTest, CalendarStepsMonthsAndRefusesWhatItMust)
     EXPECT_EQ(d.model().selectedDay, 15);
     click("swscheduleend");
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], S(" 1997"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], S(" 1"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[3], S(" 15"));
+    EXPECT_EQ(d.formResult(), QDate(1997, 1, 15));
 
-    ScheduleshowDialog again(env.ctx);
+    ScheduleshowDialog again(env.ctx, QDate(1997, 3, 30));
     again.show();
     Find<QPushButton>(&again, QStringLiteral("swschedulehelp"))->click();
     EXPECT_FALSE(again.isVisible());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(again.formResult());
 }
 
 TEST_F(TimedStartGuiTest, StartTimeOffersFutureTimesAndRefusesThePast)
@@ -124,7 +118,7 @@ TEST_F(TimedStartGuiTest, StartTimeOffersFutureTimesAndRefusesThePast)
         dates->setCurrentIndex(1); // tomorrow at 10:00:00 is in the future
         Find<QPushButton>(&d, QStringLiteral("swok"))->click();
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(forms.opened, QStringList{S("junkaisleep")});
+        EXPECT_EQ(forms.opened, QList<Form>{Form::junkaisleep});
         EXPECT_EQ(env.ctx.dialog.DialogArgs[1], S("2026-12-14"));
         EXPECT_EQ(env.ctx.dialog.DialogArgs[2], S("10:00:00"));
     }

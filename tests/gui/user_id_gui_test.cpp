@@ -95,7 +95,7 @@ TEST_F(UserIdGuiTest, ChoosingRecipientsForAMailAmongManyIds)
         rows << QStringLiteral("\"net%1\",\"h%2\",\"none\"").arg(i, 5, 10, QLatin1Char('0')).arg(i);
     WriteAll(table(), AnsiLines(rows));
     QStringList composed;
-    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *) {
+    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *, FormCall &) {
         composed << ctx.dialog.DialogText + QLatin1Char('|') + ctx.dialog.DialogArgs[1] +
                         QLatin1Char('|') + ctx.dialog.DialogArgs[2];
     });

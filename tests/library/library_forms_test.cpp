@@ -17,6 +17,7 @@
 #include "patrol/session.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
+#include "schedule/calendar_choice.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
 
@@ -141,7 +142,7 @@ TEST(LibraryEnvironmentSession, InformationTakenOverOrRefusedWhenInconsistent)
     model.load();
     EXPECT_TRUE(model.connect({0}));
     EXPECT_EQ(env.prompter.texts(), QStringList{kInformationFetched.text});
-    EXPECT_EQ(forms.opened, QStringList{S("frmlibsel")});
+    EXPECT_EQ(forms.opened, QList<Form>{Form::frmlibsel});
     EXPECT_EQ(ReadAll(Lib(env, S("ABC.inf"))), QByteArray("info\n"));
     EXPECT_TRUE(FileExists(Lib(env, S("ABC.knd"))));
     EXPECT_FALSE(FileExists(Log(env, S("ABC.inf"))));
@@ -202,7 +203,7 @@ TEST(LibrarySelectionForm, OffersLibrariesWithInformationAndKinds)
     model.choose(1);
     EXPECT_TRUE(model.ok());
     EXPECT_EQ(env.ctx.dialog.DialogArgs[1], S("ZED"));
-    EXPECT_EQ(forms.opened, QStringList{S("frmlibtypesel")});
+    EXPECT_EQ(forms.opened, QList<Form>{Form::frmlibtypesel});
     model.choose(-1);
     EXPECT_FALSE(model.ok());
     EXPECT_EQ(env.prompter.texts(), QStringList{kNoLibraryChosen.text});
@@ -254,18 +255,17 @@ TEST(FileListRequestForm, CalendarAndUserIdChooserKeepTheLibrary)
     env.ctx.dialog.DialogArgs[1] = S("ABC");
     FileListRequest model(env.ctx);
     model.load();
-    QStringList given;
-    forms.on(Form::scheduleshow, [&](AppContext &c) {
-        given = {c.dialog.DialogArgs[1], c.dialog.DialogArgs[2], c.dialog.DialogArgs[3]};
-        c.dialog.DialogArgs[1] = S(" 1997");
-        c.dialog.DialogArgs[2] = S(" 3");
-        c.dialog.DialogArgs[3] = S(" 5");
+    QDate given;
+    forms.answer<Form::scheduleshow>([&](AppContext &, const QDate &latest) {
+        given = latest;
+        return QDate(1997, 3, 5);
     });
     model.chooseDate();
-    EXPECT_EQ(given, (QStringList{S("2026"), S("12"), S("13")}));
+    EXPECT_EQ(given, QDate(2026, 12, 13));
     EXPECT_EQ(model.date, S("97/ 3/ 5"));
     EXPECT_EQ(env.ctx.dialog.DialogArgs[1], S("ABC"));
-    forms.on(Form::scheduleshow, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    forms.answer<Form::scheduleshow>(
+        [](AppContext &, const QDate &) -> std::optional<QDate> { return std::nullopt; });
     model.chooseDate();
     EXPECT_EQ(model.date, S("97/ 3/ 5"));
 
@@ -332,7 +332,7 @@ TEST(FileListRequestForm, TakesOverTheListAndOpensTheDownload)
     EXPECT_TRUE(model.ok());
     EXPECT_EQ(env.prompter.texts(), QStringList{kFileListFetched.text});
     EXPECT_EQ(ReadAll(Lib(env, S("ABC.lib"))), QByteArray("list\n"));
-    EXPECT_EQ(forms.opened, QStringList{S("libdownlist")});
+    EXPECT_EQ(forms.opened, QList<Form>{Form::libdownlist});
     EXPECT_TRUE(FileExists(Program(env, S("nuvscrpt.scr"))));
 }
 

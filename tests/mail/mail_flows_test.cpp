@@ -13,13 +13,11 @@ TEST(MailFlows, MonthChoiceThenList)
     struct Case {
         void (*flow)(AppContext &);
         Form month;
-        QStringList whenChosen;
+        QList<Form> whenChosen;
     };
     const Case cases[] = {
-        {ReadReceivedMail,
-         Form::mailhistory,
-         {QStringLiteral("mailhistory"), QStringLiteral("mailsel")}},
-        {ReadNotices, Form::syshistory, {QStringLiteral("syshistory"), QStringLiteral("syssel")}},
+        {ReadReceivedMail, Form::mailhistory, {Form::mailhistory, Form::mailsel}},
+        {ReadNotices, Form::syshistory, {Form::syshistory, Form::syssel}},
     };
     for (const Case &c : cases) {
         for (const int status : {0, 1}) {

@@ -84,7 +84,7 @@ TEST(MailReader, ListOpensTheChosenEntryInItsDisplay)
 
         ASSERT_TRUE(list.choose(int(c.items.size()) - 1));
         EXPECT_EQ(env.ctx.reader.ReceivedMailList.current, c.items.size());
-        EXPECT_EQ(forms.opened, QStringList{FormName(c.display)});
+        EXPECT_EQ(forms.opened, QList<Form>{c.display});
     }
 }
 
@@ -135,7 +135,7 @@ TEST(MailReader, DisplayMovesAndReplies)
     EXPECT_EQ(shown.senderId, S("hanako@example.jp"));
 
     shown.reply();
-    EXPECT_EQ(forms.opened, QStringList{QStringLiteral("mailmake")});
+    EXPECT_EQ(forms.opened, QList<Form>{Form::mailmake});
     EXPECT_EQ(replyTitle, S("Re: second"));
     EXPECT_EQ(replyTo, S("hanako@example.jp"));
     EXPECT_EQ(replyName, S("Hanako Yamada"));

@@ -154,7 +154,7 @@ TEST(ForumRegistration, RegistersTheForumsWhoseIndexArrivedAndKeepsTheOthers)
     EXPECT_EQ(env.prompter.texts(),
               QStringList{
                   S("フォーラムの登録が完了しました。続いてスケジュールの登録を行ってください。")});
-    EXPECT_EQ(forms.opened, QStringList{S("junkaisetting")});
+    EXPECT_EQ(forms.opened, QList<Form>{Form::junkaisetting});
     EXPECT_TRUE(reg.entries.isEmpty());
     table.load(env.ctx);
     EXPECT_EQ(table.codes(), (QStringList{S("FA"), S("FB"), S("FC")}));

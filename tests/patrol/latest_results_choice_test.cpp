@@ -90,7 +90,7 @@ TEST(LatestResultsChoice, ListsSourcesAndOpensEachTakingItsLineOff)
     EXPECT_EQ(env.ctx.reader.ReaderLogPath, env.chatLog);
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     c.openChosen();
-    EXPECT_EQ(env.forms.opened, (QStringList{S("frmlogshow"), S("hypernotes")}));
+    EXPECT_EQ(env.forms.opened, (QList<Form>{Form::frmlogshow, Form::hypernotes}));
     EXPECT_EQ(env.notes, 1);
     EXPECT_EQ(env.tempFiles, 1); // file mode: $0100001.c$#
     EXPECT_TRUE(QDir(env.programDir()).entryList({QStringLiteral("$*")}).isEmpty());
@@ -117,7 +117,7 @@ TEST(LatestResultsChoice, ListsSourcesAndOpensEachTakingItsLineOff)
     EXPECT_EQ(env.mailPath, JoinPath(env.programDir(), QStringLiteral("mail/new.log")));
     ASSERT_TRUE(c.choose(3));
     c.openChosen();
-    EXPECT_EQ(env.forms.opened, (QStringList{S("mailsel"), S("syssel")}));
+    EXPECT_EQ(env.forms.opened, (QList<Form>{Form::mailsel, Form::syssel}));
     EXPECT_TRUE(env.listed().isEmpty());
 
     // No row: the dialog closes with StatusFlag 1.

@@ -40,13 +40,13 @@ TEST(MenuFlows, PatrolFromTheMenuChecksTheDirectoriesThenShowsTheLatestResults)
 
     WriteAll(TerminalProgramPath(env.ctx.settings), "x");
     RunPatrolFromMenu(env.ctx);
-    EXPECT_EQ(forms.opened, (QStringList{S("junkaicmnt"), S("frmnewrept"), S("frmnewrept")}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::junkaicmnt, Form::frmnewrept, Form::frmnewrept}));
 
     // Cancelled (StatusFlag 1): no results.
     forms.opened.clear();
     forms.on(Form::junkaicmnt, [](AppContext &c) { c.dialog.StatusFlag = 1; });
     RunPatrolFromMenu(env.ctx);
-    EXPECT_EQ(forms.opened, QStringList{S("junkaicmnt")});
+    EXPECT_EQ(forms.opened, QList<Form>{Form::junkaicmnt});
 }
 
 TEST(MenuFlows, TheSessionADialogStartedRunsAfterItHasClosed)
@@ -76,15 +76,18 @@ TEST(MenuFlows, TheSessionADialogStartedRunsAfterItHasClosed)
         bool junkaicmntStarts;
         bool indexed;         // the session left nuvinit.txt
         bool junkaisetStarts; // the base-note choice started the second session
-        QStringList opened;
+        QList<Form> opened;
     } cases[] = {
-        {false, false, false, {S("junkaicmnt"), S("frmnewrept")}},
-        {true, false, false, {S("junkaicmnt"), S("junkaicont"), S("frmnewrept")}},
-        {true, true, false, {S("junkaicmnt"), S("junkaicont"), S("junkaiset"), S("frmnewrept")}},
+        {false, false, false, {Form::junkaicmnt, Form::frmnewrept}},
+        {true, false, false, {Form::junkaicmnt, Form::junkaicont, Form::frmnewrept}},
+        {true,
+         true,
+         false,
+         {Form::junkaicmnt, Form::junkaicont, Form::junkaiset, Form::frmnewrept}},
         {true,
          true,
          true,
-         {S("junkaicmnt"), S("junkaicont"), S("junkaiset"), S("junkaicont"), S("frmnewrept")}},
+         {Form::junkaicmnt, Form::junkaicont, Form::junkaiset, Form::junkaicont, Form::frmnewrept}},
     };
     for (const auto &c : cases) {
         forms.opened.clear();
@@ -112,14 +115,14 @@ TEST(MenuFlows, TheSessionADialogStartedRunsAfterItHasClosed)
     forms.on(Form::junkaiset, starts);
     forms.opened.clear();
     ChooseBaseNotesFromMenu(env.ctx);
-    EXPECT_EQ(forms.opened, (QStringList{S("junkaiset"), S("junkaicont")}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::junkaiset, Form::junkaicont}));
     // A terminal started earlier by someone else (and never waited for) is not taken for one
     // the dialog started.
     forms.opened.clear();
     forms.on(Form::junkaiset, {});
     ASSERT_TRUE(StartTerminal(env.ctx));
     ChooseBaseNotesFromMenu(env.ctx);
-    EXPECT_EQ(forms.opened, QStringList{S("junkaiset")});
+    EXPECT_EQ(forms.opened, QList<Form>{Form::junkaiset});
 }
 
 TEST(MenuFlows, UnreadResultsAreCheckedBeforeTheLoop)

@@ -6,6 +6,8 @@
 #include "patrol/patrol_plan.h"
 #include "patrol/patrol_test_support.h"
 #include "platform/paths.h"
+#include "registry/forum_choice.h"
+#include "schedule/calendar_choice.h"
 #include "support/test_support.h"
 
 using namespace nuv;
@@ -187,21 +189,15 @@ TEST(PatrolChoice, ButtonsKeepTheListsAndShowTheirMessages)
     int registrations = 0;
     dialogs.on(Form::forumtoroku, [&](AppContext &) { ++registrations; });
     QString chosen = S("FB");
-    dialogs.on(Form::FRMSET, [&](AppContext &c) {
-        c.dialog.StatusFlag = 0;
-        c.dialog.CurrentForumCode = chosen;
-        c.dialog.CurrentForumName = S("Bee");
-    });
+    dialogs.answer<Form::FRMSET>([&](AppContext &, NoInput) { return ForumRef{chosen, S("Bee")}; });
     int calendarStatus = 0;
-    dialogs.on(Form::scheduleshow, [&](AppContext &c) {
-        EXPECT_EQ(c.dialog.DialogArgs[1], S("2026"));
-        EXPECT_EQ(c.dialog.DialogArgs[2], S("12"));
-        EXPECT_EQ(c.dialog.DialogArgs[3], S("13"));
-        c.dialog.DialogArgs[1] = S("1997");
-        c.dialog.DialogArgs[2] = S("3");
-        c.dialog.DialogArgs[3] = S("5");
-        c.dialog.StatusFlag = calendarStatus;
-    });
+    dialogs.answer<Form::scheduleshow>(
+        [&](AppContext &, const QDate &latest) -> std::optional<QDate> {
+            EXPECT_EQ(latest, QDate(2026, 12, 13));
+            if (calendarStatus != 0)
+                return std::nullopt;
+            return QDate(1997, 3, 5);
+        });
     int timedStarts = 0;
     dialogs.on(Form::starttime, [&](AppContext &) { ++timedStarts; });
     PatrolChoice choice(env.ctx);

@@ -289,7 +289,7 @@ TEST(ScheduledPatrol, RunsTheSessionThenTheBaseNoteChoiceAndTheLatestResults)
               QByteArray("FB,FB.ini\r\n"));
     EXPECT_TRUE(QFile::exists(programFile(env, "newrept.dat")));
     EXPECT_EQ(run.forms.opened,
-              (QStringList{S("junkaicont"), S("junkaiset"), S("frmnewrept"), S("frmnewrept")}));
+              (QList<Form>{Form::junkaicont, Form::junkaiset, Form::frmnewrept, Form::frmnewrept}));
 
     // Without a 2-step forum no base-note choice follows; a session that leaves StatusFlag 1
     // shows no latest results.

@@ -149,7 +149,7 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
         a.clear();
     env.ctx.dialog.DialogText.clear();
     d.profile();
-    EXPECT_EQ(forms.opened, (QStringList{S("resmake"), S("mailmake"), S("profileshow")}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::resmake, Form::mailmake, Form::profileshow}));
     EXPECT_EQ(seen,
               (QStringList{S("|コンピュータ(FCOMP)|Notes 12  春の集い net00001(はる 4件|"
                              "net00003(あき) 12/02/26 6bytes|あき"),

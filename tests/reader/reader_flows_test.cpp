@@ -10,6 +10,7 @@
 #include "reader/log_file_choice.h"
 #include "reader/reader_flows.h"
 #include "reader/reader_messages.h"
+#include "registry/forum_choice.h"
 #include "support/log_view_fixture.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
@@ -42,16 +43,12 @@ QStringList ReadingFiles(const TestEnv &env)
 struct ForumPicks {
     QStringList codes;
     int next = 0;
-    void operator()(AppContext &c)
+    std::optional<ForumRef> operator()(AppContext &c)
     {
         c.reader.ChosenFileMode = 0;
-        if (next >= codes.size()) {
-            c.dialog.StatusFlag = 1;
-            return;
-        }
-        c.dialog.CurrentForumCode = codes.at(next++);
-        c.dialog.CurrentForumName = S("名前");
-        c.dialog.StatusFlag = 0;
+        if (next >= codes.size())
+            return std::nullopt;
+        return ForumRef{codes.at(next++), S("名前")};
     }
 };
 
@@ -78,9 +75,9 @@ TEST(ReadingFlows, LatestLogAndItsTemporaryFiles)
         WriteAll(JoinPath(env.programDir(), S("FCOMP/FCOMP.log")), "x\r\n");
         ForumPicks picks{{S("FMAC"), kCode, kCode}};
         QStringList filesAtChoice;
-        forms.on(Form::FRMSET, [&](AppContext &ctx) {
+        forms.answer<Form::FRMSET>([&](AppContext &ctx, NoInput) {
             filesAtChoice << ReadingFiles(env).join(QLatin1Char(','));
-            picks(ctx);
+            return picks(ctx);
         });
         SplitPlayer split;
         split.logs.insert(S("FCOMP.log"), OneNote());
@@ -98,8 +95,8 @@ TEST(ReadingFlows, LatestLogAndItsTemporaryFiles)
 
         ShowLatestLog(env.ctx, c.cleanup);
         EXPECT_EQ(forms.opened,
-                  (QStringList{S("FRMSET"), S("FRMSET"), S("frmlogshow"), S("hypernotes"),
-                               S("FRMSET"), S("frmlogshow"), S("hypernotes"), S("FRMSET")}));
+                  (QList<Form>{Form::FRMSET, Form::FRMSET, Form::frmlogshow, Form::hypernotes,
+                               Form::FRMSET, Form::frmlogshow, Form::hypernotes, Form::FRMSET}));
         EXPECT_EQ(env.prompter.texts(), QStringList{kNoLatestLog.text});
         EXPECT_EQ(env.prompter.records.at(0).title, S("NUVからの問題提起"));
         const QString latest = JoinPath(JoinPath(env.programDir(), kCode), S("FCOMP.log"));
@@ -120,12 +117,12 @@ TEST(ReadingFlows, LatestLogEndsWhenTheSplitFindsNothingOrAFormIsMissing)
     MakeDir(JoinPath(env.programDir(), kCode));
     WriteAll(JoinPath(env.programDir(), S("FCOMP/FCOMP.log")), "x\r\n");
     ForumPicks picks{{kCode, kCode}};
-    forms.on(Form::FRMSET, [&](AppContext &ctx) { picks(ctx); });
+    forms.answer<Form::FRMSET>([&](AppContext &ctx, NoInput) { return picks(ctx); });
     SplitPlayer nothing; // no reading for the file
     forms.on(Form::frmlogshow, [&](AppContext &ctx) { nothing(ctx); });
     forms.on(Form::hypernotes, {});
     ShowLatestLog(env.ctx, ReadingCleanup::All);
-    EXPECT_EQ(forms.opened, (QStringList{S("FRMSET"), S("frmlogshow")}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::frmlogshow}));
 
     // Without the forum choice the flow does not start at all.
     TestEnv bare;
@@ -142,7 +139,7 @@ TEST(ReadingFlows, PastLogWalksNotesMonthsAndBack)
     TestEnv env;
     FormRecorder forms(env.ctx);
     ForumPicks picks{{kCode}};
-    forms.on(Form::FRMSET, [&](AppContext &ctx) { picks(ctx); });
+    forms.answer<Form::FRMSET>([&](AppContext &ctx, NoInput) { return picks(ctx); });
     // basesel: note 12 (as the second slot), twice, then cancelled.
     int basesel = 0;
     forms.on(Form::basesel, [&](AppContext &ctx) {
@@ -184,11 +181,11 @@ TEST(ReadingFlows, PastLogWalksNotesMonthsAndBack)
     });
 
     ShowPastLog(env.ctx, ReadingCleanup::All);
-    const QStringList oneNote{S("loghistory"), S("frmlogshow"), S("responsesel"),
-                              S("loghistory"), S("frmlogshow"), S("loghistory")};
-    const QStringList walk = QStringList{S("FRMSET"), S("basesel")} + oneNote +
-                             QStringList{S("basesel")} + oneNote +
-                             QStringList{S("basesel"), S("FRMSET")};
+    const QList<Form> oneNote{Form::loghistory, Form::frmlogshow, Form::responsesel,
+                              Form::loghistory, Form::frmlogshow, Form::loghistory};
+    const QList<Form> walk = QList<Form>{Form::FRMSET, Form::basesel} + oneNote +
+                             QList<Form>{Form::basesel} + oneNote +
+                             QList<Form>{Form::basesel, Form::FRMSET};
     EXPECT_EQ(forms.opened, walk);
     // The month list always sees the chosen note, whatever the splits did to the table.
     EXPECT_EQ(monthNotes, QStringList(6, S("12")));
@@ -201,7 +198,7 @@ TEST(ReadingFlows, OldVersionLogAndLogFile)
     env.ctx.settings.logmemorycheck = 0;
     FormRecorder forms(env.ctx);
     ForumPicks picks{{kCode}};
-    forms.on(Form::FRMSET, [&](AppContext &ctx) { picks(ctx); });
+    forms.answer<Form::FRMSET>([&](AppContext &ctx, NoInput) { return picks(ctx); });
     forms.on(Form::frmhistory, [&](AppContext &ctx) {
         ctx.reader.ReaderLogPath = JoinPath(env.programDir(), S("FCOMP/#99-12.log"));
     });
@@ -214,8 +211,8 @@ TEST(ReadingFlows, OldVersionLogAndLogFile)
              [&](AppContext &ctx) { fileModes << QString::number(ctx.reader.ChosenFileMode); });
 
     ShowOldVersionLog(env.ctx);
-    EXPECT_EQ(forms.opened, (QStringList{S("FRMSET"), S("frmhistory"), S("frmlogshow"),
-                                         S("hypernotes"), S("FRMSET")}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::frmhistory, Form::frmlogshow,
+                                         Form::hypernotes, Form::FRMSET}));
     EXPECT_EQ(split.splits, QStringList{S("#99-12.log|FCOMP")});
 
     // The file flow: the whole file first, then its forums (CHATA finds nothing).
@@ -241,9 +238,10 @@ TEST(ReadingFlows, OldVersionLogAndLogFile)
         ctx.dialog.CurrentForumCode = codes.at(forumLists++);
     });
     ShowLogFile(env.ctx);
-    EXPECT_EQ(forms.opened, (QStringList{S("FILESELG"), S("cmntnt2"), S("FILESELG"), S("FRMSET2"),
-                                         S("frmlogshow"), S("FRMSET2"), S("frmlogshow"),
-                                         S("hypernotes"), S("FRMSET2"), S("FILESELG")}));
+    EXPECT_EQ(forms.opened,
+              (QList<Form>{Form::FILESELG, Form::cmntnt2, Form::FILESELG, Form::FRMSET2,
+                           Form::frmlogshow, Form::FRMSET2, Form::frmlogshow, Form::hypernotes,
+                           Form::FRMSET2, Form::FILESELG}));
     EXPECT_EQ(split.splits, (QStringList{S("mixed.log|CHATA"), S("mixed.log|CHATB")}));
     EXPECT_EQ(fileModes, (QStringList{S("0"), S("-1")}));
     EXPECT_TRUE(ReadingFiles(env).isEmpty());

@@ -216,7 +216,7 @@ TEST(ReaderChoices, ResponseListWithSpeakerFilterAndNoteSteps)
     EXPECT_EQ(list.rows.at(1).slot, 3);
     ASSERT_TRUE(list.choose(1));
     EXPECT_EQ(env.ctx.reader.view.currentResponse, 3);
-    EXPECT_EQ(forms.opened, QStringList{S("cmntnote")});
+    EXPECT_EQ(forms.opened, QList<Form>{Form::cmntnote});
     list.toggleFilter(0);
     EXPECT_TRUE(env.ctx.reader.SpeakerFilter.isEmpty());
     EXPECT_EQ(list.filterLabel, QString());

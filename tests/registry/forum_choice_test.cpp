@@ -1,5 +1,5 @@
-// The forum picker FRMSET without its window: the list, the shared values it hands back, and a
-// table that is missing, empty or unreadable.
+// The forum picker FRMSET without its window: the list, the forum it hands back, and a table
+// that is missing, empty or unreadable.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -25,28 +25,31 @@ TEST(ForumChoice, HandsBackTheChosenForumAndItsLatestCapture)
     ForumChoice choice(env.ctx);
     choice.load();
     EXPECT_EQ(env.ctx.reader.ChosenFileMode, 0);
-    EXPECT_EQ(choice.items, (QStringList{S("(FPC)パソコン"), S("(fcomp)コンピュータ")}));
+    // Shown sorted by their text, without regard to case.
+    EXPECT_EQ(choice.items(), (QStringList{S("(fcomp)コンピュータ"), S("(FPC)パソコン")}));
 
-    choice.choose(S("(FPC)パソコン"), true);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
-    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("FPC"));
-    EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("パソコン"));
+    choice.choose(1, true);
+    EXPECT_EQ(choice.chosen, (ForumRef{S("FPC"), S("パソコン")}));
     EXPECT_EQ(env.ctx.reader.ReaderLogPath,
               JoinPath(JoinPath(pd, QStringLiteral("FPC")), QStringLiteral("FPC.log")));
 
-    // 指定 compares codes exactly, a double click in any case; the code is the item's.
-    choice.choose(S("(FCOMP)コンピュータ"), true);
-    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("FCOMP"));
-    EXPECT_EQ(env.ctx.dialog.CurrentForumName, QString());
-    choice.choose(S("(FCOMP)コンピュータ"), false);
-    EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("コンピュータ"));
+    // A double click takes the name of the first forum of the table with the code in any case.
+    WriteAll(JoinPath(pd, QStringLiteral("forum.dat")),
+             AnsiLines({S("\"FCOMP\",\"旧名\",1,\"none\",\"none\""),
+                        S("\"fcomp\",\"コンピュータ\",-6,\"none\",\"none\"")}));
+    choice.load();
+    EXPECT_EQ(choice.items(), (QStringList{S("(fcomp)コンピュータ"), S("(FCOMP)旧名")}));
+    choice.choose(0, true);
+    EXPECT_EQ(choice.chosen, (ForumRef{S("fcomp"), S("コンピュータ")}));
+    choice.choose(0, false);
+    EXPECT_EQ(choice.chosen, (ForumRef{S("fcomp"), S("旧名")}));
 
     // Nothing current, or cancelled.
-    choice.choose(QString(), true);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
-    env.ctx.dialog.StatusFlag = 0;
+    choice.choose(-1, true);
+    EXPECT_FALSE(choice.chosen);
+    choice.choose(0, true);
     choice.cancel();
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(choice.chosen);
     EXPECT_TRUE(env.prompter.records.isEmpty());
 }
 
@@ -58,7 +61,7 @@ TEST(ForumChoice, MissingEmptyOrUnreadableTable)
     choice.load(); // missing
     WriteAll(table, QByteArray());
     choice.load(); // no row
-    EXPECT_TRUE(choice.items.isEmpty());
+    EXPECT_TRUE(choice.items().isEmpty());
     ASSERT_EQ(env.prompter.records.size(), 2);
     for (const auto &r : env.prompter.records) {
         EXPECT_EQ(r.text, S("フォーラムが１つも登録されていません。"));

@@ -50,7 +50,7 @@ TEST(ForumSettings, WithoutForumsRegistrationIsOfferedAndItsForumsAreListed)
         });
         ForumSettings list(env.ctx);
         list.load();
-        EXPECT_EQ(forms.opened, QStringList{S("forumtoroku")});
+        EXPECT_EQ(forms.opened, QList<Form>{Form::forumtoroku});
         ASSERT_EQ(env.prompter.records.size(), 1);
         EXPECT_EQ(env.prompter.records[0].text, S(c.message));
         EXPECT_EQ(env.prompter.records[0].title, S("NUVのお節介"));

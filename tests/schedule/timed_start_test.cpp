@@ -84,13 +84,10 @@ TEST(Calendar, MonthGridAndChoice)
     EXPECT_EQ(y * 100 + m, 199702);
 
     TestEnv env;
-    EXPECT_FALSE(AcceptCalendarDate(env.ctx, 1997, 4, 1, 1997, 3, 30));
-    EXPECT_FALSE(AcceptCalendarDate(env.ctx, 1997, 3, 0, 1997, 3, 30));
+    const QDate latest(1997, 3, 30);
+    EXPECT_FALSE(AcceptCalendarDate(env.ctx, 1997, 4, 1, latest));
+    EXPECT_FALSE(AcceptCalendarDate(env.ctx, 1997, 3, 0, latest));
     EXPECT_EQ(env.prompter.texts(), (QStringList{QStringLiteral("未来日付の指定はできません。"),
                                                  QStringLiteral("日付が指定されていません")}));
-    ASSERT_TRUE(AcceptCalendarDate(env.ctx, 1997, 3, 30, 1997, 3, 30));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], QStringLiteral(" 1997"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral(" 3"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[3], QStringLiteral(" 30"));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(AcceptCalendarDate(env.ctx, 1997, 3, 30, latest), latest);
 }

@@ -542,7 +542,7 @@ TEST_F(SearchTest, OpeningAHitShowsItInItsReader)
     ASSERT_EQ(form.results.size(), 2);
     EXPECT_EQ(form.results.at(1).snippet, S("【写真】を撮りました。料理の写真です。"));
     ASSERT_TRUE(form.open(1));
-    EXPECT_EQ(forms.opened, L({"frmlogshow", "cmntnote"}));
+    EXPECT_EQ(forms.opened, (QList<Form>{Form::frmlogshow, Form::cmntnote}));
     EXPECT_EQ(ctx.dialog.CurrentForumCode, QStringLiteral("COOK"));
     EXPECT_EQ(ctx.reader.ReaderLogPath, JoinPath(store.P, QStringLiteral("COOK/%01226.log")));
     EXPECT_EQ(ctx.reader.view.currentNote, 1);
@@ -554,7 +554,7 @@ TEST_F(SearchTest, OpeningAHitShowsItInItsReader)
     form.fetch(10);
     ASSERT_EQ(form.results.size(), 1);
     ASSERT_TRUE(form.open(0));
-    EXPECT_EQ(forms.opened.last(), QStringLiteral("mailshow"));
+    EXPECT_EQ(forms.opened.last(), Form::mailshow);
     EXPECT_EQ(ctx.reader.ReceivedMailList.current, 2);
     EXPECT_EQ(ctx.reader.ReceivedMailList.at(2).senderId, QStringLiteral("XYZ00001"));
 
@@ -564,7 +564,7 @@ TEST_F(SearchTest, OpeningAHitShowsItInItsReader)
     form.fetch(10);
     ASSERT_EQ(form.results.size(), 1);
     ASSERT_TRUE(form.open(0));
-    EXPECT_EQ(forms.opened.last(), QStringLiteral("sysshow"));
+    EXPECT_EQ(forms.opened.last(), Form::sysshow);
     EXPECT_EQ(ctx.reader.ReceivedMailList.current, 1);
 }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 
 #include "app/app_context.h"
 #include "platform/clock.h"
@@ -43,9 +45,11 @@ struct TestEnv {
     };
 };
 
-// The forms of a test: notes each opening in order and plays the scripted result of the form
-// (setting StatusFlag, DialogArgs, ... as the dialog would). Only scripted forms count as there;
-// open() of another form is noted and does nothing.
+// The forms of a test: notes each opening in order and plays the scripted result of the form.
+// A form with values answers through answer<F>(), which gets the form's input and returns its
+// result (nothing: closed without one); any other through on(), which sets the shared values as
+// the dialog would. Only scripted forms count as there; open() of another form is noted and
+// does nothing.
 class FormRecorder : public Forms
 {
 public:
@@ -55,22 +59,44 @@ public:
     explicit FormRecorder(AppContext &ctx) { ctx.setForms(this); }
 
     // What each opening of `form` does.
-    void on(Form form, Play play) { m_plays.insert(form, std::move(play)); }
-    // The forms opened so far, by name, in order.
-    QStringList opened;
-    int count(Form form) const { return static_cast<int>(opened.count(FormName(form))); }
-
-    void open(AppContext &ctx, Form form) override
+    void on(Form form, Play play)
     {
-        opened << FormName(form);
-        if (const auto it = m_plays.constFind(form); it != m_plays.constEnd() && *it)
-            (*it)(ctx);
+        m_plays.insert(form, [play = std::move(play)](AppContext &ctx, FormCall &) {
+            if (play)
+                play(ctx);
+        });
+    }
+    // What each opening of form F gives back, from the input it was opened with.
+    template <Form F, typename Answer> void answer(Answer answer)
+    {
+        m_plays.insert(F, [answer = std::move(answer)](AppContext &ctx, FormCall &call) mutable {
+            const typename FormIo<F>::Input input = InputOf<F>(ctx, call);
+            std::optional<typename FormIo<F>::Result> result = answer(ctx, input);
+            if (result)
+                call.result = std::move(*result);
+        });
+    }
+    // The forms opened so far, in order.
+    QList<Form> opened;
+    int count(Form form) const { return static_cast<int>(opened.count(form)); }
+
+    void open(AppContext &ctx, Form form, FormCall &call) override
+    {
+        opened << form;
+        if (const auto it = m_plays.find(form); it != m_plays.end())
+            (*it)(ctx, call);
     }
     bool has(Form form) const override { return m_plays.contains(form); }
 
 private:
-    QHash<Form, Play> m_plays;
+    QHash<Form, std::function<void(AppContext &, FormCall &)>> m_plays;
 };
+
+// Test failures name forms ("junkaiset"), not their numbers.
+inline void PrintTo(Form form, std::ostream *os)
+{
+    *os << FormName(form).toStdString();
+}
 
 // A text written in the test's (UTF-8) source.
 inline QString S(const char *utf8)

@@ -43,16 +43,28 @@ namespace
 
 template <typename Dialog> DesktopForms::Opener Modal()
 {
-    return [](AppContext &ctx, QWidget *parent) {
+    return [](AppContext &ctx, QWidget *parent, FormCall &) {
         Dialog dlg(ctx, parent);
         dlg.exec();
+    };
+}
+
+// A form with values: the dialog is made with the form's input and gives its result through
+// formResult() (a std::optional of the form's Result) once it has closed.
+template <Form F, typename Dialog> DesktopForms::Opener Typed()
+{
+    return [](AppContext &ctx, QWidget *parent, FormCall &call) {
+        Dialog dlg(ctx, InputOf<F>(ctx, call), parent);
+        dlg.exec();
+        if (auto result = dlg.formResult())
+            call.result = std::move(*result);
     };
 }
 
 // A dialog that does its work (or its loop) in run() rather than in exec().
 template <typename Dialog> DesktopForms::Opener Running()
 {
-    return [](AppContext &ctx, QWidget *parent) {
+    return [](AppContext &ctx, QWidget *parent, FormCall &) {
         Dialog dlg(ctx, parent);
         dlg.run();
     };
@@ -60,7 +72,7 @@ template <typename Dialog> DesktopForms::Opener Running()
 
 DesktopForms::Opener Chooser(Form kind)
 {
-    return [kind](AppContext &ctx, QWidget *parent) {
+    return [kind](AppContext &ctx, QWidget *parent, FormCall &) {
         ChooserDialog dlg(ctx, kind, parent);
         dlg.exec();
     };
@@ -85,7 +97,7 @@ DesktopForms::DesktopForms()
         {Form::junkaicmnt, Modal<JunkaicmntDialog>()},
         {Form::junkaisetting, Modal<JunkaisettingDialog>()},
         {Form::envjunkaisetting, Modal<EnvjunkaisettingDialog>()},
-        {Form::scheduleshow, Modal<ScheduleshowDialog>()},
+        {Form::scheduleshow, Typed<Form::scheduleshow, ScheduleshowDialog>()},
         {Form::starttime, Modal<StarttimeDialog>()},
         {Form::junkaisleep, Modal<JunkaisleepDialog>()},
         {Form::frmlibenv, Modal<FrmlibenvDialog>()},
@@ -114,7 +126,7 @@ DesktopForms::DesktopForms()
         {Form::editfilesellect, Modal<EditfilesellectDialog>()},
         {Form::baserepl, Modal<BasereplDialog>()},
         {Form::resrepl, Modal<ResreplDialog>()},
-        {Form::FRMSET, Modal<FrmsetDialog>()},
+        {Form::FRMSET, Typed<Form::FRMSET, FrmsetDialog>()},
         {Form::basemake, Modal<BasemakeDialog>()},
         {Form::resmake, Modal<ResmakeDialog>()},
         {Form::baseselmk, Modal<BaseselmkDialog>()},
@@ -125,7 +137,7 @@ DesktopForms::DesktopForms()
         {Form::FRMSET2, Modal<Frmset2Dialog>()},
         {Form::hypernotes, Modal<HypernotesDialog>()},
         {Form::basesel,
-         [](AppContext &ctx, QWidget *parent) {
+         [](AppContext &ctx, QWidget *parent, FormCall &) {
              BaseselDialog dlg(ctx, parent);
              if (dlg.ready()) // with no base note to offer, only its message shows
                  dlg.exec();
@@ -147,7 +159,7 @@ DesktopForms::DesktopForms()
         {Form::passwordchg, Modal<PasswordchgDialog>()},
         {Form::profileshow, Modal<ProfileshowDialog>()},
         {Form::junkaicont,
-         [](AppContext &ctx, QWidget *parent) {
+         [](AppContext &ctx, QWidget *parent, FormCall &) {
              JunkaicontDialog progress(ctx, parent);
              progress.run();
          }},
@@ -156,7 +168,7 @@ DesktopForms::DesktopForms()
 
 DesktopForms::~DesktopForms() = default;
 
-void DesktopForms::open(AppContext &ctx, Form form)
+void DesktopForms::open(AppContext &ctx, Form form, FormCall &call)
 {
     const auto it = m_table.constFind(form);
     if (it == m_table.constEnd())
@@ -167,7 +179,7 @@ void DesktopForms::open(AppContext &ctx, Form form)
         parent = QApplication::activeWindow();
     if (parent == m_help.get())
         parent = nullptr;
-    (*it)(ctx, parent);
+    (*it)(ctx, parent, call);
 }
 
 bool DesktopForms::has(Form form) const

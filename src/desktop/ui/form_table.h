@@ -19,13 +19,14 @@ class HelpWindow;
 class DesktopForms : public Forms
 {
 public:
-    // Opens the form's dialog modally over `parent` and returns when it has closed.
-    using Opener = std::function<void(AppContext &ctx, QWidget *parent)>;
+    // Opens the form's dialog modally over `parent` and returns when it has closed, with the
+    // dialog's result in call.result.
+    using Opener = std::function<void(AppContext &ctx, QWidget *parent, FormCall &call)>;
 
     DesktopForms();
     ~DesktopForms() override;
 
-    void open(AppContext &ctx, Form form) override;
+    void open(AppContext &ctx, Form form, FormCall &call) override;
     bool has(Form form) const override;
     void showHelp(AppContext &ctx, int context) override;
     void closeHelp() override;

@@ -8,10 +8,10 @@
 namespace nuv
 {
 
-FrmsetDialog::FrmsetDialog(AppContext &ctx, QWidget *parent)
+FrmsetDialog::FrmsetDialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::FRMSET, QStringLiteral("フォーラムの指定"), 18000), m_model(ctx)
 {
-    m_list = new TextList(QStringLiteral("FORUMLISTSEL"), true, this);
+    m_list = new TextList(QStringLiteral("FORUMLISTSEL"), false, this); // the model sorts
     m_list->setShownSize(settingsFontMetrics(), 40, 12);
 
     auto *lay = new QHBoxLayout(this);
@@ -23,22 +23,20 @@ FrmsetDialog::FrmsetDialog(AppContext &ctx, QWidget *parent)
                    {QStringLiteral("SWFORUMSELHELP"), {}, Role::Help}},
                   Qt::Vertical));
     connectGuarded(m_list, &QListView::doubleClicked, [this](const QModelIndex &index) {
-        m_model.choose(m_list->item(index.row()), false);
+        m_model.choose(index.row(), false);
         accept();
     });
 
-    // The status stays "cancelled" until a forum is chosen, whatever closes the window.
-    m_model.cancel();
+    // Nothing is chosen until a forum is, whatever closes the window.
     m_model.load();
-    m_list->setItems(m_model.items);
-    m_list->selectRow(m_model.items.isEmpty() ? -1 : 0);
+    m_list->setItems(m_model.items());
+    m_list->selectRow(m_model.forums.isEmpty() ? -1 : 0);
     m_list->setFocus();
 }
 
 void FrmsetDialog::choose()
 {
-    const int row = m_list->selectedRow();
-    m_model.choose(row < 0 ? QString() : m_list->item(row), true);
+    m_model.choose(m_list->selectedRow(), true);
     accept();
 }
 

@@ -9,13 +9,14 @@ namespace nuv
 class TextList;
 
 // FRMSET "フォーラムの指定": the registered forums, one to choose. Opened by the composers, the
-// patrol settings and the readers; its result is in the shared values (ForumChoice).
+// patrol settings and the readers; gives the chosen forum.
 class FrmsetDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit FrmsetDialog(AppContext &ctx, QWidget *parent = nullptr);
-    void reject() override; // 取消(&C), Escape and the window's frame: StatusFlag 1
+    FrmsetDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: nothing chosen
+    std::optional<ForumRef> formResult() const { return m_model.chosen; }
 
 public Q_SLOTS:
     void choose(); // 指定(&S)

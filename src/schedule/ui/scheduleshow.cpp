@@ -12,9 +12,9 @@
 namespace nuv
 {
 
-ScheduleshowDialog::ScheduleshowDialog(AppContext &ctx, QWidget *parent)
+ScheduleshowDialog::ScheduleshowDialog(AppContext &ctx, const QDate &latest, QWidget *parent)
     : NuvDialog(ctx, parent, Form::scheduleshow, QStringLiteral("巡回カレンダーの参照"), 0),
-      m_model(ctx)
+      m_model(ctx, latest)
 {
     m_caption = new QLabel(this);
     m_caption->setObjectName(QStringLiteral("lblcal"));

@@ -14,8 +14,9 @@ class ScheduleshowDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit ScheduleshowDialog(AppContext &ctx, QWidget *parent = nullptr);
+    ScheduleshowDialog(AppContext &ctx, const QDate &latest, QWidget *parent = nullptr);
     const CalendarChoice &model() const { return m_model; }
+    std::optional<QDate> formResult() const { return m_model.chosen; }
 
 private:
     void showMonth();

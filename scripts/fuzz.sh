@@ -14,8 +14,10 @@ if ! command -v clang++ >/dev/null; then
     echo "fuzz.sh: clang++ is not installed; nothing to do" >&2
     exit 0
 fi
+source scripts/build_env.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DNUV_BUILD_FUZZ=ON -DNUV_BUILD_TESTS=OFF -DNUV_BUILD_HIDETERM=OFF >/dev/null
+    -DNUV_BUILD_FUZZ=ON -DNUV_BUILD_TESTS=OFF -DNUV_BUILD_HIDETERM=OFF "${NUV_CMAKE_LAUNCHER[@]}" \
+    >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_targets
 
 seeds() {

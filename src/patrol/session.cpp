@@ -17,7 +17,6 @@
 #include "app/app_messages.h"
 #include "app/helpers.h"
 #include "forumlog/note_store.h"
-#include "patrol/latest_results.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/patrol_plan.h"
 #include "patrol/post_session.h"

@@ -12,6 +12,7 @@
 #include "platform/line_file.h"
 #include "platform/quoted_fields.h"
 #include "platform/text_codec.h"
+#include "support/test_support.h"
 
 namespace nuv::e2e
 {
@@ -19,8 +20,8 @@ namespace nuv::e2e
 namespace
 {
 
-const QString kNuvkirmo = QStringLiteral(NUV_BINARY_DIR "/src/nuvkirmo");
-const QString kHideterm = QStringLiteral(NUV_BINARY_DIR "/tools/hideterm/hideterm");
+const QString kNuvkirmo = test::BuildPath(QStringLiteral("src/nuvkirmo"));
+const QString kHideterm = test::HidetermPath();
 
 QProcessEnvironment cleanEnvironment()
 {
@@ -52,7 +53,7 @@ Demo::Demo()
     env.insert(QStringLiteral("DEMO_TODAY"), kDemoDueDate);
     layout.setProcessEnvironment(env);
     layout.start(QStringLiteral("bash"),
-                 {QStringLiteral(NUV_SOURCE_DIR "/scripts/make_demo.sh"), root(), kHideterm});
+                 {test::SourcePath(QStringLiteral("scripts/make_demo.sh")), root(), kHideterm});
     if (!layout.waitForFinished(60000) || layout.exitStatus() != QProcess::NormalExit ||
         layout.exitCode() != 0) {
         ADD_FAILURE() << "make_demo.sh failed: " << layout.readAllStandardError().toStdString();

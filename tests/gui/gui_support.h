@@ -77,10 +77,10 @@ inline void MakeValidTree(TestEnv &env, bool withHost = true)
     const AppSettings &s = env.ctx.settings;
     WriteAll(JoinPath(s.programDir, ProgramExecutableName()), "x");
     WriteAll(JoinPath(s.terminalDir, TerminalExecutableName()), "x");
-    QFile::copy(QStringLiteral(NUV_SOURCE_DIR "/data/install/nuvkirmo.hlp"),
+    QFile::copy(SourcePath(QStringLiteral("data/install/nuvkirmo.hlp")),
                 JoinPath(s.programDir, QStringLiteral("nuvkirmo.hlp")));
     for (const char *f : {"tellist.txt", "nuvkrmo1.scr", "nuvkrmo2.scr"})
-        QFile::copy(QStringLiteral(NUV_SOURCE_DIR "/data/install/") + QLatin1String(f),
+        QFile::copy(SourcePath(QStringLiteral("data/install/")) + QLatin1String(f),
                     JoinPath(s.programDir, QLatin1String(f)));
     const QString scripts = env.path(QStringLiteral("scripts"));
     MakeDir(scripts);

@@ -30,8 +30,8 @@ namespace
 
 using namespace nuv::test;
 
-const QString kStandIn = QStringLiteral(NUV_BINARY_DIR "/tools/hideterm/hideterm");
-const QString kDemoService = QStringLiteral(NUV_SOURCE_DIR "/demo/service");
+const QString kStandIn = HidetermPath();
+const QString kDemoService = SourcePath(QStringLiteral("demo/service"));
 
 void CopyTree(const QString &from, const QString &to)
 {

@@ -244,7 +244,7 @@ TEST_F(MainWindowGuiTest, ShutdownStoresThePositionAndSaves)
 TEST(HelpFileTest, EveryContextNumberHasATopic)
 {
     HelpFile help;
-    ASSERT_TRUE(help.load(QStringLiteral(NUV_SOURCE_DIR "/data/install/nuvkirmo.hlp")));
+    ASSERT_TRUE(help.load(test::SourcePath(QStringLiteral("data/install/nuvkirmo.hlp"))));
     const int contexts[] = {3000,  3003,  3004,  3011,  3019,  3021,  3022,  3023,  3024,  3025,
                             3026,  3027,  3028,  3029,  3032,  3033,  3034,  3036,  3037,  3038,
                             3040,  3041,  3042,  3043,  3044,  3047,  3050,  3055,  3056,  3059,

@@ -26,8 +26,8 @@ TEST(HidetermDemo, LayoutIsReadByTheProgramAndServedByTheStandIn)
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("DEMO_TODAY"), QStringLiteral("2026-12-13"));
     make.setProcessEnvironment(e);
-    make.start(QStringLiteral("bash"), {QStringLiteral(NUV_SOURCE_DIR "/scripts/make_demo.sh"),
-                                        target, QStringLiteral(HIDETERM_EXE)});
+    make.start(QStringLiteral("bash"),
+               {SourcePath(QStringLiteral("scripts/make_demo.sh")), target, HidetermPath()});
     ASSERT_TRUE(make.waitForFinished(60000));
     ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
 

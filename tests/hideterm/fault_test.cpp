@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/text_codec.h"
 #include "stand_in_fixture.h"
+#include "support/test_support.h"
 
 namespace nuv::test
 {
@@ -194,8 +195,7 @@ TEST(HidetermFaults, TerminalDirectoryIsWhereItIsStarted)
     QStringList ini = t.lines(JoinPath(t.windows, QStringLiteral("hideterm.ini")));
     ini.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("ExeDir=")); });
     WriteLines(JoinPath(t.windows, QStringLiteral("hideterm.ini")), ini);
-    ASSERT_TRUE(QFile::link(QStringLiteral(HIDETERM_EXE),
-                            JoinPath(t.terminal, QStringLiteral("hideterm"))));
+    ASSERT_TRUE(QFile::link(HidetermPath(), JoinPath(t.terminal, QStringLiteral("hideterm"))));
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("WINDIR"), t.windows);
@@ -234,7 +234,7 @@ TEST(HidetermFaults, HangHoldsTheMarkerAndTheLockUntilEnded)
         e.insert(QStringLiteral("WINDIR"), t.windows);
         e.insert(QStringLiteral("HIDETERM_FAULT"), QStringLiteral("hang"));
         p.setProcessEnvironment(e);
-        p.start(QStringLiteral(HIDETERM_EXE), {QStringLiteral("nuvascii")});
+        p.start(HidetermPath(), {QStringLiteral("nuvascii")});
         ASSERT_TRUE(waitForFile(t.logPath(QStringLiteral("nuv.txt")), p));
 
         EXPECT_EQ(t.runProgram(), standin::kExitAlreadyRunning);

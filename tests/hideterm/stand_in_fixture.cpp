@@ -12,6 +12,7 @@
 #include "platform/quoted_fields.h"
 #include "platform/text_codec.h"
 #include "registry/forum_table.h"
+#include "support/test_support.h"
 
 namespace nuv::test
 {
@@ -135,7 +136,7 @@ int StandIn::runProgram(const QStringList &args) const
         e.insert(k, env.value(k));
     p.setProcessEnvironment(e);
     p.setWorkingDirectory(terminal);
-    p.start(QStringLiteral(HIDETERM_EXE), args);
+    p.start(HidetermPath(), args);
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();

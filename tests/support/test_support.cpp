@@ -67,7 +67,22 @@ QByteArray AnsiLines(const QStringList &lines)
 
 QString DataPath(const QString &name)
 {
-    return QStringLiteral(NUV_TEST_DATA_DIR "/") + name;
+    return SourcePath(QStringLiteral("tests/data/") + name);
+}
+
+QString SourcePath(const QString &relative)
+{
+    return QStringLiteral(NUV_SOURCE_DIR "/") + relative;
+}
+
+QString BuildPath(const QString &relative)
+{
+    return QStringLiteral(NUV_BINARY_DIR "/") + relative;
+}
+
+QString HidetermPath()
+{
+    return BuildPath(QStringLiteral("tools/hideterm/hideterm"));
 }
 
 bool GarblePostingsPage(const QString &indexFile)

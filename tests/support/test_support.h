@@ -113,6 +113,13 @@ QByteArray AnsiLines(const QStringList &lines);
 
 // A file of tests/data.
 QString DataPath(const QString &name);
+// A file of the checkout, and one of the build tree ("tools/hideterm/hideterm"). Only the
+// support library knows where they are, so that every other test object is the same in any
+// checkout (and a compiler cache shares it between them).
+QString SourcePath(const QString &relative);
+QString BuildPath(const QString &relative);
+// The built terminal stand-in.
+QString HidetermPath();
 
 // Writes garbage over the root page of the search index's postings: the file still opens and
 // follows the store, but a word search meets the damage. False when the page cannot be found.

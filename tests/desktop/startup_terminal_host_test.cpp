@@ -29,7 +29,7 @@ QString Ini(const TestEnv &env)
 
 QString InstallData(const QString &name)
 {
-    return QStringLiteral(NUV_SOURCE_DIR "/data/install/") + name;
+    return test::SourcePath(QStringLiteral("data/install/")) + name;
 }
 
 TEST(TerminalSettingTest, FindsTheFirstLineThatHoldsTheKeyInAnyCase)

@@ -302,18 +302,6 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
         ctx.dialog.CurrentForumCode = shown->code;
         ctx.dialog.CurrentForumName = shown->name;
     }
-    if (form == Form::baserepl || form == Form::resrepl) {
-        // The editors on the first unsent post of their kind, as the list of unsent posts
-        // hands it over.
-        for (const PostRecord &r : PostQueue(ctx).unsentRecords()) {
-            if (r.isResponse() != (form == Form::resrepl))
-                continue;
-            PostEditorSetup setup;
-            if (PostEditorFor(ctx, &r, setup))
-                HandPostEditor(ctx, setup);
-            break;
-        }
-    }
     PrepareStandaloneReaderForm(ctx, form);
 }
 

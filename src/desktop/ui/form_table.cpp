@@ -122,7 +122,7 @@ DesktopForms::DesktopForms()
         {Form::frmsearch, Modal<FrmsearchDialog>()},
         {Form::mailmake, Modal<MailmakeDialog>()},
         {Form::maileditfrm, Modal<MaileditfrmDialog>()},
-        {Form::mailrepl, Modal<MailreplDialog>()},
+        {Form::mailrepl, Typed<Form::mailrepl, MailreplDialog>()},
         {Form::editfilesellect, Modal<EditfilesellectDialog>()},
         {Form::baserepl, Typed<Form::baserepl, BasereplDialog>()},
         {Form::resrepl, Typed<Form::resrepl, ResreplDialog>()},

@@ -117,6 +117,8 @@ private:
 template <> struct FormIo<Form::FRMSET2> {
     using Input = NoInput;
     using Result = ForumRef;
+    // Picks the current forum's latest capture (reader_demo.cpp).
+    static Input standalone(AppContext &ctx);
 };
 template <> struct FormIo<Form::basesel> {
     using Input = NoInput;

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "compose/composer.h"
+#include "compose/post_composers.h"
 #include "registry/forum_choice.h"
 
 namespace nuv
@@ -10,7 +11,6 @@ namespace nuv
 void ComposeBaseNotes(AppContext &ctx)
 {
     for (;;) {
-        ctx.dialog.ComposeMode = -1;
         // A forum choice that cannot be shown counts as cancelled, never as an endless loop.
         const std::optional<ForumRef> forum = OpenForm<Form::FRMSET>(ctx);
         if (!forum)
@@ -18,7 +18,6 @@ void ComposeBaseNotes(AppContext &ctx)
         ctx.dialog.setCurrentForum(*forum);
         ctx.openForm(Form::basemake);
     }
-    ctx.dialog.ComposeMode = 0;
 }
 
 void ComposeResponses(AppContext &ctx)
@@ -31,26 +30,13 @@ void ComposeResponses(AppContext &ctx)
         if (!forum)
             break;
         ctx.dialog.setCurrentForum(*forum);
-        const QString forumText = ForumText(forum->name, forum->code);
-        for (;;) {
-            ctx.dialog.StatusFlag = 0;
-            ctx.openForm(Form::baseselmk);
-            if (ctx.dialog.StatusFlag == 1)
-                break;
-            const LogView &view = ctx.reader.view;
-            if (view.currentNote < 1 || view.currentNote > view.noteCount())
-                break;
-            const LogNote &note = view.note(view.currentNote);
-            ctx.dialog.ComposeMode = 0;
-            SetMenuResponseArgs(ctx, forumText, note.number, note.title, note.creatorId);
-            ctx.openForm(Form::resmake);
-        }
+        while (const std::optional<BaseNoteChoice> note = OpenForm<Form::baseselmk>(ctx))
+            OpenForm<Form::resmake>(ctx, MenuResponseRequest(ctx, *forum, *note));
     }
 }
 
 void EditUnsentPosts(AppContext &ctx)
 {
-    ctx.dialog.ComposeMode = 0;
     ctx.openForm(Form::editfilesellect);
 }
 

@@ -223,8 +223,8 @@ ComposeResult RegisterBaseNote(AppContext &ctx, const QString &forumCode, const 
     return r;
 }
 
-ComposeResult RegisterResponse(AppContext &ctx, const QString &forumCode, qint64 baseNumber,
-                               const QString &baseTitle, const QString &body)
+ComposeResult RegisterResponse(AppContext &ctx, ResponseMode mode, const QString &forumCode,
+                               qint64 baseNumber, const QString &baseTitle, const QString &body)
 {
     ComposeResult r;
     r.body = body;
@@ -243,7 +243,7 @@ ComposeResult RegisterResponse(AppContext &ctx, const QString &forumCode, qint64
         pieces.append(AdvertisementLine(ctx));
     if (!writeText(ctx, r.fileName, pieces))
         return r;
-    if (ctx.dialog.ComposeMode == 0) {
+    if (mode == ResponseMode::Standalone) {
         QString error;
         if (!PostQueue(ctx).appendResponse(forumCode, baseNumber, baseTitle, r.fileName, &error)) {
             queueFailed(ctx, error);
@@ -251,7 +251,6 @@ ComposeResult RegisterResponse(AppContext &ctx, const QString &forumCode, qint64
         }
     }
     AdvanceResCount(ctx);
-    ctx.dialog.StatusFlag = 0;
     r.ok = true;
     return r;
 }
@@ -335,23 +334,32 @@ QString ForumText(const QString &name, const QString &code)
     return name + QLatin1Char('(') + code + QLatin1Char(')');
 }
 
-void SetMenuResponseArgs(AppContext &ctx, const QString &forumText, qint64 baseNumber,
-                         const QString &title, const QString &creatorId)
+ResponseRequest MenuResponseRequest(const AppContext &ctx, const ForumRef &forum,
+                                    const BaseNoteChoice &note)
 {
-    ctx.dialog.DialogArgs[1] = forumText;
-    ctx.dialog.DialogArgs[2] = QStringLiteral("Notes") + SignedNumberText(baseNumber) +
-                               QLatin1Char(' ') + title + QLatin1Char(' ') + creatorId;
-    ctx.dialog.DialogArgs[3] = authorLine(ctx);
-    ctx.dialog.DialogArgs[4] = ctx.settings.hndl;
+    ResponseRequest r;
+    r.mode = ResponseMode::Standalone;
+    r.forumText = ForumText(forum.name, forum.code);
+    r.baseLine = QStringLiteral("Notes") + SignedNumberText(note.number) + QLatin1Char(' ') +
+                 note.title + QLatin1Char(' ') + note.creatorId;
+    r.authorLine = authorLine(ctx);
+    r.addressee = ctx.settings.hndl;
+    r.forumCode = forum.code;
+    r.noteNumber = note.number;
+    r.noteTitle = note.title;
+    return r;
 }
 
-void SetAttachedResponseArgs(AppContext &ctx, const QString &forumText, const QString &typedTitle)
+ResponseRequest AttachedResponseRequest(const AppContext &ctx, const QString &forumText,
+                                        const QString &typedTitle)
 {
-    ctx.dialog.DialogArgs[1] = forumText;
-    ctx.dialog.DialogArgs[2] = typedTitle + QLatin1Char(' ') + ctx.settings.userid +
-                               QLatin1Char('(') + ctx.settings.hndl + QLatin1Char(')');
-    ctx.dialog.DialogArgs[3] = authorLine(ctx);
-    ctx.dialog.DialogArgs[4].clear();
+    ResponseRequest r;
+    r.mode = ResponseMode::Attached;
+    r.forumText = forumText;
+    r.baseLine = typedTitle + QLatin1Char(' ') + ctx.settings.userid + QLatin1Char('(') +
+                 ctx.settings.hndl + QLatin1Char(')');
+    r.authorLine = authorLine(ctx);
+    return r;
 }
 
 bool PostEditorFor(AppContext &ctx, const PostRecord *selected, PostEditorSetup &out)
@@ -439,16 +447,13 @@ QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumC
     if (!allowed) {
         ctx.prompter.tell(QStringLiteral("このフォーラムはベースノート作成ができません。"),
                           Icon::Exclamation, kTitleRemark);
-        ctx.dialog.StatusFlag = 1;
         return choices;
     }
     if (choices.isEmpty()) {
         ctx.prompter.tell(QStringLiteral("ベースノートが１つもありませんでした。"),
                           Icon::Information, QStringLiteral("NUVの調査結果報告"));
-        ctx.dialog.StatusFlag = 1;
         return choices;
     }
-    ctx.dialog.StatusFlag = 0;
     return choices;
 }
 

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/forum_ref.h"
+#include "app/response_request.h"
+
 namespace nuv
 {
 
@@ -52,10 +55,10 @@ ComposeResult RegisterBaseNote(AppContext &ctx, const QString &forumCode, const 
                                const QString &body, bool refuseComments,
                                const QString &attachedResponseFile);
 
-// resmake 登録(&U). With ComposeMode 0 the response is queued by itself under the forum and
-// base note; with -1 only its file is written (the base note carries it). StatusFlag 0.
-ComposeResult RegisterResponse(AppContext &ctx, const QString &forumCode, qint64 baseNumber,
-                               const QString &baseTitle, const QString &body);
+// resmake 登録(&U). Standalone, the response is queued by itself under the forum and base note;
+// attached, only its file is written (the base note carries it).
+ComposeResult RegisterResponse(AppContext &ctx, ResponseMode mode, const QString &forumCode,
+                               qint64 baseNumber, const QString &baseTitle, const QString &body);
 
 // mailmake 登録(&U): the text file, the queue entries, the counter, and "nosend" for every
 // recipient (reporting an ID that already had a queued mail).
@@ -72,14 +75,16 @@ ComposeResult SaveEditedText(AppContext &ctx, EditorKind kind, const QString &fi
 
 // The forum text of the composers: name + "(" + code + ")".
 QString ForumText(const QString &name, const QString &code);
-// DialogArgs of resmake opened from the menu after baseselmk: the forum text; "Notes" + the
-// number with one leading sign position + " " + title + " " + creator ID; the user's ID and
-// handle with today's date; the user's own handle as addressee.
-void SetMenuResponseArgs(AppContext &ctx, const QString &forumText, qint64 baseNumber,
-                         const QString &title, const QString &creatorId);
-// DialogArgs of resmake opened from basemake (attached): the forum text; the title typed so
-// far + " " + user ID + "(" + handle + ")"; the author line; an empty addressee.
-void SetAttachedResponseArgs(AppContext &ctx, const QString &forumText, const QString &typedTitle);
+struct BaseNoteChoice;
+// resmake opened from the menu after baseselmk: the forum text; "Notes" + the number with one
+// leading sign position + " " + title + " " + creator ID; the user's ID and handle with today's
+// date; the user's own handle as addressee. The response answers that note of the forum.
+ResponseRequest MenuResponseRequest(const AppContext &ctx, const ForumRef &forum,
+                                    const BaseNoteChoice &note);
+// resmake opened from basemake (attached): the forum text; the title typed so far + " " + user
+// ID + "(" + handle + ")"; the author line; an empty addressee.
+ResponseRequest AttachedResponseRequest(const AppContext &ctx, const QString &forumText,
+                                        const QString &typedTitle);
 
 // ---- editfilesellect: what 修正(&S) opens ----
 
@@ -117,8 +122,8 @@ struct BaseNoteChoice {
     QString item;
 };
 // The base notes of the forum's index B.dat, in ascending number order. With an index whose
-// first line does not allow base notes, or without any base note, shows the dialog's message,
-// sets StatusFlag to 1 and gives nothing; otherwise StatusFlag 0.
+// first line does not allow base notes, or without any base note, shows the dialog's message
+// and gives nothing.
 QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumCode);
 // The same without messages; allowed receives whether the index allows base notes.
 QList<BaseNoteChoice> ReadBaseNoteChoices(const AppContext &ctx, const QString &forumCode,

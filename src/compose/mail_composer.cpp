@@ -47,11 +47,7 @@ bool UnsentMailList::change(int index)
         Tell(m_ctx, kNoMailSelected);
         return false;
     }
-    m_ctx.dialog.DialogText = r->title;
-    m_ctx.dialog.DialogArgs[1] = r->recipients;
-    m_ctx.dialog.DialogArgs[2].clear();
-    m_ctx.dialog.DialogArgs[3] = r->file;
-    m_ctx.openForm(Form::mailrepl);
+    OpenForm<Form::mailrepl>(m_ctx, *r);
     return true;
 }
 
@@ -63,10 +59,9 @@ bool UnsentMailList::remove(int index)
     return true;
 }
 
-MailEditor::MailEditor(AppContext &ctx)
-    : recipients(ctx.dialog.DialogArgs[1]), title(ctx.dialog.DialogText),
-      file(ctx.dialog.DialogArgs[3]), text(LoadComposedText(ctx, ctx.dialog.DialogArgs[3])),
-      m_ctx(ctx)
+MailEditor::MailEditor(AppContext &ctx, const MailRecord &mail)
+    : recipients(mail.recipients), title(mail.title), file(mail.file),
+      text(LoadComposedText(ctx, mail.file)), m_ctx(ctx)
 {
 }
 
@@ -77,7 +72,10 @@ QString MailEditor::reflow(const QString &body) const
 
 ComposeResult MailEditor::save(const QString &body)
 {
-    return SaveEditedText(m_ctx, EditorKind::Mail, file, title, body);
+    const ComposeResult r = SaveEditedText(m_ctx, EditorKind::Mail, file, title, body);
+    if (r.ok)
+        saved = Done{};
+    return r;
 }
 
 } // namespace nuv

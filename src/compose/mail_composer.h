@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/forms.h"
 #include "compose/composer.h"
 #include "compose/mail_queue.h"
 
@@ -49,8 +52,7 @@ public:
     QStringList items; // mailfilelist: recipients + " " + title
     int selected = -1; // the first item after a load
 
-    // 指定(&S) or a double click (-1: none selected): the editor mailrepl on the mail, which
-    // gets the title in DialogText, the recipients in DialogArgs slot 1 and the file in slot 3.
+    // 指定(&S) or a double click (-1: none selected): the editor mailrepl on the mail's record.
     bool change(int index);
     // 削除(&D): takes the mail out of the queue (DeleteUnsentMail) and lists the rest again.
     bool remove(int index);
@@ -61,11 +63,11 @@ private:
     AppContext &m_ctx;
 };
 
-// mailrepl "電子メールの変更": the text of an unsent mail.
+// mailrepl "電子メールの変更": the text of an unsent mail. Gives Done once the text is saved.
 class MailEditor
 {
 public:
-    explicit MailEditor(AppContext &ctx);
+    MailEditor(AppContext &ctx, const MailRecord &mail);
 
     QString recipients; // netid
     QString title;      // ttlcmnt, not editable
@@ -75,9 +77,15 @@ public:
     QString reflow(const QString &body) const; // 整形(&F)
     // 登録(&U): the file overwritten (SaveEditedText); the queue files do not change.
     ComposeResult save(const QString &body);
+    std::optional<Done> saved;
 
 private:
     AppContext &m_ctx;
+};
+
+template <> struct FormIo<Form::mailrepl> {
+    using Input = MailRecord;
+    using Result = Done; // saved
 };
 
 } // namespace nuv

@@ -1,8 +1,11 @@
 #include "compose/post_composers.h"
 
+#include <algorithm>
+
 #include "app/app_context.h"
 #include "compose/compose_messages.h"
 #include "compose/text_formatter.h"
+#include "registry/forum_table.h"
 
 namespace nuv
 {
@@ -35,11 +38,8 @@ bool BaseNoteComposer::attachResponse(const QString &typedTitle)
     // counter moves on (and wraps).
     const QString file = QStringLiteral("res") + QString::number(qMax(0, m_ctx.settings.rescount)) +
                          QStringLiteral(".txt");
-    m_ctx.dialog.ComposeMode = -1;
-    SetAttachedResponseArgs(m_ctx, forumText, TitleWithoutCommas(typedTitle));
-    m_ctx.dialog.StatusFlag = 1;
-    m_ctx.openForm(Form::resmake);
-    if (m_ctx.dialog.StatusFlag != 0)
+    if (!OpenForm<Form::resmake>(
+            m_ctx, AttachedResponseRequest(m_ctx, forumText, TitleWithoutCommas(typedTitle))))
         return false;
     attachedResponse = file;
     return true;
@@ -54,11 +54,10 @@ ComposeResult BaseNoteComposer::registerBaseNote(const QString &title, const QSt
 
 // ---- resmake ----
 
-ResponseComposer::ResponseComposer(AppContext &ctx)
-    : forumText(ctx.dialog.DialogArgs[1]), baseLine(ctx.dialog.DialogArgs[2]),
-      authorLine(ctx.dialog.DialogArgs[3]),
-      startText(ResponseStartText(ctx, ctx.dialog.DialogArgs[4])),
-      attached(ctx.dialog.ComposeMode == -1), m_ctx(ctx)
+ResponseComposer::ResponseComposer(AppContext &ctx, const ResponseRequest &request)
+    : forumText(request.forumText), baseLine(request.baseLine), authorLine(request.authorLine),
+      startText(ResponseStartText(ctx, request.addressee)),
+      attached(request.mode == ResponseMode::Attached), m_ctx(ctx), m_request(request)
 {
 }
 
@@ -75,23 +74,19 @@ QString ResponseComposer::reflowPart(const QString &boxText, int start, int end,
 
 ComposeResult ResponseComposer::registerResponse(const QString &body)
 {
-    if (attached)
-        return RegisterResponse(m_ctx, QString(), 0, QString(), body);
-    const LogView &view = m_ctx.reader.view;
-    if (m_ctx.dialog.CurrentForumCode.isEmpty() || view.currentNote < 1 ||
-        view.currentNote > view.noteCount()) {
+    ComposeResult r;
+    if (attached) {
+        r = RegisterResponse(m_ctx, ResponseMode::Attached, QString(), 0, QString(), body);
+    } else if (m_request.forumCode.isEmpty() || m_request.noteNumber == 0) {
         Tell(m_ctx, kNoBaseNoteChosen);
-        ComposeResult r;
         r.body = body;
-        return r;
+    } else {
+        r = RegisterResponse(m_ctx, ResponseMode::Standalone, m_request.forumCode,
+                             m_request.noteNumber, m_request.noteTitle, body);
     }
-    const LogNote &note = view.note(view.currentNote);
-    return RegisterResponse(m_ctx, m_ctx.dialog.CurrentForumCode, note.number, note.title, body);
-}
-
-void ResponseComposer::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
+    if (r.ok)
+        result = Done{};
+    return r;
 }
 
 // ---- baseselmk ----
@@ -103,39 +98,57 @@ BaseNoteChooser::BaseNoteChooser(AppContext &ctx)
 
 void BaseNoteChooser::load()
 {
+    chosen.reset();
     choices = LoadBaseNoteChoices(m_ctx, m_ctx.dialog.CurrentForumCode);
-    items.clear();
+    // The list box sorts its rows by their text; the rows stand for these records in that order.
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const BaseNoteChoice &a, const BaseNoteChoice &b) {
+                         return QString::compare(a.item, b.item, Qt::CaseInsensitive) < 0;
+                     });
+}
+
+QStringList BaseNoteChooser::items() const
+{
+    QStringList shown;
     for (const BaseNoteChoice &c : choices)
-        items.append(c.item);
+        shown.append(c.item);
+    return shown;
 }
 
 bool BaseNoteChooser::choose(int row)
 {
-    // The row's record names the note; its text shows only four digits of the number.
-    const qsizetype found = row >= 0 && row < choices.size() ? row : -1;
-    if (found < 0) {
+    chosen.reset();
+    if (row < 0 || row >= choices.size()) {
         Tell(m_ctx, kNoBaseNoteChosen);
         return false;
     }
-    // The reader's table holds the index's notes, the chosen one current: the response
-    // composer and the queue take the note from there, as they do after reading a note.
-    LogView &view = m_ctx.reader.view;
-    view.reset(true, m_ctx.settings.programDir);
-    for (const BaseNoteChoice &c : choices) {
-        LogNote note;
-        note.number = int(c.number);
-        note.title = c.title;
-        note.creatorId = c.creatorId;
-        view.notes.append(note);
-    }
-    view.currentNote = int(found) + 1;
-    m_ctx.dialog.StatusFlag = 0;
+    chosen = choices.at(row);
     return true;
 }
 
-void BaseNoteChooser::cancel()
+FormIo<Form::baseselmk>::Input FormIo<Form::baseselmk>::standalone(AppContext &ctx)
 {
-    m_ctx.dialog.StatusFlag = 1;
+    ForumTable table;
+    if (table.load(ctx)) {
+        for (const ForumEntry &row : std::as_const(table.rows)) {
+            if (HasBaseNotesToAnswer(ctx, row.code)) {
+                ctx.dialog.setCurrentForum({row.code, row.name});
+                break;
+            }
+        }
+    }
+    return {};
+}
+
+FormIo<Form::resmake>::Input FormIo<Form::resmake>::standalone(AppContext &ctx)
+{
+    FormIo<Form::baseselmk>::standalone(ctx);
+    BaseNoteChooser chooser(ctx);
+    chooser.load();
+    if (!chooser.choose(chooser.choices.isEmpty() ? -1 : 0))
+        return {};
+    return MenuResponseRequest(ctx, {ctx.dialog.CurrentForumCode, ctx.dialog.CurrentForumName},
+                               *chooser.chosen);
 }
 
 } // namespace nuv

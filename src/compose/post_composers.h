@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/forms.h"
 #include "compose/composer.h"
 
 namespace nuv
@@ -42,14 +45,12 @@ private:
     AppContext &m_ctx;
 };
 
-// resmake "レスポンスの作成": a response. Its inputs are in DialogArgs slots 1 to 4 (forum text,
-// base note line, author line, addressee) and ComposeMode (0: queued by itself under
-// CurrentForumCode and the current note of the reader's table; -1: attached to the base note
-// being composed).
+// resmake "レスポンスの作成": a response, queued by itself under the note of its request or
+// attached to the base note being composed. Gives Done once registered.
 class ResponseComposer
 {
 public:
-    explicit ResponseComposer(AppContext &ctx);
+    ResponseComposer(AppContext &ctx, const ResponseRequest &request);
 
     QString forumText;  // resforum
     QString baseLine;   // restitle
@@ -62,38 +63,51 @@ public:
     // start to end reflowed (ReflowLines); the span of the reflowed lines comes back.
     QString reflowPart(const QString &boxText, int start, int end, int *newStart,
                        int *newEnd) const;
-    // 登録(&U): the response file and, standalone, its queue entries (RegisterResponse);
-    // StatusFlag 0. Not ok: a message refused it and the dialog stays open.
+    // 登録(&U): the response file and, standalone, its queue entries (RegisterResponse); the
+    // result is then Done. Not ok: a message refused it and the dialog stays open.
     ComposeResult registerResponse(const QString &body);
-    // 取消(&C) and the window's frame: StatusFlag 1.
-    void cancel();
+    // 取消(&C) and the window's frame: nothing registered.
+    void cancel() { result.reset(); }
+
+    std::optional<Done> result;
 
 private:
     AppContext &m_ctx;
+    ResponseRequest m_request;
 };
 
-// baseselmk "ベースノートの選択": the base notes of the chosen forum's index, one to respond
-// to.
+// baseselmk "ベースノートの選択": the base notes of the current forum's index, one to respond
+// to. Gives the chosen note.
 class BaseNoteChooser
 {
 public:
     explicit BaseNoteChooser(AppContext &ctx);
 
     QString forumText; // NOTEFILE
-    // Reads the index (LoadBaseNoteChoices, with its messages and StatusFlag).
+    // Reads the index (LoadBaseNoteChoices, with its messages).
     void load();
-    QList<BaseNoteChoice> choices; // ascending numbers
-    QStringList items;             // NOTELIST
+    // In the order the list shows them: by their text, without regard to case. A number of
+    // five digits shows its last four, so 12345 stands among the 2345s.
+    QList<BaseNoteChoice> choices;
+    QStringList items() const; // NOTELIST
 
     // 決定(&S) or a double click on the row shown (-1: none selected, with its message and
-    // false). The note of the row becomes the current note of the reader's table, which then
-    // holds the forum's index notes; StatusFlag 0.
+    // false): the note of the row is chosen.
     bool choose(int row);
-    // 取消(&C) and the window's frame: StatusFlag 1.
-    void cancel();
+    // 取消(&C) and the window's frame: nothing chosen.
+    void cancel() { chosen.reset(); }
+
+    std::optional<BaseNoteChoice> chosen;
 
 private:
     AppContext &m_ctx;
+};
+
+template <> struct FormIo<Form::baseselmk> {
+    using Input = NoInput;
+    using Result = BaseNoteChoice;
+    // The first forum whose index allows new posts becomes the current forum.
+    static Input standalone(AppContext &ctx);
 };
 
 } // namespace nuv

@@ -27,8 +27,7 @@ bool UnsentPostList::change(int index)
     PostEditorSetup setup;
     if (!PostEditorFor(m_ctx, recordAt(index), setup))
         return false;
-    HandPostEditor(m_ctx, setup);
-    m_ctx.openForm(setup.kind == EditorKind::Response ? Form::resrepl : Form::baserepl);
+    OpenPostEditor(m_ctx, setup);
     return true;
 }
 
@@ -40,30 +39,17 @@ bool UnsentPostList::remove(int index)
     return true;
 }
 
-void HandPostEditor(AppContext &ctx, const PostEditorSetup &setup)
+void OpenPostEditor(AppContext &ctx, const PostEditorSetup &setup)
 {
-    const bool response = setup.kind == EditorKind::Response;
-    ctx.dialog.DialogArgs[1] = setup.forumText;
-    ctx.dialog.DialogArgs[2] = response ? setup.baseLine : setup.title;
-    ctx.dialog.DialogArgs[3] = response ? setup.authorLine : setup.secondFile;
-    ctx.dialog.DialogArgs[4] = setup.file;
+    if (setup.kind == EditorKind::Response)
+        OpenForm<Form::resrepl>(ctx, setup);
+    else
+        OpenForm<Form::baserepl>(ctx, setup);
 }
 
-PostEditor::PostEditor(AppContext &ctx, EditorKind kind) : m_ctx(ctx)
+PostEditor::PostEditor(AppContext &ctx, const PostEditorSetup &setup)
+    : setup(setup), text(LoadComposedText(ctx, setup.file)), m_ctx(ctx)
 {
-    const auto &args = ctx.dialog.DialogArgs;
-    setup.kind = kind;
-    setup.forumText = args[1];
-    setup.file = args[4];
-    if (kind == EditorKind::Response) {
-        setup.baseLine = args[2];
-        setup.authorLine = args[3];
-    } else {
-        setup.title = args[2];
-        setup.secondFile = args[3];
-        setup.canEditResponse = !setup.secondFile.isEmpty();
-    }
-    text = LoadComposedText(ctx, setup.file);
 }
 
 QString PostEditor::reflow(const QString &body) const
@@ -79,15 +65,47 @@ QString PostEditor::reflowPart(const QString &boxText, int start, int end, int *
 
 ComposeResult PostEditor::save(const QString &body)
 {
-    return SaveEditedText(m_ctx, setup.kind, setup.file, setup.title, body);
+    const ComposeResult r = SaveEditedText(m_ctx, setup.kind, setup.file, setup.title, body);
+    if (r.ok)
+        saved = Done{};
+    return r;
 }
 
 void PostEditor::editResponse()
 {
     if (!setup.canEditResponse)
         return;
-    HandPostEditor(m_ctx, AttachedResponseEditorFor(m_ctx, setup));
-    m_ctx.openForm(Form::resrepl);
+    OpenForm<Form::resrepl>(m_ctx, AttachedResponseEditorFor(m_ctx, setup));
+}
+
+namespace
+{
+
+PostEditorSetup FirstUnsentOfKind(AppContext &ctx, EditorKind kind)
+{
+    PostEditorSetup setup;
+    setup.kind = kind;
+    for (const PostRecord &r : PostQueue(ctx).unsentRecords()) {
+        if (r.isResponse() != (kind == EditorKind::Response))
+            continue;
+        PostEditorSetup found;
+        if (PostEditorFor(ctx, &r, found))
+            setup = found;
+        break;
+    }
+    return setup;
+}
+
+} // namespace
+
+FormIo<Form::baserepl>::Input FormIo<Form::baserepl>::standalone(AppContext &ctx)
+{
+    return FirstUnsentOfKind(ctx, EditorKind::BaseNote);
+}
+
+FormIo<Form::resrepl>::Input FormIo<Form::resrepl>::standalone(AppContext &ctx)
+{
+    return FirstUnsentOfKind(ctx, EditorKind::Response);
 }
 
 } // namespace nuv

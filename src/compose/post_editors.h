@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/forms.h"
 #include "compose/composer.h"
 #include "compose/post_queue.h"
 
@@ -27,7 +30,7 @@ public:
     int selected = -1; // the first item after a load
 
     // 修正(&S) or a double click (-1: none selected): resrepl for a response, baserepl for a
-    // base note (HandPostEditor says what they get).
+    // base note, each with the post's PostEditorSetup.
     bool change(int index);
     // 削除(&D): takes the post out of the queue (DeleteUnsentPost) and lists the rest again.
     bool remove(int index);
@@ -38,19 +41,19 @@ private:
     AppContext &m_ctx;
 };
 
-// The editors' inputs in the shared values: DialogArgs slot 1 the forum text, slot 4 the file;
-// for resrepl slot 2 the base note line and slot 3 the author line; for baserepl slot 2 the
-// title and slot 3 the file of the response queued with it (empty when there is none).
-void HandPostEditor(AppContext &ctx, const PostEditorSetup &setup);
+// Opens the editor of the setup's kind on it.
+void OpenPostEditor(AppContext &ctx, const PostEditorSetup &setup);
 
 // baserepl "ベースノートの変更" and resrepl "レスポンスの変更": the text of an unsent post.
+// Gives Done once the text is saved.
 class PostEditor
 {
 public:
-    PostEditor(AppContext &ctx, EditorKind kind);
+    PostEditor(AppContext &ctx, const PostEditorSetup &setup);
 
-    PostEditorSetup setup; // what the editor shows (from HandPostEditor's values)
+    PostEditorSetup setup; // what the editor shows
     QString text;          // basetxt / restxt1: the file's lines
+    std::optional<Done> saved;
 
     QString reflow(const QString &body) const; // 整形(&F), resrepl's 編集 › 全文整形(&A)
     // resrepl's 編集 › 部分整形(&P): the lines of the selection reflowed (ReflowLines).
@@ -63,6 +66,18 @@ public:
 
 private:
     AppContext &m_ctx;
+};
+
+// The editors opened by themselves work on the first unsent post of their kind.
+template <> struct FormIo<Form::baserepl> {
+    using Input = PostEditorSetup;
+    using Result = Done; // saved
+    static Input standalone(AppContext &ctx);
+};
+template <> struct FormIo<Form::resrepl> {
+    using Input = PostEditorSetup;
+    using Result = Done; // saved
+    static Input standalone(AppContext &ctx);
 };
 
 } // namespace nuv

@@ -302,39 +302,6 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
         ctx.dialog.CurrentForumCode = shown->code;
         ctx.dialog.CurrentForumName = shown->name;
     }
-    // The composers as their menu entries open them: a base note in the first forum; a
-    // response to the first base note of the first forum whose index allows new posts.
-    if (form == Form::basemake) {
-        ctx.dialog.ComposeMode = -1;
-    } else if (form == Form::resmake || form == Form::baseselmk) {
-        ctx.dialog.ComposeMode = 0;
-        for (const ForumEntry &row : table.rows) {
-            if (!HasBaseNotesToAnswer(ctx, row.code))
-                continue;
-            ctx.dialog.CurrentForumCode = row.code;
-            ctx.dialog.CurrentForumName = row.name;
-            if (form == Form::resmake) {
-                BaseNoteChooser chooser(ctx);
-                chooser.load();
-                chooser.choose(chooser.items.isEmpty() ? -1 : 0);
-                const LogNote &note = ctx.reader.view.note(ctx.reader.view.currentNote);
-                SetMenuResponseArgs(ctx, chooser.forumText, note.number, note.title,
-                                    note.creatorId);
-            }
-            break;
-        }
-    } else if (form == Form::baserepl || form == Form::resrepl) {
-        // The editors on the first unsent post of their kind, as the list of unsent posts
-        // hands it over.
-        for (const PostRecord &r : PostQueue(ctx).unsentRecords()) {
-            if (r.isResponse() != (form == Form::resrepl))
-                continue;
-            PostEditorSetup setup;
-            if (PostEditorFor(ctx, &r, setup))
-                HandPostEditor(ctx, setup);
-            break;
-        }
-    }
     PrepareStandaloneReaderForm(ctx, form);
 }
 

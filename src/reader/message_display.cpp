@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/log_view.h"
+#include "app/response_request.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -167,17 +168,19 @@ void MessageDisplay::respond()
     const LogView &view = m_ctx.reader.view;
     const LogResponse &r = view.response(view.currentResponse);
     const LogNote &note = view.note(r.note);
-    DialogValues &d = m_ctx.dialog;
-    d.DialogArgs[1] = forumLabel;
+    ResponseRequest request;
+    request.forumText = forumLabel;
     // No ")" after the handle here: the composer's heading reads it so.
-    d.DialogArgs[2] = QStringLiteral("Notes") + SignedNumberText(note.number) + QLatin1Char(' ') +
-                      note.title + QLatin1Char(' ') + note.creatorId + QLatin1Char('(') +
-                      note.creatorHandle + QLatin1Char(' ') + QString::number(note.responseCount) +
-                      QStringLiteral("件");
-    d.DialogArgs[3] = headLine;
-    d.DialogArgs[4] = r.authorHandle;
-    d.DialogArgCount = 4;
-    m_ctx.openForm(Form::resmake);
+    request.baseLine = QStringLiteral("Notes") + SignedNumberText(note.number) + QLatin1Char(' ') +
+                       note.title + QLatin1Char(' ') + note.creatorId + QLatin1Char('(') +
+                       note.creatorHandle + QLatin1Char(' ') + QString::number(note.responseCount) +
+                       QStringLiteral("件");
+    request.authorLine = headLine;
+    request.addressee = r.authorHandle;
+    request.forumCode = m_ctx.dialog.CurrentForumCode;
+    request.noteNumber = note.number;
+    request.noteTitle = note.title;
+    OpenForm<Form::resmake>(m_ctx, request);
 }
 
 void MessageDisplay::mail()

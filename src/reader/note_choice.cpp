@@ -23,10 +23,11 @@ FileForumChoice::FileForumChoice(AppContext &ctx) : m_ctx(ctx)
 void FileForumChoice::load()
 {
     m_ctx.reader.ChosenFileMode = -1;
-    items.clear();
-    m_codes.clear();
-    m_titles.clear();
+    forums.clear();
+    chosen.reset();
     selected = -1;
+    QStringList codes;
+    QStringList titles;
 
     // One pass does both counts: a header whose code differs from the previous header's is
     // counted, and each code is kept once with the title of its first header.
@@ -45,48 +46,41 @@ void FileForumChoice::load()
                 ++count;
             previous = code;
             // A header without a code names no forum that could be split.
-            if (code.isEmpty() || m_codes.contains(code))
+            if (code.isEmpty() || codes.contains(code))
                 continue;
-            m_codes.append(code);
-            m_titles.append(ForumTitleToFirstParen(w.l1));
+            codes.append(code);
+            titles.append(ForumTitleToFirstParen(w.l1));
         }
     }
-    if (count == 0 || m_codes.isEmpty()) {
-        m_codes.clear();
-        m_titles.clear();
+    if (count == 0 || codes.isEmpty()) {
         Tell(m_ctx, kNoForumInFile);
         return;
     }
-    for (qsizetype i = 0; i < m_codes.size(); ++i)
-        items.append(ForumRowText(m_codes.at(i), m_titles.at(i)));
-    std::stable_sort(items.begin(), items.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        forums.append({codes.at(i), titles.at(i)});
+    // The list box sorts its rows by their text, without regard to case.
+    std::stable_sort(forums.begin(), forums.end(), [](const ForumRef &a, const ForumRef &b) {
+        return QString::compare(ForumRowText(a.code, a.name), ForumRowText(b.code, b.name),
+                                Qt::CaseInsensitive) < 0;
     });
     selected = 0;
 }
 
-QString FileForumChoice::titleOf(const QString &code) const
+QStringList FileForumChoice::items() const
 {
-    const qsizetype i = m_codes.indexOf(code);
-    return i < 0 ? QString() : m_titles.at(i);
+    QStringList shown;
+    for (const ForumRef &f : forums)
+        shown.append(ForumRowText(f.code, f.name));
+    return shown;
 }
 
-bool FileForumChoice::choose(const QString &row)
+bool FileForumChoice::choose(int row)
 {
-    if (row.isEmpty())
+    chosen.reset();
+    if (row < 0 || row >= forums.size())
         return false;
-    const QString code = ForumCodeOf(row);
-    if (!m_codes.contains(code))
-        return false;
-    m_ctx.dialog.CurrentForumCode = code;
-    m_ctx.dialog.CurrentForumName = titleOf(code);
-    m_ctx.dialog.StatusFlag = 0;
+    chosen = forums.at(row);
     return true;
-}
-
-void FileForumChoice::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
 }
 
 // ---- hypernotes ----
@@ -153,7 +147,6 @@ bool IndexNoteChoice::load()
     }
     if (rows.isEmpty()) {
         Tell(m_ctx, kNoBaseNote);
-        m_ctx.dialog.StatusFlag = 1;
         return false;
     }
     return true;
@@ -161,16 +154,12 @@ bool IndexNoteChoice::load()
 
 bool IndexNoteChoice::choose(int slot)
 {
+    chosen.reset();
     if (slot < 1 || slot > m_ctx.reader.view.noteCount())
         return false;
     m_ctx.reader.view.currentNote = slot;
-    m_ctx.dialog.StatusFlag = 0;
+    chosen = Done{};
     return true;
-}
-
-void IndexNoteChoice::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
 }
 
 // ---- loghistory, frmhistory ----
@@ -214,13 +203,7 @@ bool HistoryChoice::choose(int index)
         return false;
     }
     m_ctx.reader.ReaderLogPath = m_paths.at(index);
-    m_ctx.dialog.StatusFlag = 0;
     return true;
-}
-
-void HistoryChoice::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
 }
 
 } // namespace nuv

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/forms.h"
+#include "app/forum_ref.h"
 #include "reader/reader_lists.h"
 
 namespace nuv
@@ -13,7 +17,8 @@ struct AppContext;
 
 // What the reader's choice dialogs show and do, without their windows.
 
-// FRMSET2 "フォーラムの指定": the forums found in the picked file ChosenLogFile.
+// FRMSET2 "フォーラムの指定": the forums found in the picked file ChosenLogFile. Gives the
+// chosen forum (code and the title of its first header).
 class FileForumChoice
 {
 public:
@@ -23,22 +28,20 @@ public:
     // file: one row per forum code met, whatever other forums stand between its headers. With
     // no forum header at all, the message and an empty list.
     void load();
-    QStringList items; // FORUMLISTSEL: "(" + code + ")" + title, sorted
-    int selected = -1; // the first row when there is one
+    QList<ForumRef> forums;    // FORUMLISTSEL, in the order the list shows them (by their text)
+    QStringList items() const; // "(" + code + ")" + title
+    int selected = -1;         // the first row when there is one
 
-    // 指定(&I) or a double click on a row text (empty: none selected): the forum becomes the
-    // current one, StatusFlag 0. False when no row was chosen.
-    bool choose(const QString &row);
-    // 取消(&C): StatusFlag 1.
-    void cancel();
+    // 指定(&I) or a double click on a row (-1: none selected): the forum of the row is chosen.
+    // False when no row was chosen.
+    bool choose(int row);
+    // 取消(&C): nothing chosen.
+    void cancel() { chosen.reset(); }
 
-    // The title kept for a code.
-    QString titleOf(const QString &code) const;
+    std::optional<ForumRef> chosen;
 
 private:
     AppContext &m_ctx;
-    QStringList m_codes;
-    QStringList m_titles;
 };
 
 // hypernotes "ベースノートの選択": the notes of the log split into LogView.
@@ -67,16 +70,18 @@ class IndexNoteChoice
 public:
     explicit IndexNoteChoice(AppContext &ctx);
 
-    // False (after the message, with StatusFlag 1) when no base note qualifies.
+    // False (after the message) when no base note qualifies.
     bool load();
     QString forumLabel;  // NOTEFILE
     QList<NoteRow> rows; // NOTELIST, in index order (the list sorts them by text)
 
-    // 決定(&S) or a double click: the note slot becomes the current note, StatusFlag 0.
-    // False for slot 0 (no row chosen).
+    // 決定(&S) or a double click: the note slot becomes the current note of LogView, and the
+    // choice is Done. False for slot 0 (no row chosen).
     bool choose(int slot);
-    // 取消(&C): StatusFlag 1.
-    void cancel();
+    // 取消(&C): nothing chosen.
+    void cancel() { chosen.reset(); }
+
+    std::optional<Done> chosen;
 
 private:
     AppContext &m_ctx;
@@ -94,16 +99,38 @@ public:
     int selected = -1; // the first row when there is one
 
     // 決定(&S) or a double click on a row (-1: none): with none, the message and false;
-    // otherwise ReaderLogPath names the month's file and StatusFlag is 0.
+    // otherwise ReaderLogPath names the month's file (the dialog then gives Done).
     bool choose(int index);
-    // 取消(&C): StatusFlag 1.
-    void cancel();
+    // 取消(&C): nothing chosen.
+    void cancel() {}
 
 private:
     explicit HistoryChoice(AppContext &ctx) : m_ctx(ctx) {}
 
     AppContext &m_ctx;
     QStringList m_paths;
+};
+
+// basesel gives Done once a note is current in LogView; loghistory and frmhistory once the month's
+// file is in ReaderLogPath. Both are the reader's shared place in the log, read by the forms
+// that follow.
+template <> struct FormIo<Form::FRMSET2> {
+    using Input = NoInput;
+    using Result = ForumRef;
+    // Picks the current forum's latest capture (reader_demo.cpp).
+    static Input standalone(AppContext &ctx);
+};
+template <> struct FormIo<Form::basesel> {
+    using Input = NoInput;
+    using Result = Done;
+};
+template <> struct FormIo<Form::loghistory> {
+    using Input = NoInput;
+    using Result = Done;
+};
+template <> struct FormIo<Form::frmhistory> {
+    using Input = NoInput;
+    using Result = Done;
 };
 
 } // namespace nuv

@@ -20,6 +20,24 @@ bool ReadsTheView(Form form)
 
 } // namespace
 
+void PickSampleLogFile(AppContext &ctx)
+{
+    const QString code = ctx.dialog.CurrentForumCode;
+    const QString latest = code.isEmpty() ? QString() : LatestLogPath(ctx, code);
+    ctx.reader.ChosenLogFile = latest;
+    if (!FileExists(latest)) {
+        const QStringList logs = FindFiles(ctx.settings.logDir, QStringLiteral("*.log"));
+        if (!logs.isEmpty())
+            ctx.reader.ChosenLogFile = JoinPath(ctx.settings.logDir, logs.first());
+    }
+}
+
+FormIo<Form::FRMSET2>::Input FormIo<Form::FRMSET2>::standalone(AppContext &ctx)
+{
+    PickSampleLogFile(ctx);
+    return {};
+}
+
 void FillSampleReading(AppContext &ctx)
 {
     LogView &view = ctx.reader.view;
@@ -80,13 +98,8 @@ void PrepareStandaloneReaderForm(AppContext &ctx, Form form)
 {
     const QString code = ctx.dialog.CurrentForumCode;
     const QString latest = code.isEmpty() ? QString() : LatestLogPath(ctx, code);
-    if (form == Form::FRMSET2 || form == Form::cmntnt2) {
-        ctx.reader.ChosenLogFile = latest;
-        if (!FileExists(latest)) {
-            const QStringList logs = FindFiles(ctx.settings.logDir, QStringLiteral("*.log"));
-            if (!logs.isEmpty())
-                ctx.reader.ChosenLogFile = JoinPath(ctx.settings.logDir, logs.first());
-        }
+    if (form == Form::cmntnt2) {
+        PickSampleLogFile(ctx);
         return;
     }
     if (form == Form::loghistory || form == Form::responsesel) {

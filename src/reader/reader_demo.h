@@ -13,6 +13,10 @@ struct AppContext;
 // reading fills LogView so that the form still shows what it is for.
 void PrepareStandaloneReaderForm(AppContext &ctx, Form form);
 
+// The picked file of the file flow's forms opened by themselves: the current forum's latest
+// capture, else the first log of the log directory.
+void PickSampleLogFile(AppContext &ctx);
+
 // The sample reading: two notes with responses of a few authors.
 void FillSampleReading(AppContext &ctx);
 

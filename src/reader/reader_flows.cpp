@@ -4,6 +4,7 @@
 #include "app/log_view.h"
 #include "platform/paths.h"
 #include "reader/log_file_choice.h"
+#include "reader/note_choice.h"
 #include "reader/reader_messages.h"
 #include "registry/forum_choice.h"
 
@@ -38,7 +39,7 @@ private:
 
 // Opens a form that answers with StatusFlag; true when the user went on (0). A form the program
 // does not have counts as cancelled, so that no loop spins on it.
-bool Chosen(AppContext &ctx, Form form)
+bool ChosenByStatus(AppContext &ctx, Form form)
 {
     if (!ctx.hasForm(form))
         return false;
@@ -71,6 +72,13 @@ void KeepChosenNote(LogView &view, const LogNote &chosen)
     view.currentNote = 1;
 }
 
+// Opens a form that gives Done when the user went on; a form the program does not have gives
+// nothing, so that no loop spins on it.
+template <Form F> bool Chosen(AppContext &ctx)
+{
+    return OpenForm<F>(ctx).has_value();
+}
+
 } // namespace
 
 void ShowLatestLog(AppContext &ctx, ReadingCleanup cleanup)
@@ -97,12 +105,12 @@ void ShowPastLog(AppContext &ctx, ReadingCleanup cleanup)
 {
     ReadingScope scope(ctx, true);
     while (ChooseForum(ctx)) {
-        while (Chosen(ctx, Form::basesel)) {
+        while (Chosen<Form::basesel>(ctx)) {
             LogView &view = ctx.reader.view;
             if (view.currentNote < 1 || view.currentNote > view.noteCount())
                 break;
             const LogNote chosen = view.note(view.currentNote);
-            while (Chosen(ctx, Form::loghistory)) {
+            while (Chosen<Form::loghistory>(ctx)) {
                 if (SplitForReading(ctx, ctx.reader.ReaderLogPath)) {
                     view.currentNote = view.noteSlotOf(chosen.number);
                     ctx.openForm(Form::responsesel);
@@ -120,7 +128,7 @@ void ShowOldVersionLog(AppContext &ctx)
     if (!ChooseForum(ctx))
         return;
     for (;;) {
-        if (!Chosen(ctx, Form::frmhistory))
+        if (!Chosen<Form::frmhistory>(ctx))
             return;
         if (!SplitForReading(ctx, ctx.reader.ReaderLogPath))
             return;
@@ -134,14 +142,15 @@ void ShowOldVersionLog(AppContext &ctx)
 void ShowLogFile(AppContext &ctx)
 {
     ReadingScope scope(ctx, false);
-    while (Chosen(ctx, Form::FILESELG)) {
+    while (ChosenByStatus(ctx, Form::FILESELG)) {
         // The whole file, then the file dialog again.
         if (ctx.dialog.StatusFlag == LogFileChoice::kToContinuous) {
             ctx.openForm(Form::cmntnt2);
             continue;
         }
         // The file's forums, one after the other, until the forum list is cancelled.
-        while (Chosen(ctx, Form::FRMSET2)) {
+        while (const std::optional<ForumRef> forum = OpenForm<Form::FRMSET2>(ctx)) {
+            ctx.dialog.setCurrentForum(*forum);
             if (SplitForReading(ctx, ctx.reader.ChosenLogFile))
                 ctx.openForm(Form::hypernotes);
             CleanUpAfterReading(ctx, ReadingCleanup::All);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compose/compose_flows.h"
+#include "compose/post_composers.h"
 #include "registry/forum_choice.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
@@ -13,9 +14,7 @@ TEST(ComposeFlows, BaseNotesUntilTheForumChoiceIsCancelled)
 {
     TestEnv env;
     FormRecorder forms(env.ctx);
-    QList<int> modes;
-    forms.answer<Form::FRMSET>([&](AppContext &c, NoInput) -> std::optional<ForumRef> {
-        modes << c.dialog.ComposeMode;
+    forms.answer<Form::FRMSET>([&](AppContext &, NoInput) -> std::optional<ForumRef> {
         if (forms.count(Form::FRMSET) == 3)
             return std::nullopt;
         return ForumRef{S("FCOMP"), S("コンピュータ")};
@@ -24,13 +23,11 @@ TEST(ComposeFlows, BaseNotesUntilTheForumChoiceIsCancelled)
     ComposeBaseNotes(env.ctx);
     EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::basemake, Form::FRMSET, Form::basemake,
                                          Form::FRMSET}));
-    EXPECT_EQ(modes, (QList<int>{-1, -1, -1})); // composing a base note each time
-    EXPECT_EQ(env.ctx.dialog.ComposeMode, 0);
 
     // Without a forum choice the loop ends at once instead of running for ever.
     TestEnv bare;
     ComposeBaseNotes(bare.ctx);
-    EXPECT_EQ(bare.ctx.dialog.ComposeMode, 0);
+    EXPECT_TRUE(bare.prompter.texts().isEmpty());
 }
 
 TEST(ComposeFlows, MailAfterTheRecipientChoice)
@@ -59,7 +56,8 @@ TEST(ComposeFlows, ResponsesNeedTheirChoicesAndEndWithTheForumChoice)
             return std::nullopt;
         return ForumRef{S("FCOMP"), {}};
     });
-    forms.on(Form::baseselmk, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    forms.answer<Form::baseselmk>(
+        [](AppContext &, NoInput) { return std::optional<BaseNoteChoice>(); });
     forms.on(Form::resmake, nullptr);
     ComposeResponses(env.ctx);
     EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::baseselmk, Form::FRMSET}));

@@ -79,13 +79,11 @@ TEST(Editors, BaseNoteChoices)
     EXPECT_EQ(choices[0].item, QStringLiteral("Note   3 First              ID000001 書込不可"));
     EXPECT_EQ(choices[1].item, QStringLiteral("Note  12 Second title that iID000002 書込可"));
     EXPECT_EQ(choices[1].number, 12);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
 
     WriteAll(index, AnsiLines({QStringLiteral("\"Forum\",\"basemakeok\"")}));
     EXPECT_TRUE(LoadBaseNoteChoices(env.ctx, QStringLiteral("FC")).isEmpty());
     WriteAll(index, AnsiLines({QStringLiteral("\"Forum\",\"no\"")}));
     EXPECT_TRUE(LoadBaseNoteChoices(env.ctx, QStringLiteral("FC")).isEmpty());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(env.prompter.texts(),
               (QStringList{QStringLiteral("ベースノートが１つもありませんでした。"),
                            QStringLiteral("このフォーラムはベースノート作成ができません。")}));

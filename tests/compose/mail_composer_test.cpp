@@ -74,12 +74,14 @@ TEST(MailComposer, UnsentListHandsTheMailToItsEditorAndDeletes)
              AnsiLines({S("三通目の本文"), S("以上")}));
     FormRecorder forms(env.ctx);
     QString edited;
-    forms.on(Form::mailrepl, [&](AppContext &ctx) {
-        MailEditor editor(ctx);
+    forms.answer<Form::mailrepl>([&](AppContext &ctx, const MailRecord &mail) {
+        MailEditor editor(ctx, mail);
         edited = editor.recipients + QLatin1Char('|') + editor.title + QLatin1Char('|') +
                  editor.file + QLatin1Char('|') + editor.text;
         EXPECT_FALSE(editor.save(S("　 ")).ok);
+        EXPECT_FALSE(editor.saved);
         EXPECT_TRUE(editor.save(S("書き直し")).ok);
+        return editor.saved;
     });
 
     UnsentMailList list(env.ctx);

@@ -236,15 +236,25 @@ TEST(Composer, ResponseDialogArgs)
     TestEnv env;
     env.ctx.settings.userid = QStringLiteral("MYID0001");
     env.ctx.settings.hndl = QStringLiteral("me");
-    SetMenuResponseArgs(env.ctx, ForumText(QStringLiteral("Forum"), QStringLiteral("FC")), 12,
-                        QStringLiteral("Title"), QStringLiteral("CRE00001"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], QStringLiteral("Forum(FC)"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("Notes 12 Title CRE00001"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[3], QStringLiteral("MYID0001(me) 2026-12-13"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[4], QStringLiteral("me"));
-    SetAttachedResponseArgs(env.ctx, QStringLiteral("Forum(FC)"), QStringLiteral("New"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("New MYID0001(me)"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[4], QString());
+    BaseNoteChoice note;
+    note.number = 12;
+    note.title = QStringLiteral("Title");
+    note.creatorId = QStringLiteral("CRE00001");
+    const ResponseRequest menu =
+        MenuResponseRequest(env.ctx, {QStringLiteral("FC"), QStringLiteral("Forum")}, note);
+    EXPECT_EQ(menu.mode, ResponseMode::Standalone);
+    EXPECT_EQ(menu.forumText, QStringLiteral("Forum(FC)"));
+    EXPECT_EQ(menu.baseLine, QStringLiteral("Notes 12 Title CRE00001"));
+    EXPECT_EQ(menu.authorLine, QStringLiteral("MYID0001(me) 2026-12-13"));
+    EXPECT_EQ(menu.addressee, QStringLiteral("me"));
+    EXPECT_EQ(menu.forumCode, QStringLiteral("FC"));
+    EXPECT_EQ(menu.noteNumber, 12);
+    EXPECT_EQ(menu.noteTitle, QStringLiteral("Title"));
+    const ResponseRequest attached =
+        AttachedResponseRequest(env.ctx, QStringLiteral("Forum(FC)"), QStringLiteral("New"));
+    EXPECT_EQ(attached.mode, ResponseMode::Attached);
+    EXPECT_EQ(attached.baseLine, QStringLiteral("New MYID0001(me)"));
+    EXPECT_EQ(attached.addressee, QString());
 }
 
 TEST(MailQueue, DeletingTakesTheMailOutOfTheTerminalCopy)

@@ -45,10 +45,10 @@ TEST(PostComposers, BaseNoteWithAnAttachedResponseIsQueuedAsOne)
 {
     ComposerEnv env;
     FormRecorder forms(env.ctx);
-    env.ctx.dialog.ComposeMode = -1;
     int attempts = 0;
-    forms.on(Form::resmake, [&](AppContext &c) {
-        ResponseComposer res(c);
+    forms.answer<Form::resmake>([&](AppContext &c, const ResponseRequest &in) {
+        ResponseComposer res(c, in);
+        EXPECT_EQ(in.mode, ResponseMode::Attached);
         EXPECT_TRUE(res.attached);
         EXPECT_EQ(res.forumText, S("コンピュータ(FCOMP)"));
         EXPECT_EQ(res.baseLine, S("はじめての投稿 ABC12345(たろう)"));
@@ -58,6 +58,7 @@ TEST(PostComposers, BaseNoteWithAnAttachedResponseIsQueuedAsOne)
         if (++attempts == 2) {
             EXPECT_TRUE(res.registerResponse(S("添えるレス")).ok);
         }
+        return res.result;
     });
 
     BaseNoteComposer base(env.ctx);
@@ -87,9 +88,10 @@ TEST(PostComposers, AttachedResponseKeepsItsFileWhenTheCounterWraps)
     ComposerEnv env;
     FormRecorder forms(env.ctx);
     env.ctx.settings.rescount = 32767;
-    env.ctx.dialog.ComposeMode = -1;
-    forms.on(Form::resmake, [](AppContext &c) {
-        EXPECT_TRUE(ResponseComposer(c).registerResponse(QStringLiteral("r")).ok);
+    forms.answer<Form::resmake>([](AppContext &c, const ResponseRequest &in) {
+        ResponseComposer res(c, in);
+        EXPECT_TRUE(res.registerResponse(QStringLiteral("r")).ok);
+        return res.result;
     });
     BaseNoteComposer base(env.ctx);
     ASSERT_TRUE(base.attachResponse(QStringLiteral("t")));
@@ -107,15 +109,14 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
     BaseNoteChooser chooser(env.ctx);
     EXPECT_EQ(chooser.forumText, S("コンピュータ(FCOMP)"));
     chooser.load();
-    EXPECT_EQ(chooser.items, (QStringList{S("Note   3 はじめに               net00003 書込不可"),
-                                          S("Note  12 質問                 net00012 書込可")}));
+    EXPECT_EQ(chooser.items(), (QStringList{S("Note   3 はじめに               net00003 書込不可"),
+                                            S("Note  12 質問                 net00012 書込可")}));
     EXPECT_FALSE(chooser.choose(-1));
+    EXPECT_FALSE(chooser.chosen);
     EXPECT_EQ(env.prompter.texts(), QStringList{S("ベースノートを選択してみてください。")});
     ASSERT_TRUE(chooser.choose(1));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
-    const LogView &view = env.ctx.reader.view;
-    ASSERT_EQ(view.noteCount(), 2);
-    EXPECT_EQ(view.note(view.currentNote).number, 12);
+    ASSERT_TRUE(chooser.chosen);
+    EXPECT_EQ(chooser.chosen->number, 12);
 
     // What the menu flow hands the composer for that note.
     FormRecorder forms(env.ctx);
@@ -125,22 +126,24 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
             return std::nullopt;
         return ForumRef{c.dialog.CurrentForumCode, c.dialog.CurrentForumName};
     });
-    forms.on(Form::baseselmk, [&](AppContext &c) {
+    forms.answer<Form::baseselmk>([&](AppContext &c, NoInput) {
         BaseNoteChooser ch(c);
         ch.load();
         if (composed)
             ch.cancel();
         else
             ch.choose(1);
+        return ch.chosen;
     });
-    forms.on(Form::resmake, [&](AppContext &c) {
+    forms.answer<Form::resmake>([&](AppContext &c, const ResponseRequest &in) {
         ++composed;
-        ResponseComposer res(c);
+        ResponseComposer res(c, in);
         EXPECT_FALSE(res.attached);
         EXPECT_EQ(res.baseLine, S("Notes 12  質問 net00012"));
         EXPECT_EQ(res.authorLine, S("ABC12345(たろう) 2026-12-13"));
         EXPECT_EQ(res.startText, S("たろうさん、こんにちは。"));
         EXPECT_TRUE(res.registerResponse(res.startText + S("\r\nお答えします。")).ok);
+        return res.result;
     });
     ComposeResponses(env.ctx);
     EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::baseselmk, Form::resmake,
@@ -153,21 +156,26 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
               AnsiLines({S("たろうさん、こんにちは。"), S("お答えします。")}));
 }
 
-// The list shows the last four digits of a number; the row still stands for its own note.
+// The list shows the last four digits of a number, and sorts its rows by that text; the row
+// still stands for its own note.
 TEST(PostComposers, ChosenRowAnswersItsOwnNoteOfFiveDigits)
 {
     ComposerEnv env;
-    env.ctx.dialog.ComposeMode = 0;
     WriteAll(env.pd(QStringLiteral("FCOMP.dat")),
              AnsiLines({S("\"コンピュータ\",\"basemakeok\""),
                         S("12345,\" 新しい\",\"none\",\"net00002\""),
+                        S("2346,\" 次\",\"none\",\"net00003\""),
                         S("2345,\" 古い\",\"none\",\"net00001\"")}));
     BaseNoteChooser chooser(env.ctx);
     chooser.load();
-    EXPECT_EQ(chooser.items, (QStringList{S("Note2345 古い                 net00001 書込可"),
-                                          S("Note2345 新しい                net00002 書込可")}));
+    EXPECT_EQ(chooser.items(), (QStringList{S("Note2345 古い                 net00001 書込可"),
+                                            S("Note2345 新しい                net00002 書込可"),
+                                            S("Note2346 次                  net00003 書込可")}));
+    ASSERT_TRUE(chooser.choose(2));
+    EXPECT_EQ(chooser.chosen->number, 2346);
     ASSERT_TRUE(chooser.choose(1));
-    ResponseComposer res(env.ctx);
+    ResponseComposer res(
+        env.ctx, MenuResponseRequest(env.ctx, {S("FCOMP"), S("コンピュータ")}, *chooser.chosen));
     ASSERT_TRUE(res.registerResponse(S("お答えします。")).ok);
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
               AnsiLines({QStringLiteral("FCOMP,R,12345,res7.txt")}));
@@ -216,7 +224,10 @@ TEST(PostComposers, UnencodableCharactersAreShownBeforeAnythingIsWritten)
         QString file;
     } cases[] = {
         {"response",
-         [&] { return RegisterResponse(env.ctx, S("FCOMP"), 12, S("質問"), S("r\u00e9")); },
+         [&] {
+             return RegisterResponse(env.ctx, ResponseMode::Standalone, S("FCOMP"), 12, S("質問"),
+                                     S("r\u00e9"));
+         },
          S("comment/res7.txt")},
         {"mail", [&] { return RegisterMail(env.ctx, S("ABC00001"), S("件名"), S("m\u00e9")); },
          S("comment/mail0.txt")},
@@ -239,15 +250,17 @@ TEST(PostComposers, UnencodableCharactersAreShownBeforeAnythingIsWritten)
 TEST(PostComposers, RefusedOrUnplacedResponsesWriteNothing)
 {
     ComposerEnv env;
-    env.ctx.dialog.ComposeMode = 0;
     // No base note chosen yet: the standalone response has nowhere to go.
-    ResponseComposer res(env.ctx);
+    ResponseComposer res(env.ctx, ResponseRequest{});
     EXPECT_FALSE(res.registerResponse(S("本文")).ok);
+    EXPECT_FALSE(res.result);
     // A body of blanks only.
-    env.ctx.reader.view.reset(true, env.programDir());
-    env.ctx.reader.view.notes.append(LogNote{12, S(" 質問"), {}, {}, {}, 0});
-    env.ctx.reader.view.currentNote = 1;
-    const ComposeResult blank = res.registerResponse(S(" 　 "));
+    ResponseRequest placed;
+    placed.forumCode = S("FCOMP");
+    placed.noteNumber = 12;
+    placed.noteTitle = S(" 質問");
+    ResponseComposer answering(env.ctx, placed);
+    const ComposeResult blank = answering.registerResponse(S(" 　 "));
     EXPECT_FALSE(blank.ok);
     EXPECT_EQ(blank.body, S(" 　 ")) << "the text typed comes back untouched";
     EXPECT_EQ(env.prompter.texts(),
@@ -263,8 +276,7 @@ TEST(PostComposers, BaseNoteChoiceOfAForumWithoutNotes)
     WriteAll(env.pd(QStringLiteral("FCOMP.dat")), AnsiLines({S("\"コンピュータ\",\"none\"")}));
     BaseNoteChooser chooser(env.ctx);
     chooser.load();
-    EXPECT_TRUE(chooser.items.isEmpty());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_TRUE(chooser.choices.isEmpty());
     WriteAll(env.pd(QStringLiteral("FCOMP.dat")),
              AnsiLines({S("\"コンピュータ\",\"basemakeok\"")}));
     chooser.load();

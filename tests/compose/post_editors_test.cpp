@@ -48,15 +48,22 @@ TEST(PostEditors, ListHandsEachPostToItsEditor)
                     e.setup.baseLine + QLatin1Char('|') + e.setup.authorLine + QLatin1Char('|') +
                     e.setup.file + QLatin1Char('|') + e.text;
     };
-    forms.on(Form::baserepl, [&](AppContext &ctx) {
-        PostEditor base(ctx, EditorKind::BaseNote);
+    forms.answer<Form::baserepl>([&](AppContext &ctx, const PostEditorSetup &in) {
+        PostEditor base(ctx, in);
         note(base);
         EXPECT_TRUE(base.setup.canEditResponse);
         base.editResponse();
         EXPECT_FALSE(base.save(S("　")).ok);
+        EXPECT_FALSE(base.saved);
         EXPECT_TRUE(base.save(S("書き直した本文")).ok);
+        return base.saved;
     });
-    forms.on(Form::resrepl, [&](AppContext &ctx) { note(PostEditor(ctx, EditorKind::Response)); });
+    forms.answer<Form::resrepl>([&](AppContext &ctx, const PostEditorSetup &in) {
+        EXPECT_EQ(in.kind, EditorKind::Response);
+        PostEditor response(ctx, in);
+        note(response);
+        return response.saved;
+    });
 
     UnsentPostList list(env.ctx);
     list.load();

@@ -39,9 +39,9 @@ struct PostEnv : TestEnv {
 TEST(PostQueue, BaseNoteWithAttachedResponse)
 {
     PostEnv env;
-    env.ctx.dialog.ComposeMode = -1; // the base-note menu sets it; the response is attached
-    const ComposeResult res = RegisterResponse(env.ctx, QStringLiteral("FCODE"), 0, QString(),
-                                               QStringLiteral("返事です"));
+    const ComposeResult res =
+        RegisterResponse(env.ctx, ResponseMode::Attached, QStringLiteral("FCODE"), 0, QString(),
+                         QStringLiteral("返事です"));
     ASSERT_TRUE(res.ok);
     EXPECT_EQ(res.fileName, QStringLiteral("res7.txt"));
     EXPECT_FALSE(FileExists(env.pd(QStringLiteral("upload.txt")))) << "attached: not queued alone";
@@ -68,9 +68,8 @@ TEST(PostQueue, UploadAndLogLines)
     ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("T1"),
                                  QStringLiteral("b"), true, QString())
                     .ok);
-    env.ctx.dialog.ComposeMode = 0;
-    ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 123, QStringLiteral("Base \"q\""),
-                                 QStringLiteral("r"))
+    ASSERT_TRUE(RegisterResponse(env.ctx, ResponseMode::Standalone, QStringLiteral("X"), 123,
+                                 QStringLiteral("Base \"q\""), QStringLiteral("r"))
                     .ok);
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("upload.txt"))),
               AnsiLines({QStringLiteral("X,B,Y,\"T1\",base12.txt,"),
@@ -117,8 +116,8 @@ TEST(PostQueue, TextFilePiecesAndCounterWrap)
     env.ctx.settings.footerbase = QStringLiteral("-- base\r\n");
     env.ctx.settings.nuvadvok = 1;
     env.ctx.settings.basecount = 9999;
-    ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 5, QStringLiteral("t"),
-                                 QStringLiteral("line1\nline2"))
+    ASSERT_TRUE(RegisterResponse(env.ctx, ResponseMode::Standalone, QStringLiteral("X"), 5,
+                                 QStringLiteral("t"), QStringLiteral("line1\nline2"))
                     .ok);
     EXPECT_EQ(ReadAll(env.comment(QStringLiteral("res7.txt"))),
               Ansi(QStringLiteral("line1\r\nline2\r\n-- foot\r\n\r\n"
@@ -181,8 +180,9 @@ TEST(PostQueue, EmptyTextsAreRefused)
         }
     }
     PostEnv env;
-    EXPECT_FALSE(
-        RegisterResponse(env.ctx, QStringLiteral("X"), 1, QString(), QStringLiteral("　")).ok);
+    EXPECT_FALSE(RegisterResponse(env.ctx, ResponseMode::Standalone, QStringLiteral("X"), 1,
+                                  QString(), QStringLiteral("　"))
+                     .ok);
     EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("内容がないようです。")});
 }
 
@@ -224,16 +224,15 @@ TEST(PostQueue, DeletingPosts)
 {
     PostEnv env;
     env.ctx.settings.deleteflg = 1;
-    env.ctx.dialog.ComposeMode = -1;
-    ASSERT_TRUE(
-        RegisterResponse(env.ctx, QStringLiteral("X"), 0, QString(), QStringLiteral("r")).ok);
+    ASSERT_TRUE(RegisterResponse(env.ctx, ResponseMode::Attached, QStringLiteral("X"), 0, QString(),
+                                 QStringLiteral("r"))
+                    .ok);
     ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
                                  QStringLiteral("b"), false, QStringLiteral("res7.txt"))
                     .ok);
-    env.ctx.dialog.ComposeMode = 0;
-    ASSERT_TRUE(
-        RegisterResponse(env.ctx, QStringLiteral("X"), 9, QStringLiteral("u"), QStringLiteral("r"))
-            .ok);
+    ASSERT_TRUE(RegisterResponse(env.ctx, ResponseMode::Standalone, QStringLiteral("X"), 9,
+                                 QStringLiteral("u"), QStringLiteral("r"))
+                    .ok);
     // A sent post of the history that bears the same name as the queued base note.
     AppendLinesAtomically(
         env.pd(QStringLiteral("comment.dat")),
@@ -279,21 +278,20 @@ TEST(PostQueue, MissingLogIsReported)
 TEST(PostQueue, DeletingTakesThePostOutOfTheTerminalCopy)
 {
     PostEnv env;
-    env.ctx.dialog.ComposeMode = -1;
-    ASSERT_TRUE(
-        RegisterResponse(env.ctx, QStringLiteral("X"), 0, QString(), QStringLiteral("r")).ok);
+    ASSERT_TRUE(RegisterResponse(env.ctx, ResponseMode::Attached, QStringLiteral("X"), 0, QString(),
+                                 QStringLiteral("r"))
+                    .ok);
     ASSERT_TRUE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
                                  QStringLiteral("b"), false, QStringLiteral("res7.txt"))
                     .ok);
-    env.ctx.dialog.ComposeMode = 0;
-    ASSERT_TRUE(
-        RegisterResponse(env.ctx, QStringLiteral("X"), 9, QStringLiteral("u"), QStringLiteral("r"))
-            .ok);
+    ASSERT_TRUE(RegisterResponse(env.ctx, ResponseMode::Standalone, QStringLiteral("X"), 9,
+                                 QStringLiteral("u"), QStringLiteral("r"))
+                    .ok);
     // A plan moves both lines into the terminal's copy; a response queued after it stays here.
     ASSERT_TRUE(CopySendQueues(env.ctx));
-    ASSERT_TRUE(
-        RegisterResponse(env.ctx, QStringLiteral("X"), 4, QStringLiteral("v"), QStringLiteral("s"))
-            .ok);
+    ASSERT_TRUE(RegisterResponse(env.ctx, ResponseMode::Standalone, QStringLiteral("X"), 4,
+                                 QStringLiteral("v"), QStringLiteral("s"))
+                    .ok);
     ASSERT_EQ(ReadAll(env.up(QStringLiteral("upload.txt"))),
               AnsiLines({QStringLiteral("X,B,N,\"t\",base12.txt,res7.txt"),
                          QStringLiteral("X,R,9,res8.txt")}));
@@ -333,12 +331,11 @@ TEST(PostQueue, FailedDeleteKeepsTheRecord)
     } blockers[] = {{"upload.txt", true}, {"upload.new", true}, {"upload.new", false}};
     for (const auto &b : blockers) {
         PostEnv env;
-        env.ctx.dialog.ComposeMode = 0;
-        ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 9, QStringLiteral("u"),
-                                     QStringLiteral("r"))
+        ASSERT_TRUE(RegisterResponse(env.ctx, ResponseMode::Standalone, QStringLiteral("X"), 9,
+                                     QStringLiteral("u"), QStringLiteral("r"))
                         .ok);
-        ASSERT_TRUE(RegisterResponse(env.ctx, QStringLiteral("X"), 8, QStringLiteral("w"),
-                                     QStringLiteral("r"))
+        ASSERT_TRUE(RegisterResponse(env.ctx, ResponseMode::Standalone, QStringLiteral("X"), 8,
+                                     QStringLiteral("w"), QStringLiteral("r"))
                         .ok);
         if (b.inUploadDir && QLatin1String(b.name) == QLatin1String("upload.new")) {
             ASSERT_TRUE(CopySendQueues(env.ctx));
@@ -392,12 +389,11 @@ TEST(PostQueue, FailedRegistrationLeavesNothingQueued)
         if (!old.isEmpty())
             WriteAll(upload, old);
         ASSERT_TRUE(MakeDir(env.pd(QStringLiteral("comment.dat"))));
-        env.ctx.dialog.ComposeMode = 0;
         EXPECT_FALSE(RegisterBaseNote(env.ctx, QStringLiteral("X"), QStringLiteral("t"),
                                       QStringLiteral("b"), false, QString())
                          .ok);
-        EXPECT_FALSE(RegisterResponse(env.ctx, QStringLiteral("X"), 3, QStringLiteral("u"),
-                                      QStringLiteral("r"))
+        EXPECT_FALSE(RegisterResponse(env.ctx, ResponseMode::Standalone, QStringLiteral("X"), 3,
+                                      QStringLiteral("u"), QStringLiteral("r"))
                          .ok);
         EXPECT_EQ(FileExists(upload), !old.isEmpty());
         if (!old.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "app/response_request.h"
 #include "app/settings.h"
 #include "platform/paths.h"
 #include "reader/log_file_choice.h"
@@ -136,7 +137,13 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
                     c.dialog.DialogArgs[2] + QLatin1Char('|') + c.dialog.DialogArgs[3] +
                     QLatin1Char('|') + c.dialog.DialogArgs[4];
     };
-    forms.on(Form::resmake, note);
+    forms.answer<Form::resmake>([&](AppContext &, const ResponseRequest &in) {
+        seen << in.forumText + QLatin1Char('|') + in.baseLine + QLatin1Char('|') + in.authorLine +
+                    QLatin1Char('|') + in.addressee + QLatin1Char('|') + in.forumCode +
+                    QLatin1Char('|') + QString::number(in.noteNumber);
+        EXPECT_EQ(in.mode, ResponseMode::Standalone);
+        return std::optional<Done>();
+    });
     forms.on(Form::mailmake, note);
     forms.on(Form::profileshow, note);
     MessageDisplay d(env.ctx, MessageDisplay::Kind::Months);
@@ -150,11 +157,9 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
     env.ctx.dialog.DialogText.clear();
     d.profile();
     EXPECT_EQ(forms.opened, (QList<Form>{Form::resmake, Form::mailmake, Form::profileshow}));
-    EXPECT_EQ(seen,
-              (QStringList{S("|コンピュータ(FCOMP)|Notes 12  春の集い net00001(はる 4件|"
-                             "net00003(あき) 12/02/26 6bytes|あき"),
-                           S("Re: 春の集い|net00003|あき|net00003(あき) 12/02/26 6bytes|あき"),
-                           S("|net00003|あき||")}));
+    EXPECT_EQ(seen, (QStringList{S("コンピュータ(FCOMP)|Notes 12  春の集い net00001(はる 4件|"
+                                   "net00003(あき) 12/02/26 6bytes|あき|FCOMP|12"),
+                                 S("Re: 春の集い|net00003|あき||"), S("|net00003|あき||")}));
 
     // A picked file is read without the response composer.
     env.ctx.reader.ChosenFileMode = -1;

@@ -8,6 +8,7 @@
 #include "forumlog/note_store.h"
 #include "platform/paths.h"
 #include "reader/log_file_choice.h"
+#include "reader/note_choice.h"
 #include "reader/reader_flows.h"
 #include "reader/reader_messages.h"
 #include "registry/forum_choice.h"
@@ -142,30 +143,29 @@ TEST(ReadingFlows, PastLogWalksNotesMonthsAndBack)
     forms.answer<Form::FRMSET>([&](AppContext &ctx, NoInput) { return picks(ctx); });
     // basesel: note 12 (as the second slot), twice, then cancelled.
     int basesel = 0;
-    forms.on(Form::basesel, [&](AppContext &ctx) {
-        if (++basesel > 2) {
-            ctx.dialog.StatusFlag = 1;
-            return;
-        }
+    forms.answer<Form::basesel>([&](AppContext &ctx, NoInput) -> std::optional<Done> {
+        if (++basesel > 2)
+            return std::nullopt;
         FixtureLog index;
         index.notes = {{3, S(" 三"), S("net00009"), QString(), QString()},
                        {12, S(" 春の集い"), S("net00001"), QString(), QString()}};
         FillView(ctx, index);
         ctx.reader.view.currentNote = 2;
+        return Done{};
     });
     // loghistory: two months of the note (the second finds nothing), then cancelled.
     QStringList monthNotes;
     int months = 0;
-    forms.on(Form::loghistory, [&](AppContext &ctx) {
+    forms.answer<Form::loghistory>([&](AppContext &ctx, NoInput) -> std::optional<Done> {
         const LogView &v = ctx.reader.view;
         monthNotes << QString::number(v.note(v.currentNote).number);
         const QStringList files{S("%0129912.log"), S("%0120001.log")};
         if (months >= files.size()) {
             months = 0;
-            ctx.dialog.StatusFlag = 1;
-            return;
+            return std::nullopt;
         }
         ctx.reader.ReaderLogPath = JoinPath(env.programDir(), S("FCOMP/") + files.at(months++));
+        return Done{};
     });
     SplitPlayer split;
     FixtureLog month = OneNote();
@@ -199,8 +199,9 @@ TEST(ReadingFlows, OldVersionLogAndLogFile)
     FormRecorder forms(env.ctx);
     ForumPicks picks{{kCode}};
     forms.answer<Form::FRMSET>([&](AppContext &ctx, NoInput) { return picks(ctx); });
-    forms.on(Form::frmhistory, [&](AppContext &ctx) {
+    forms.answer<Form::frmhistory>([&](AppContext &ctx, NoInput) {
         ctx.reader.ReaderLogPath = JoinPath(env.programDir(), S("FCOMP/#99-12.log"));
+        return Done{};
     });
     SplitPlayer split;
     split.logs.insert(S("#99-12.log"), OneNote());
@@ -228,14 +229,12 @@ TEST(ReadingFlows, OldVersionLogAndLogFile)
     });
     forms.on(Form::cmntnt2, {});
     int forumLists = 0;
-    forms.on(Form::FRMSET2, [&](AppContext &ctx) {
+    forms.answer<Form::FRMSET2>([&](AppContext &ctx, NoInput) -> std::optional<ForumRef> {
         ctx.reader.ChosenFileMode = -1;
         const QStringList codes{S("CHATA"), S("CHATB")};
-        if (forumLists >= codes.size()) {
-            ctx.dialog.StatusFlag = 1;
-            return;
-        }
-        ctx.dialog.CurrentForumCode = codes.at(forumLists++);
+        if (forumLists >= codes.size())
+            return std::nullopt;
+        return ForumRef{codes.at(forumLists++), {}};
     });
     ShowLogFile(env.ctx);
     EXPECT_EQ(forms.opened,

@@ -95,12 +95,14 @@ TEST(ReaderChoices, ForumsOfAPickedFileAreListedOnce)
     FileForumChoice choice(env.ctx);
     choice.load();
     EXPECT_EQ(env.ctx.reader.ChosenFileMode, -1);
-    EXPECT_EQ(choice.items, (QStringList{S("(CHATA)談話室一"), S("(CHATB)談話室二")}));
+    EXPECT_EQ(choice.items(), (QStringList{S("(CHATA)談話室一"), S("(CHATB)談話室二")}));
     EXPECT_EQ(choice.selected, 0);
-    EXPECT_FALSE(choice.choose(QString()));
-    ASSERT_TRUE(choice.choose(choice.items.at(1)));
-    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, S("CHATB"));
-    EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("談話室二"));
+    EXPECT_FALSE(choice.choose(-1));
+    EXPECT_FALSE(choice.chosen);
+    ASSERT_TRUE(choice.choose(1));
+    ASSERT_TRUE(choice.chosen);
+    EXPECT_EQ(choice.chosen->code, S("CHATB"));
+    EXPECT_EQ(choice.chosen->name, S("談話室二"));
     EXPECT_TRUE(env.prompter.records.isEmpty());
 
     // A file without any forum header, and a file that is not there.
@@ -111,7 +113,7 @@ TEST(ReaderChoices, ForumsOfAPickedFileAreListedOnce)
         env.ctx.reader.ChosenLogFile = path;
         FileForumChoice none(env.ctx);
         none.load();
-        EXPECT_TRUE(none.items.isEmpty());
+        EXPECT_TRUE(none.forums.isEmpty());
         ASSERT_EQ(env.prompter.records.size(), 1);
         EXPECT_EQ(env.prompter.records.at(0).text, kNoForumInFile.text);
         EXPECT_EQ(env.prompter.records.at(0).title, S("NUVからの報告"));
@@ -146,7 +148,7 @@ TEST(ReaderChoices, BaseNotesWithMonthlyLogs)
     EXPECT_EQ(view.note(2).number, 12);
     ASSERT_TRUE(choice.choose(choice.rows.at(1).slot));
     EXPECT_EQ(view.currentNote, 2);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_TRUE(choice.chosen);
     EXPECT_TRUE(env.prompter.records.isEmpty());
 
     // Every note log deleted: nothing to offer.
@@ -154,7 +156,7 @@ TEST(ReaderChoices, BaseNotesWithMonthlyLogs)
     RemoveFile(JoinPath(dir, S("%0122601.log")));
     IndexNoteChoice none(env.ctx);
     EXPECT_FALSE(none.load());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(none.chosen);
     EXPECT_EQ(env.prompter.texts(), QStringList{kNoBaseNote.text});
 }
 
@@ -184,8 +186,6 @@ TEST(ReaderChoices, MonthListsReadInTimeOrder)
     EXPECT_EQ(forum.items, (QStringList{S("99年12月"), S("00年01月"), S("最新のアクセス結果")}));
     ASSERT_TRUE(forum.choose(2));
     EXPECT_EQ(env.ctx.reader.ReaderLogPath, JoinPath(dir, S("FCOMP.log")));
-    forum.cancel();
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
 }
 
 TEST(ReaderChoices, ResponseListWithSpeakerFilterAndNoteSteps)

@@ -111,8 +111,9 @@ void MaileditfrmDialog::deleteMail()
 
 // ---- mailrepl ----
 
-MailreplDialog::MailreplDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::mailrepl, QStringLiteral("電子メールの変更"), 3044), m_model(ctx)
+MailreplDialog::MailreplDialog(AppContext &ctx, const MailRecord &mail, QWidget *parent)
+    : NuvDialog(ctx, parent, Form::mailrepl, QStringLiteral("電子メールの変更"), 3044),
+      m_model(ctx, mail)
 {
     auto *head = new QGridLayout;
     head->addWidget(NamedLabel(this, QStringLiteral("sendidname"), QStringLiteral("送り先")), 0, 0);

@@ -52,7 +52,8 @@ class MailreplDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit MailreplDialog(AppContext &ctx, QWidget *parent = nullptr);
+    MailreplDialog(AppContext &ctx, const MailRecord &mail, QWidget *parent = nullptr);
+    std::optional<Done> formResult() const { return m_model.saved; }
 
 public Q_SLOTS:
     void reflow();   // 整形(&F)

@@ -86,8 +86,9 @@ void BasemakeDialog::registerNote()
 
 // ---- resmake ----
 
-ResmakeDialog::ResmakeDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::resmake, QStringLiteral("レスポンスの作成"), 3041), m_model(ctx)
+ResmakeDialog::ResmakeDialog(AppContext &ctx, const ResponseRequest &request, QWidget *parent)
+    : NuvDialog(ctx, parent, Form::resmake, QStringLiteral("レスポンスの作成"), 3041),
+      m_model(ctx, request)
 {
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(ValueLabel(this, QStringLiteral("resforum"), m_model.forumText));
@@ -108,8 +109,6 @@ ResmakeDialog::ResmakeDialog(AppContext &ctx, QWidget *parent)
         [this](const QString &text, int start, int end, int *newStart, int *newEnd) {
             return m_model.reflowPart(text, start, end, newStart, newEnd);
         });
-    // Until a response is registered, whatever closes the window cancels it.
-    m_model.cancel();
     m_text->setFocus();
     m_text->moveCursor(QTextCursor::End);
 }
@@ -136,11 +135,11 @@ void ResmakeDialog::reject()
 
 // ---- baseselmk ----
 
-BaseselmkDialog::BaseselmkDialog(AppContext &ctx, QWidget *parent)
+BaseselmkDialog::BaseselmkDialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::baseselmk, QStringLiteral("ベースノートの選択"), 19000),
       m_model(ctx)
 {
-    m_list = new TextList(QStringLiteral("NOTELIST"), true, this);
+    m_list = new TextList(QStringLiteral("NOTELIST"), false, this); // the model sorts
     m_list->setShownSize(settingsFontMetrics(), 50, 14);
 
     auto *lay = new QVBoxLayout(this);
@@ -154,8 +153,8 @@ BaseselmkDialog::BaseselmkDialog(AppContext &ctx, QWidget *parent)
     connectGuarded(m_list, &QListView::doubleClicked, [this] { choose(); });
 
     m_model.load();
-    m_list->setItems(m_model.items);
-    m_list->selectRow(m_model.items.isEmpty() ? -1 : 0);
+    m_list->setItems(m_model.items());
+    m_list->selectRow(m_model.choices.isEmpty() ? -1 : 0);
     m_list->setFocus();
 }
 

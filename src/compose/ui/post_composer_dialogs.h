@@ -36,8 +36,9 @@ class ResmakeDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit ResmakeDialog(AppContext &ctx, QWidget *parent = nullptr);
-    void reject() override; // 取消(&C), Escape and the window's frame: StatusFlag 1
+    ResmakeDialog(AppContext &ctx, const ResponseRequest &request, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: nothing registered
+    std::optional<Done> formResult() const { return m_model.result; }
 
 public Q_SLOTS:
     void reflow();           // 整形(&F)
@@ -53,8 +54,9 @@ class BaseselmkDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit BaseselmkDialog(AppContext &ctx, QWidget *parent = nullptr);
-    void reject() override; // 取消(&C), Escape and the window's frame: StatusFlag 1
+    BaseselmkDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: nothing chosen
+    std::optional<BaseNoteChoice> formResult() const { return m_model.chosen; }
 
 public Q_SLOTS:
     void choose(); // 決定(&S), a double click

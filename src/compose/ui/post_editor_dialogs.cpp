@@ -58,14 +58,14 @@ void EditfilesellectDialog::deletePost()
 
 // ---- baserepl, resrepl ----
 
-PostEditorDialog::PostEditorDialog(AppContext &ctx, QWidget *parent, EditorKind kind)
-    : NuvDialog(ctx, parent, kind == EditorKind::Response ? Form::resrepl : Form::baserepl,
-                kind == EditorKind::Response ? QStringLiteral("レスポンスの変更")
-                                             : QStringLiteral("ベースノートの変更"),
-                kind == EditorKind::Response ? 3041 : 3040),
-      m_model(ctx, kind)
+PostEditorDialog::PostEditorDialog(AppContext &ctx, QWidget *parent, const PostEditorSetup &setup)
+    : NuvDialog(ctx, parent, setup.kind == EditorKind::Response ? Form::resrepl : Form::baserepl,
+                setup.kind == EditorKind::Response ? QStringLiteral("レスポンスの変更")
+                                                   : QStringLiteral("ベースノートの変更"),
+                setup.kind == EditorKind::Response ? 3041 : 3040),
+      m_model(ctx, setup)
 {
-    const bool response = kind == EditorKind::Response;
+    const bool response = setup.kind == EditorKind::Response;
     const PostEditorSetup &s = m_model.setup;
     auto *lay = new QVBoxLayout(this);
     QList<ButtonDef> buttons;
@@ -138,13 +138,24 @@ void PostEditorDialog::saveText()
     accept();
 }
 
-BasereplDialog::BasereplDialog(AppContext &ctx, QWidget *parent)
-    : PostEditorDialog(ctx, parent, EditorKind::BaseNote)
+namespace
+{
+
+PostEditorSetup OfKind(PostEditorSetup setup, EditorKind kind)
+{
+    setup.kind = kind;
+    return setup;
+}
+
+} // namespace
+
+BasereplDialog::BasereplDialog(AppContext &ctx, const PostEditorSetup &setup, QWidget *parent)
+    : PostEditorDialog(ctx, parent, OfKind(setup, EditorKind::BaseNote))
 {
 }
 
-ResreplDialog::ResreplDialog(AppContext &ctx, QWidget *parent)
-    : PostEditorDialog(ctx, parent, EditorKind::Response)
+ResreplDialog::ResreplDialog(AppContext &ctx, const PostEditorSetup &setup, QWidget *parent)
+    : PostEditorDialog(ctx, parent, OfKind(setup, EditorKind::Response))
 {
 }
 

@@ -37,8 +37,12 @@ public Q_SLOTS:
     void saveText(); // 登録(&U)
 
 protected:
-    PostEditorDialog(AppContext &ctx, QWidget *parent, EditorKind kind);
+    PostEditorDialog(AppContext &ctx, QWidget *parent, const PostEditorSetup &setup);
 
+public:
+    std::optional<Done> formResult() const { return m_model.saved; }
+
+protected:
     PostEditor m_model;
     QPlainTextEdit *m_text = nullptr;
 };
@@ -47,14 +51,14 @@ class BasereplDialog : public PostEditorDialog
 {
     Q_OBJECT
 public:
-    explicit BasereplDialog(AppContext &ctx, QWidget *parent = nullptr);
+    BasereplDialog(AppContext &ctx, const PostEditorSetup &setup, QWidget *parent = nullptr);
 };
 
 class ResreplDialog : public PostEditorDialog
 {
     Q_OBJECT
 public:
-    explicit ResreplDialog(AppContext &ctx, QWidget *parent = nullptr);
+    ResreplDialog(AppContext &ctx, const PostEditorSetup &setup, QWidget *parent = nullptr);
 };
 
 } // namespace nuv

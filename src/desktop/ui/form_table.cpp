@@ -122,28 +122,30 @@ DesktopForms::DesktopForms()
         {Form::frmsearch, Modal<FrmsearchDialog>()},
         {Form::mailmake, Modal<MailmakeDialog>()},
         {Form::maileditfrm, Modal<MaileditfrmDialog>()},
-        {Form::mailrepl, Modal<MailreplDialog>()},
+        {Form::mailrepl, Typed<Form::mailrepl, MailreplDialog>()},
         {Form::editfilesellect, Modal<EditfilesellectDialog>()},
-        {Form::baserepl, Modal<BasereplDialog>()},
-        {Form::resrepl, Modal<ResreplDialog>()},
+        {Form::baserepl, Typed<Form::baserepl, BasereplDialog>()},
+        {Form::resrepl, Typed<Form::resrepl, ResreplDialog>()},
         {Form::FRMSET, Typed<Form::FRMSET, FrmsetDialog>()},
         {Form::basemake, Modal<BasemakeDialog>()},
-        {Form::resmake, Modal<ResmakeDialog>()},
-        {Form::baseselmk, Modal<BaseselmkDialog>()},
+        {Form::resmake, Typed<Form::resmake, ResmakeDialog>()},
+        {Form::baseselmk, Typed<Form::baseselmk, BaseselmkDialog>()},
         {Form::oldversion, Modal<OldversionDialog>()},
         {Form::frmlogshow, Running<FrmlogshowDialog>()},
         {Form::frmupdate, Running<FrmupdateDialog>()},
         {Form::frmnewrept, Running<FrmnewreptDialog>()},
-        {Form::FRMSET2, Modal<Frmset2Dialog>()},
+        {Form::FRMSET2, Typed<Form::FRMSET2, Frmset2Dialog>()},
         {Form::hypernotes, Modal<HypernotesDialog>()},
         {Form::basesel,
-         [](AppContext &ctx, QWidget *parent, FormCall &) {
-             BaseselDialog dlg(ctx, parent);
+         [](AppContext &ctx, QWidget *parent, FormCall &call) {
+             BaseselDialog dlg(ctx, NoInput{}, parent);
              if (dlg.ready()) // with no base note to offer, only its message shows
                  dlg.exec();
+             if (auto result = dlg.formResult())
+                 call.result = *result;
          }},
-        {Form::loghistory, Modal<LoghistoryDialog>()},
-        {Form::frmhistory, Modal<FrmhistoryDialog>()},
+        {Form::loghistory, Typed<Form::loghistory, LoghistoryDialog>()},
+        {Form::frmhistory, Typed<Form::frmhistory, FrmhistoryDialog>()},
         {Form::titlesel, Modal<TitleselDialog>()},
         {Form::responsesel, Modal<ResponseselDialog>()},
         {Form::cmntnote, Modal<CmntnoteDialog>()},

@@ -82,10 +82,10 @@ void NoteList::selectRow(int row)
 
 // ---- FRMSET2 ----
 
-Frmset2Dialog::Frmset2Dialog(AppContext &ctx, QWidget *parent)
+Frmset2Dialog::Frmset2Dialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::FRMSET2, QStringLiteral("フォーラムの指定"), 18000), m_model(ctx)
 {
-    m_list = new TextList(QStringLiteral("FORUMLISTSEL"), true, this);
+    m_list = new TextList(QStringLiteral("FORUMLISTSEL"), false, this); // the model sorts
     m_list->setShownSize(settingsFontMetrics(), 36, 12);
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_list, 1);
@@ -97,13 +97,13 @@ Frmset2Dialog::Frmset2Dialog(AppContext &ctx, QWidget *parent)
     connectGuarded(m_list, &QListView::doubleClicked, [this] { choose(); });
 
     m_model.load();
-    m_list->setItems(m_model.items);
+    m_list->setItems(m_model.items());
     m_list->selectRow(m_model.selected);
 }
 
 void Frmset2Dialog::choose()
 {
-    if (m_model.choose(m_list->item(m_list->selectedRow())))
+    if (m_model.choose(m_list->selectedRow()))
         accept();
 }
 
@@ -153,7 +153,7 @@ void HypernotesDialog::choose(int slot)
     m_model.choose(slot);
 }
 
-BaseselDialog::BaseselDialog(AppContext &ctx, QWidget *parent)
+BaseselDialog::BaseselDialog(AppContext &ctx, NoInput, QWidget *parent)
     : NoteChoiceDialog(ctx, parent, Form::basesel), m_model(ctx)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -176,16 +176,38 @@ void BaseselDialog::reject()
 
 // ---- loghistory, frmhistory ----
 
-LoghistoryDialog::LoghistoryDialog(AppContext &ctx, QWidget *parent)
+namespace
+{
+
+std::optional<Done> DoneWhenAccepted(const QDialog &dialog)
+{
+    if (dialog.result() == QDialog::Accepted)
+        return Done{};
+    return std::nullopt;
+}
+
+} // namespace
+
+LoghistoryDialog::LoghistoryDialog(AppContext &ctx, NoInput, QWidget *parent)
     : MonthListDialog(ctx, parent, Form::loghistory, QStringLiteral("ベースノートの履歴指定"),
                       QStringLiteral("frmlist"), choiceOf(HistoryChoice::forNote(ctx)))
 {
 }
 
-FrmhistoryDialog::FrmhistoryDialog(AppContext &ctx, QWidget *parent)
+std::optional<Done> LoghistoryDialog::formResult() const
+{
+    return DoneWhenAccepted(*this);
+}
+
+FrmhistoryDialog::FrmhistoryDialog(AppContext &ctx, NoInput, QWidget *parent)
     : MonthListDialog(ctx, parent, Form::frmhistory, QStringLiteral("フォーラムの履歴指定"),
                       QStringLiteral("frmlist"), choiceOf(HistoryChoice::forForum(ctx)))
 {
+}
+
+std::optional<Done> FrmhistoryDialog::formResult() const
+{
+    return DoneWhenAccepted(*this);
 }
 
 // ---- titlesel, responsesel ----

@@ -41,8 +41,9 @@ class Frmset2Dialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit Frmset2Dialog(AppContext &ctx, QWidget *parent = nullptr);
-    void reject() override; // 取消(&C), Escape, the frame: StatusFlag 1
+    Frmset2Dialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape, the frame: nothing chosen
+    std::optional<ForumRef> formResult() const { return m_model.chosen; }
 
 public Q_SLOTS:
     void choose(); // 指定(&I), a double click
@@ -81,9 +82,10 @@ class BaseselDialog : public NoteChoiceDialog
 {
     Q_OBJECT
 public:
-    explicit BaseselDialog(AppContext &ctx, QWidget *parent = nullptr);
-    // False when no base note qualified: the dialog is not shown (StatusFlag 1).
+    BaseselDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
+    // False when no base note qualified: the dialog is not shown (nothing chosen).
     bool ready() const { return m_ready; }
+    std::optional<Done> formResult() const { return m_model.chosen; }
     void reject() override;
 
 private:
@@ -92,19 +94,22 @@ private:
     bool m_ready = false;
 };
 
-// loghistory "ベースノートの履歴指定" and frmhistory "フォーラムの履歴指定".
+// loghistory "ベースノートの履歴指定" and frmhistory "フォーラムの履歴指定". A month chosen
+// closes the dialog accepted, with the month's file in ReaderLogPath.
 class LoghistoryDialog : public MonthListDialog
 {
     Q_OBJECT
 public:
-    explicit LoghistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
+    LoghistoryDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
+    std::optional<Done> formResult() const;
 };
 
 class FrmhistoryDialog : public MonthListDialog
 {
     Q_OBJECT
 public:
-    explicit FrmhistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
+    FrmhistoryDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
+    std::optional<Done> formResult() const;
 };
 
 // titlesel "レスポンスの選択" and responsesel "レスポンスの選択（履歴照会）".

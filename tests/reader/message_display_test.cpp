@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "app/settings.h"
+#include "app/user_ref.h"
 #include "platform/paths.h"
 #include "reader/log_file_choice.h"
 #include "reader/message_display.h"
@@ -138,7 +139,10 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
     };
     forms.on(Form::resmake, note);
     forms.on(Form::mailmake, note);
-    forms.on(Form::profileshow, note);
+    forms.answer<Form::profileshow>([&](AppContext &, const UserRef &user) {
+        seen << user.id + QLatin1Char('|') + user.handle;
+        return Done{};
+    });
     MessageDisplay d(env.ctx, MessageDisplay::Kind::Months);
     d.open();
     ASSERT_TRUE(d.canRespond && d.canMail && d.canProfile);
@@ -154,7 +158,7 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
               (QStringList{S("|コンピュータ(FCOMP)|Notes 12  春の集い net00001(はる 4件|"
                              "net00003(あき) 12/02/26 6bytes|あき"),
                            S("Re: 春の集い|net00003|あき|net00003(あき) 12/02/26 6bytes|あき"),
-                           S("|net00003|あき||")}));
+                           S("net00003|あき")}));
 
     // A picked file is read without the response composer.
     env.ctx.reader.ChosenFileMode = -1;

@@ -90,14 +90,6 @@ QString TerminalVariable(AppContext &ctx, const QString &name)
     return {};
 }
 
-void SetLogFileFilters(AppContext &ctx)
-{
-    ctx.dialog.DialogArgs[1] = QStringLiteral("*.log;*.txt");
-    ctx.dialog.DialogArgs[2] = QStringLiteral("*.*");
-    ctx.dialog.DialogArgCount = 2;
-    ctx.dialog.DialogText = QStringLiteral("*.log;*.txt");
-}
-
 double LeadingNumber(QStringView text)
 {
     // Blanks, tabs and line feeds count for nothing wherever they stand.

@@ -43,10 +43,6 @@ inline void YieldEvery(qint64)
 // missing.
 QString TerminalVariable(AppContext &ctx, const QString &name);
 
-// Prepares the file chooser for captured logs: DialogArgs 1 = "*.log;*.txt", 2 = "*.*",
-// DialogArgCount = 2, DialogText = "*.log;*.txt".
-void SetLogFileFilters(AppContext &ctx);
-
 // The numeric value at the start of a text, as the classic Val(): blanks are skipped wherever
 // they stand, reading stops at the first character that cannot continue a number; 0 when there
 // is none.

@@ -9,6 +9,9 @@ namespace nuv
 
 // The settings file in the Windows directory.
 inline const QString kSettingsFileName = QStringLiteral("nuvkirmo.ini");
+// The copy of the settings file kept in the program directory, restored when the settings file
+// is missing.
+inline const QString kSettingsBackupName = QStringLiteral("nuvkirmo.old");
 // The terminal's own settings file in the Windows directory.
 inline const QString kTerminalIniName = QStringLiteral("hideterm.ini");
 // The terminal's permanent variables (the service's user ID among them) in its directory.

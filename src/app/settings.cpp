@@ -195,7 +195,7 @@ QString settingsDamage(const QString &path, const QString &programVersion)
 
 QString backupPath(const AppContext &ctx)
 {
-    return JoinPath(ctx.settings.programDir, QStringLiteral("nuvkirmo.old"));
+    return JoinPath(ctx.settings.programDir, kSettingsBackupName);
 }
 
 // The text after the first n characters of the first line that contains the marker.

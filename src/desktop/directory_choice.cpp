@@ -30,7 +30,7 @@ QStringList LogPatterns()
 
 } // namespace
 
-ChooserSpec ChooserSpecFor(const AppContext &ctx, Form kind)
+ChooserSpec ChooserSpecFor(Form kind, const FilePatterns &files)
 {
     ChooserSpec s;
     switch (kind) {
@@ -61,10 +61,9 @@ ChooserSpec ChooserSpecFor(const AppContext &ctx, Form kind)
         break;
     case Form::filesellect:
         s.caption = QStringLiteral("ファイルの指定");
-        for (int i = 1; i <= std::min(ctx.dialog.DialogArgCount, 4); ++i)
-            s.patterns << ctx.dialog.DialogArgs[static_cast<size_t>(i)];
+        s.patterns = files.patterns;
         s.patterns.sort();
-        s.shownPattern = ctx.dialog.DialogText;
+        s.shownPattern = files.shown;
         s.helpContext = 3026;
         s.multiSelect = true;
         s.sortedPatterns = true;
@@ -98,14 +97,16 @@ QString ChooserDirectory(const QString &dir)
     return clean;
 }
 
-ChooserResult ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const QString &fileName,
-                            const QStringList &selected, bool doubleClick)
+ChooserStep ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const QString &fileName,
+                          const QStringList &selected, bool doubleClick)
 {
+    const ChooserStep stay;
+    const ChooserStep close{true, {}};
     AppSettings &s = ctx.settings;
     auto fileNameError = [&]() {
         ctx.prompter.tell(QStringLiteral("ファイルネームが正しくありません。"), Icon::None,
                           kTitleNotice);
-        return ChooserResult::Stay;
+        return stay;
     };
     if (!DirExists(dir))
         return fileNameError();
@@ -117,45 +118,38 @@ ChooserResult ChooserAccept(AppContext &ctx, Form kind, const QString &dir, cons
             if (!FileExists(JoinPath(dir, TerminalExecutableName()))) {
                 ctx.prompter.tell(QStringLiteral("このﾃﾞｨﾚｸﾄﾘｰには秀termの実行ﾌｧｲﾙがありません。"),
                                   Icon::Exclamation, kTitleFriendlyAdvice);
-                return ChooserResult::Stay;
+                return stay;
             }
             s.terminalDir = StripTrailingBackslash(dir);
         }
         SaveSettings(ctx);
-        return ChooserResult::Close;
+        return close;
     case Form::logdirsel:
         s.logDir = dir;
         SaveSettings(ctx);
-        return ChooserResult::Close;
+        return close;
     case Form::maildirsel:
         s.uploadDir = dir;
         SaveSettings(ctx);
-        return ChooserResult::Close;
+        return close;
     case Form::downloaddirsel:
         s.downloadDir = dir;
         SaveSettings(ctx);
-        return ChooserResult::Close;
+        return close;
     case Form::filesellect: {
         if (selected.isEmpty()) {
             ctx.prompter.tell(QStringLiteral("ファイルが１つも選択されていません。"),
                               Icon::Exclamation, kTitleNotice);
-            return ChooserResult::Stay;
+            return stay;
         }
-        ctx.chooser.ChosenPaths.clear();
+        ChooserStep chosen{true, {}};
         for (const QString &f : selected)
-            ctx.chooser.ChosenPaths << JoinPath(dir, f);
-        ctx.chooser.ChosenCount = static_cast<int>(ctx.chooser.ChosenPaths.size());
-        ctx.chooser.ChosenPath = ctx.chooser.ChosenPaths.first();
-        ctx.dialog.StatusFlag = 0;
-        return ChooserResult::Close;
+            chosen.chosen << JoinPath(dir, f);
+        return chosen;
     }
     case Form::dirsellect: {
         const QString path = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
-        ctx.chooser.ChosenPaths = QStringList{path};
-        ctx.chooser.ChosenPath = path;
-        ctx.chooser.ChosenCount = 1;
-        ctx.dialog.StatusFlag = 0;
-        return ChooserResult::Close;
+        return {true, {path}};
     }
     case Form::nuvdirsel:
         if (doubleClick) {
@@ -163,7 +157,7 @@ ChooserResult ChooserAccept(AppContext &ctx, Form kind, const QString &dir, cons
                 ctx.prompter.message(
                     QStringLiteral("NUV Kirmoが指定されていませんが、よろしいですか?"),
                     Icon::Exclamation, Buttons::OkCancel, kTitleFriendlyAdvice) != Answer::Ok)
-                return ChooserResult::Stay;
+                return stay;
             ctx.chooser.StartDirectory = dir;
             s.programDir = dir;
         } else {
@@ -172,35 +166,29 @@ ChooserResult ChooserAccept(AppContext &ctx, Form kind, const QString &dir, cons
                 ctx.prompter.tell(
                     QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"),
                     Icon::Exclamation, kTitleFriendlyAdvice);
-                return ChooserResult::Stay;
+                return stay;
             }
             s.programDir = StripTrailingBackslash(dir);
         }
         SaveSettings(ctx);
-        return ChooserResult::Close;
+        return close;
     case Form::hidedirsel2:
         if (doubleClick) {
             s.terminalDir = dir;
             SaveSettings(ctx);
-            return ChooserResult::Close;
+            return close;
         }
         if (fileName != TerminalExecutableName() &&
             ctx.prompter.message(QStringLiteral("秀termが指定されていませんが、よろしいですか?"),
                                  Icon::Exclamation, Buttons::OkCancel,
                                  kTitleFriendlyAdvice) != Answer::Ok)
-            return ChooserResult::Stay;
+            return stay;
         s.terminalDir = dir;
-        return ChooserResult::Close;
+        return close;
     default: // not a chooser
         break;
     }
-    return ChooserResult::Stay;
-}
-
-void ChooserCancel(AppContext &ctx, Form kind)
-{
-    if (kind == Form::filesellect || kind == Form::dirsellect || kind == Form::hidedirsel2)
-        ctx.dialog.StatusFlag = 1;
+    return stay;
 }
 
 DirsetState CheckDirset(AppContext &ctx)

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/forms.h"
+#include "app/chooser_forms.h"
 
 namespace nuv
 {
@@ -23,7 +23,7 @@ struct ChooserSpec {
     bool sortedPatterns = false;
 };
 
-ChooserSpec ChooserSpecFor(const AppContext &ctx, Form kind);
+ChooserSpec ChooserSpecFor(Form kind, const FilePatterns &files = {});
 
 // A name holding "*" or "?" becomes the file list's pattern.
 bool IsWildcardName(const QString &name);
@@ -31,16 +31,18 @@ bool IsWildcardName(const QString &name);
 // A directory as the choosers give it: without a trailing separator except for the root.
 QString ChooserDirectory(const QString &dir);
 
-enum class ChooserResult { Stay, Close };
+// What "決定(&U)" came to: the chooser stays open, or closes with what was chosen (the files of
+// filesellect, the directory of dirsellect; nothing for the choosers that store a setting).
+struct ChooserStep {
+    bool close = false;
+    QStringList chosen;
+};
 
 // "決定(&U)" (doubleClick false) or a double click on a file (true), after the wildcard case has
 // been handled by the dialog. dir is the shown directory, fileName the file name box, selected
 // the selected files of the list in list order. Shows its own messages.
-ChooserResult ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const QString &fileName,
-                            const QStringList &selected, bool doubleClick);
-
-// "取消(&C)": filesellect and dirsellect report the cancel through StatusFlag = 1.
-void ChooserCancel(AppContext &ctx, Form kind);
+ChooserStep ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const QString &fileName,
+                          const QStringList &selected, bool doubleClick);
 
 // dirset: which of the five directories are valid (program, terminal, upload, log, download),
 // StatusFlag 0 when all are; and which four agree with the terminal's settings (terminal,

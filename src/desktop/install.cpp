@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "app/chooser_forms.h"
 #include "app/fatal_error.h"
 #include "app/helpers.h"
 #include "app/program_files.h"
@@ -134,8 +135,8 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
 {
     AppSettings &s = ctx.settings;
     const QString cur = CurrentDirectory(startDir);
-    if (FileExists(JoinPath(cur, QStringLiteral("nuvkirmo.old")))) {
-        Restore(ctx, JoinPath(cur, QStringLiteral("nuvkirmo.old")));
+    if (FileExists(JoinPath(cur, kSettingsBackupName))) {
+        Restore(ctx, JoinPath(cur, kSettingsBackupName));
         return;
     }
 
@@ -160,8 +161,8 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
         }
         src = DirExists(answer) ? StripTrailingBackslash(answer) : cur;
     }
-    if (FileExists(JoinPath(src, QStringLiteral("nuvkirmo.old")))) {
-        Restore(ctx, JoinPath(src, QStringLiteral("nuvkirmo.old")));
+    if (FileExists(JoinPath(src, kSettingsBackupName))) {
+        Restore(ctx, JoinPath(src, kSettingsBackupName));
         return;
     }
 
@@ -253,9 +254,7 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
     while (!FileExists(JoinPath(s.terminalDir, TerminalExecutableName()))) {
         ctx.prompter.tell(QStringLiteral("秀termのディレクトリーを指定して下さい。"),
                           Icon::Information, QStringLiteral("NUVからの依頼"));
-        ctx.dialog.StatusFlag = 0;
-        ctx.openForm(Form::hidedirsel2);
-        if (!ctx.hasForm(Form::hidedirsel2) || ctx.dialog.StatusFlag == 1) {
+        if (!OpenForm<Form::hidedirsel2>(ctx)) {
             // The chooser was closed without a choice: the user wants out, not the same
             // question again.
             if (FileExists(JoinPath(s.terminalDir, TerminalExecutableName())))

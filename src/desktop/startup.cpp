@@ -274,19 +274,6 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
             BuildNoticeList(ctx);
         ctx.reader.ReceivedMailList.current = ctx.reader.ReceivedMailList.count();
     }
-    if (form == Form::profileshow) {
-        // The first member of the user-ID table whose profile was fetched, else the first member.
-        UserIdTable ids;
-        ids.load(ctx);
-        for (const UserIdRow &row : ids.rows) {
-            if (ctx.dialog.DialogArgs[1].isEmpty() || FileExists(FetchedProfilePath(ctx, row.id))) {
-                ctx.dialog.DialogArgs[1] = row.id;
-                ctx.dialog.DialogArgs[2] = row.handle;
-                if (FileExists(FetchedProfilePath(ctx, row.id)))
-                    break;
-            }
-        }
-    }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {
         const ForumEntry *shown = &table.rows.first();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/chooser_forms.h"
 #include "app/helpers.h"
 #include "forumlog/forumlog_messages.h"
 #include "forumlog/reading_split.h"
@@ -28,14 +29,11 @@ bool PathIsUnder(const QString &path, const QString &dir)
 int LogRegistration::add()
 {
     m_ctx.chooser.StartDirectory = m_ctx.settings.logDir;
-    SetLogFileFilters(m_ctx);
-    m_ctx.dialog.StatusFlag = 0;
-    m_ctx.chooser.ChosenPaths.clear();
-    m_ctx.openForm(Form::filesellect);
-    if (m_ctx.dialog.StatusFlag != 0)
+    const std::optional<QStringList> chosen = OpenForm<Form::filesellect>(m_ctx, LogFilePatterns());
+    if (!chosen)
         return 0;
     int added = 0;
-    for (const QString &path : std::as_const(m_ctx.chooser.ChosenPaths)) {
+    for (const QString &path : *chosen) {
         if (logs.contains(path) || PathIsUnder(path, m_ctx.settings.programDir))
             continue;
         logs << path;

@@ -1,12 +1,11 @@
 #include "library/library_download.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 #include "app/app_context.h"
 #include "library/library_messages.h"
 #include "library/library_selection.h"
+#include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 
@@ -98,10 +97,10 @@ bool LibraryDownload::download(QList<int> &chosen)
         if (!FileExists(path))
             continue;
         RemoveFile(KeptAsidePath(path));
-        if (!QFile::rename(path, KeptAsidePath(path))) {
+        if (!MoveFileOver(path, KeptAsidePath(path))) {
             Tell(m_ctx, RequestNotWritten(path));
             for (const QString &p : keptAside)
-                QFile::rename(KeptAsidePath(p), p);
+                MoveFileOver(KeptAsidePath(p), p);
             return false;
         }
         keptAside << path;
@@ -149,7 +148,7 @@ bool LibraryDownload::download(QList<int> &chosen)
         if (FileExists(path))
             RemoveFile(KeptAsidePath(path));
         else
-            QFile::rename(KeptAsidePath(path), path);
+            MoveFileOver(KeptAsidePath(path), path);
     }
     if (busy)
         busy(false);

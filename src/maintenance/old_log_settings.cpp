@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/chooser_forms.h"
 #include "app/forms.h"
 #include "app/settings.h"
 #include "app/titles.h"
@@ -92,11 +93,9 @@ void OldLogSettings::browse()
 {
     if (!directory.isEmpty() && QFileInfo(directory).isDir())
         m_ctx.chooser.StartDirectory = directory;
-    m_ctx.dialog.StatusFlag = 0;
-    m_ctx.chooser.ChosenPath.clear();
-    m_ctx.openForm(Form::dirsellect);
-    if (m_ctx.dialog.StatusFlag == 0 && !m_ctx.chooser.ChosenPath.isEmpty())
-        directory = m_ctx.chooser.ChosenPath;
+    const std::optional<QString> chosen = OpenForm<Form::dirsellect>(m_ctx);
+    if (chosen && !chosen->isEmpty())
+        directory = *chosen;
 }
 
 bool OldLogSettings::registerSettings()

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "app/chooser_forms.h"
 #include "app/helpers.h"
 #include "app/message.h"
 #include "app/settings.h"
@@ -162,15 +163,11 @@ void LogPreferences::setMemory(bool on)
 
 bool LogPreferences::chooseFile()
 {
-    m_ctx.dialog.DialogArgs[1] = QStringLiteral("*.*");
-    m_ctx.dialog.DialogArgCount = 1;
-    m_ctx.dialog.DialogText = QStringLiteral("*.*");
-    m_ctx.dialog.StatusFlag = 0;
-    m_ctx.chooser.ChosenPaths.clear();
-    m_ctx.openForm(Form::filesellect);
-    if (m_ctx.dialog.StatusFlag != 0 || m_ctx.chooser.ChosenPaths.isEmpty())
+    const std::optional<QStringList> chosen = OpenForm<Form::filesellect>(
+        m_ctx, FilePatterns{{QStringLiteral("*.*")}, QStringLiteral("*.*")});
+    if (!chosen || chosen->isEmpty())
         return false;
-    editor = m_ctx.chooser.ChosenPaths.first();
+    editor = chosen->first();
     return true;
 }
 

@@ -9,12 +9,28 @@
 #include "platform/paths.h"
 #include "profile/profile_files.h"
 #include "profile/profile_messages.h"
+#include "registry/user_id_table.h"
 
 namespace nuv
 {
 
-ProfileViewer::ProfileViewer(AppContext &ctx)
-    : userId(ctx.dialog.DialogArgs[1]), handle(ctx.dialog.DialogArgs[2]), m_ctx(ctx)
+FormIo<Form::profileshow>::Input FormIo<Form::profileshow>::standalone(AppContext &ctx)
+{
+    UserRef shown;
+    UserIdTable ids;
+    ids.load(ctx);
+    for (const UserIdRow &row : ids.rows) {
+        if (shown.id.isEmpty() || FileExists(FetchedProfilePath(ctx, row.id))) {
+            shown = {row.id, row.handle};
+            if (FileExists(FetchedProfilePath(ctx, row.id)))
+                break;
+        }
+    }
+    return shown;
+}
+
+ProfileViewer::ProfileViewer(AppContext &ctx, const UserRef &user)
+    : userId(user.id), handle(user.handle), m_ctx(ctx)
 {
     canRequest = !userId.isEmpty() && !ProfileRequested(ctx, userId);
     const QString path = FetchedProfilePath(ctx, userId);

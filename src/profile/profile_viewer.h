@@ -2,17 +2,19 @@
 
 #include <QString>
 
+#include "app/user_ref.h"
+
 namespace nuv
 {
 
 struct AppContext;
 
 // profileshow "プロフィールの参照": another member's profile as the last patrol fetched it, and
-// the request to fetch it with the next one. DialogArgs 1 = user ID, 2 = handle.
+// the request to fetch it with the next one.
 class ProfileViewer
 {
 public:
-    explicit ProfileViewer(AppContext &ctx);
+    ProfileViewer(AppContext &ctx, const UserRef &user);
 
     QString userId;         // lblnetid
     QString handle;         // lblhndl

@@ -4,6 +4,7 @@
 #include "app/helpers.h"
 #include "app/log_view.h"
 #include "app/response_request.h"
+#include "app/user_ref.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -202,10 +203,7 @@ void MessageDisplay::profile()
         return;
     const LogView &view = m_ctx.reader.view;
     const LogResponse &r = view.response(view.currentResponse);
-    m_ctx.dialog.DialogArgs[1] = r.authorId;
-    m_ctx.dialog.DialogArgs[2] = r.authorHandle;
-    m_ctx.dialog.DialogArgCount = 2;
-    m_ctx.openForm(Form::profileshow);
+    OpenForm<Form::profileshow>(m_ctx, {r.authorId, r.authorHandle});
 }
 
 } // namespace nuv

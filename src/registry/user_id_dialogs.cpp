@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/unencodable_text.h"
+#include "app/user_ref.h"
 #include "registry/user_id_table.h"
 
 namespace nuv
@@ -69,9 +70,8 @@ void UserIdList::showProfile(const QStringList &selectedRows)
 {
     if (!canShowProfile || !anySelected(selectedRows))
         return;
-    m_ctx.dialog.DialogArgs[1] = UserIdOfListRow(selectedRows.first());
-    m_ctx.dialog.DialogArgs[2] = HandleOfListRow(selectedRows.first());
-    m_ctx.openForm(Form::profileshow);
+    OpenForm<Form::profileshow>(
+        m_ctx, {UserIdOfListRow(selectedRows.first()), HandleOfListRow(selectedRows.first())});
 }
 
 void UserIdList::compose(const QString &row)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/chooser_forms.h"
 #include "app/helpers.h"
 #include "support/test_support.h"
 
@@ -73,9 +74,7 @@ TEST(Helpers, TerminalVariableAndLogFilters)
     EXPECT_EQ(TerminalVariable(ctx, QStringLiteral("NOSUCH=")), QString());
     EXPECT_EQ(ctx.dialog.StatusFlag, 1);
 
-    SetLogFileFilters(ctx);
-    EXPECT_EQ(ctx.dialog.DialogArgs[1], QStringLiteral("*.log;*.txt"));
-    EXPECT_EQ(ctx.dialog.DialogArgs[2], QStringLiteral("*.*"));
-    EXPECT_EQ(ctx.dialog.DialogArgCount, 2);
-    EXPECT_EQ(ctx.dialog.DialogText, QStringLiteral("*.log;*.txt"));
+    const FilePatterns logs = LogFilePatterns();
+    EXPECT_EQ(logs.patterns, (QStringList{QStringLiteral("*.log;*.txt"), QStringLiteral("*.*")}));
+    EXPECT_EQ(logs.shown, QStringLiteral("*.log;*.txt"));
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "app/app_context.h"
+#include "app/chooser_forms.h"
 #include "app/settings.h"
 #include "desktop/install.h"
 #include "desktop/startup.h"
@@ -143,11 +144,11 @@ TEST(FirstInstallTest, TheTerminalDirectoryIsAskedForWithTheChooser)
         WriteAll(JoinPath(elsewhere, TerminalExecutableName()), "x");
         ForgetSettings(env);
         test::FormRecorder forms(env.ctx);
-        forms.on(Form::hidedirsel2, [&](AppContext &c) {
-            if (chosen)
-                c.settings.terminalDir = elsewhere;
-            else
-                c.dialog.StatusFlag = 1; // closed without a choice
+        forms.answer<Form::hidedirsel2>([&](AppContext &c, NoInput) -> std::optional<Done> {
+            if (!chosen)
+                return std::nullopt; // closed without a choice
+            c.settings.terminalDir = elsewhere;
+            return Done{};
         });
         env.prompter.queueAnswer(Answer::Cancel); // work in the start directory
         if (chosen) {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app/settings.h"
+#include "app/user_ref.h"
 #include "desktop/ui/form_table.h"
 #include "e2e/demo_context.h"
 #include "gui/gui_support.h"
@@ -113,10 +114,9 @@ TEST(ProfileE2e, RequestedProfileComesWithTheNextPatrol)
     ASSERT_TRUE(demo.ok());
     DemoContext run(demo);
     AppContext &ctx = run.ctx;
-    ctx.dialog.DialogArgs[1] = QStringLiteral("tkm12345");
-    ctx.dialog.DialogArgs[2] = S("たけちゃん");
+    const UserRef take{QStringLiteral("tkm12345"), S("たけちゃん")};
     {
-        ProfileshowDialog d(ctx);
+        ProfileshowDialog d(ctx, take);
         d.show();
         EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lblnetid"))->text(), QStringLiteral("tkm12345"));
         EXPECT_EQ(Find<QPlainTextEdit>(&d, QStringLiteral("txtprofile"))->toPlainText(),
@@ -128,7 +128,7 @@ TEST(ProfileE2e, RequestedProfileComesWithTheNextPatrol)
               QStringList{S(
                   "tkm12345(たけちゃん)のプロフィールを次回ASCII netに接続した時に取得します。")});
     {
-        ProfileshowDialog d(ctx);
+        ProfileshowDialog d(ctx, take);
         EXPECT_FALSE(d.button(QStringLiteral("swget"))->isEnabled()) << "already asked for";
     }
 
@@ -137,7 +137,7 @@ TEST(ProfileE2e, RequestedProfileComesWithTheNextPatrol)
     EXPECT_TRUE(FileExists(demo.program(QStringLiteral("profile/tkm12345.prf"))));
     EXPECT_FALSE(FileExists(demo.program(QStringLiteral("getprof.txt"))));
 
-    ProfileshowDialog d(ctx);
+    ProfileshowDialog d(ctx, take);
     d.show();
     const QString text = Find<QPlainTextEdit>(&d, QStringLiteral("txtprofile"))->toPlainText();
     EXPECT_TRUE(text.contains(S("趣味: 釣り、料理"))) << text.toStdString();

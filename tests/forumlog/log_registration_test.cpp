@@ -1,6 +1,7 @@
 // Log registration (forumsetting) without its window.
 #include <gtest/gtest.h>
 
+#include "app/chooser_forms.h"
 #include "forumlog/log_registration.h"
 #include "platform/paths.h"
 #include "support/print_qstring.h"
@@ -18,11 +19,10 @@ TEST(LogRegistration, ChosenLogsOutsideTheStoreAreRegisteredOneAfterTheOther)
     const QString b = JoinPath(log, S("b.LOG"));
     const QString own = JoinPath(env.programDir(), S("FA/2612.log"));
     QStringList chosen{b, a, own};
-    forms.on(Form::filesellect, [&](AppContext &c) {
+    forms.answer<Form::filesellect>([&](AppContext &c, const FilePatterns &patterns) {
         EXPECT_EQ(c.chooser.StartDirectory, log);
-        EXPECT_EQ(c.dialog.DialogText, S("*.log;*.txt"));
-        c.chooser.ChosenPaths = chosen;
-        c.dialog.StatusFlag = 0;
+        EXPECT_EQ(patterns.shown, S("*.log;*.txt"));
+        return chosen;
     });
     QStringList registered;
     forms.on(Form::frmupdate, [&](AppContext &c) { registered << c.dialog.DialogText; });
@@ -37,7 +37,10 @@ TEST(LogRegistration, ChosenLogsOutsideTheStoreAreRegisteredOneAfterTheOther)
     EXPECT_EQ(reg.logs, (QStringList{a, b}));
     chosen = {a};
     EXPECT_EQ(reg.add(), 0); // listed already
-    forms.on(Form::filesellect, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    forms.answer<Form::filesellect>(
+        [](AppContext &, const FilePatterns &) -> std::optional<QStringList> {
+            return std::nullopt;
+        });
     EXPECT_EQ(reg.add(), 0);
 
     env.prompter.clear();

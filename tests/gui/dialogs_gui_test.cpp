@@ -106,11 +106,7 @@ TEST_F(DialogsGuiTest, ChooserRules)
         EXPECT_EQ(env.prompter.records.last().title, QStringLiteral("NUVから親切な忠告"));
     }
     { // The general file choice: none selected is refused; the selected ones in list order.
-        env.ctx.dialog.DialogArgs[1] = QStringLiteral("*.log;*.txt");
-        env.ctx.dialog.DialogArgs[2] = QStringLiteral("*.*");
-        env.ctx.dialog.DialogArgCount = 2;
-        env.ctx.dialog.DialogText = QStringLiteral("*.log;*.txt");
-        ChooserDialog c(env.ctx, Form::filesellect);
+        ChooserDialog c(env.ctx, Form::filesellect, LogFilePatterns());
         c.show();
         EXPECT_EQ(c.windowTitle(), QStringLiteral("ファイルの指定"));
         EXPECT_EQ(c.shownFiles(), (QStringList{QStringLiteral("c.log"), QStringLiteral("d.txt")}));
@@ -121,22 +117,20 @@ TEST_F(DialogsGuiTest, ChooserRules)
         list->item(0)->setSelected(true);
         list->item(1)->setSelected(true);
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
-        EXPECT_EQ(env.ctx.chooser.ChosenCount, 2);
-        EXPECT_EQ(env.ctx.chooser.ChosenPaths,
-                  (QStringList{JoinPath(dir, QStringLiteral("c.log")),
-                               JoinPath(dir, QStringLiteral("d.txt"))}));
-        EXPECT_EQ(env.ctx.chooser.ChosenPath, JoinPath(dir, QStringLiteral("c.log")));
-        EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+        EXPECT_EQ(c.result(), QDialog::Accepted);
+        EXPECT_EQ(c.chosen(), (QStringList{JoinPath(dir, QStringLiteral("c.log")),
+                                           JoinPath(dir, QStringLiteral("d.txt"))}));
     }
-    { // The directory choice at the root gives one trailing separator; cancel gives 1.
+    { // The directory choice at the root gives one trailing separator; cancel gives nothing.
         env.ctx.chooser.StartDirectory = QDir::rootPath();
         ChooserDialog c(env.ctx, Form::dirsellect);
         EXPECT_FALSE(Find<QWidget>(&c, QStringLiteral("Filesel")));
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
-        EXPECT_EQ(env.ctx.chooser.ChosenPath, QStringLiteral("/"));
+        EXPECT_EQ(c.chosen(), QStringList{QStringLiteral("/")});
         ChooserDialog again(env.ctx, Form::dirsellect);
         Find<QPushButton>(&again, QStringLiteral("SWCAN"))->click();
-        EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+        EXPECT_EQ(again.result(), QDialog::Rejected);
+        EXPECT_TRUE(again.chosen().isEmpty());
     }
 }
 

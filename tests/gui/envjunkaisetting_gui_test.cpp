@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/chooser_forms.h"
 #include "gui_support.h"
 #include "maintenance/ui/envjunkaisetting.h"
 
@@ -179,15 +180,14 @@ TEST_F(EnvjunkaisettingGuiTest, BrowsePutsTheChosenDirectory)
     env.ctx.settings.logmoveflg = 1;
     env.ctx.settings.logmoveyear = 1;
     FormRecorder forms(env.ctx);
-    forms.on(Form::dirsellect, [&](AppContext &c) {
-        c.chooser.ChosenPath = target + QLatin1Char('/');
-        c.dialog.StatusFlag = 0;
-    });
+    forms.answer<Form::dirsellect>(
+        [&](AppContext &, NoInput) -> std::optional<QString> { return target + QLatin1Char('/'); });
     EnvjunkaisettingDialog d(env.ctx);
     d.show();
     w<QPushButton>(&d, "swview")->click();
     EXPECT_EQ(w<QLineEdit>(&d, "txtview")->text(), target + QLatin1Char('/'));
-    forms.on(Form::dirsellect, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    forms.answer<Form::dirsellect>(
+        [](AppContext &, NoInput) -> std::optional<QString> { return std::nullopt; });
     w<QPushButton>(&d, "swview")->click();
     EXPECT_EQ(w<QLineEdit>(&d, "txtview")->text(), target + QLatin1Char('/'));
     w<QPushButton>(&d, "swjunkaiupdate")->click();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/chooser_forms.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/main_window.h"
 #include "forumlog/ui/forumsetting.h"
@@ -138,10 +139,8 @@ TEST_F(RegistrationGuiTest, ForumsettingRegistersTheChosenLogs)
 {
     const QString a = JoinPath(env.ctx.settings.logDir, S("old.log"));
     FormRecorder forms(env.ctx);
-    forms.on(Form::filesellect, [&](AppContext &c) {
-        c.chooser.ChosenPaths = {a};
-        c.dialog.StatusFlag = 0;
-    });
+    forms.answer<Form::filesellect>(
+        [&](AppContext &, const FilePatterns &) { return QStringList{a}; });
     QStringList registered;
     forms.on(Form::frmupdate, [&](AppContext &c) { registered << c.dialog.DialogText; });
     ForumsettingDialog d(env.ctx);

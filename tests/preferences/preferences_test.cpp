@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_messages.h"
+#include "app/chooser_forms.h"
 #include "app/settings.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -92,10 +93,8 @@ TEST_F(PreferencesTest, LogEditorChoiceAndItsRemoval)
     FormRecorder forms(env.ctx);
     const QString editor = env.path(QStringLiteral("ed"));
     WriteAll(editor, "x");
-    forms.on(Form::filesellect, [&](AppContext &c) {
-        c.dialog.StatusFlag = 0;
-        c.chooser.ChosenPaths = {editor};
-    });
+    forms.answer<Form::filesellect>(
+        [&](AppContext &, const FilePatterns &) { return QStringList{editor}; });
     LogPreferences p(env.ctx);
     p.load();
     p.setEditorOnOverflow(true);

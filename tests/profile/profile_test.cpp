@@ -7,6 +7,7 @@
 
 #include "app/app_messages.h"
 #include "app/settings.h"
+#include "app/user_ref.h"
 #include "patrol/patrol_plan.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -361,10 +362,9 @@ TEST_F(AccountSessionTest, SessionThatDidNotRunLeavesNoInstructions)
 TEST(ProfileViewerTest, RequestShowAndGuardedFileNames)
 {
     TestEnv env;
-    env.ctx.dialog.DialogArgs[1] = QStringLiteral("ABC00002");
-    env.ctx.dialog.DialogArgs[2] = S("ひろし");
+    const UserRef hiroshi{QStringLiteral("ABC00002"), S("ひろし")};
     {
-        ProfileViewer v(env.ctx);
+        ProfileViewer v(env.ctx, hiroshi);
         EXPECT_EQ(v.text, kProfileNotFetched);
         EXPECT_TRUE(v.fetchedAt.isEmpty());
         EXPECT_TRUE(v.canRequest);
@@ -375,19 +375,19 @@ TEST(ProfileViewerTest, RequestShowAndGuardedFileNames)
                       "ABC00002(ひろし)のプロフィールを次回ASCII netに接続した時に取得します。")});
         EXPECT_EQ(env.prompter.records[0].title, S("NUVからの報告"));
     }
-    EXPECT_FALSE(ProfileViewer(env.ctx).canRequest) << "asked for once is enough";
+    EXPECT_FALSE(ProfileViewer(env.ctx, hiroshi).canRequest) << "asked for once is enough";
 
     WriteAll(FetchedProfilePath(env.ctx, QStringLiteral("ABC00002")),
              AnsiLines({S("MENU>> prof ABC00002"), S("【プロフィール】"), S("ユーザーID: ABC00002"),
                         S("趣味: 山歩き"), S("<リターンキーを押してください>"), S("以上")}));
-    ProfileViewer v(env.ctx);
+    ProfileViewer v(env.ctx, hiroshi);
     EXPECT_EQ(v.text, S("ユーザーID: ABC00002\r\n趣味: 山歩き\r\n以上\r\n"));
     EXPECT_TRUE(v.fetchedAt.endsWith(S("に取得")));
 
     // An ID from outside never leaves the profile directory, and a comma cannot split the
     // request line.
-    env.ctx.dialog.DialogArgs[1] = QStringLiteral("../x,y");
-    ProfileViewer odd(env.ctx);
+    const UserRef outsider{QStringLiteral("../x,y"), S("ひろし")};
+    ProfileViewer odd(env.ctx, outsider);
     odd.request();
     const QStringList requests = ReadLines(JoinPath(env.programDir(), kProfileRequestFile));
     ASSERT_EQ(requests.size(), 2);
@@ -397,7 +397,7 @@ TEST(ProfileViewerTest, RequestShowAndGuardedFileNames)
     EXPECT_FALSE(fields[1].contains(QLatin1Char('/')));
     EXPECT_FALSE(
         FetchedProfilePath(env.ctx, QStringLiteral("../x")).contains(QStringLiteral("/../")));
-    EXPECT_FALSE(ProfileViewer(env.ctx).canRequest);
+    EXPECT_FALSE(ProfileViewer(env.ctx, outsider).canRequest);
 }
 
 } // namespace

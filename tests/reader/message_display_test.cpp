@@ -8,6 +8,7 @@
 
 #include "app/response_request.h"
 #include "app/settings.h"
+#include "app/user_ref.h"
 #include "platform/paths.h"
 #include "reader/log_file_choice.h"
 #include "reader/message_display.h"
@@ -145,7 +146,10 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
         return std::optional<Done>();
     });
     forms.on(Form::mailmake, note);
-    forms.on(Form::profileshow, note);
+    forms.answer<Form::profileshow>([&](AppContext &, const UserRef &user) {
+        seen << user.id + QLatin1Char('|') + user.handle;
+        return Done{};
+    });
     MessageDisplay d(env.ctx, MessageDisplay::Kind::Months);
     d.open();
     ASSERT_TRUE(d.canRespond && d.canMail && d.canProfile);
@@ -159,7 +163,7 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
     EXPECT_EQ(forms.opened, (QList<Form>{Form::resmake, Form::mailmake, Form::profileshow}));
     EXPECT_EQ(seen, (QStringList{S("コンピュータ(FCOMP)|Notes 12  春の集い net00001(はる 4件|"
                                    "net00003(あき) 12/02/26 6bytes|あき|FCOMP|12"),
-                                 S("Re: 春の集い|net00003|あき||"), S("|net00003|あき||")}));
+                                 S("Re: 春の集い|net00003|あき||"), S("net00003|あき")}));
 
     // A picked file is read without the response composer.
     env.ctx.reader.ChosenFileMode = -1;

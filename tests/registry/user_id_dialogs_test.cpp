@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
+#include "app/user_ref.h"
 #include "platform/paths.h"
 #include "registry/user_id_dialogs.h"
 #include "registry/user_id_table.h"
@@ -44,7 +45,7 @@ TEST(UserIdDialogs, ButtonsOnNoRowAreRefused)
 {
     TestEnv env;
     FormRecorder forms(env.ctx);
-    forms.on(Form::profileshow, [](AppContext &) {});
+    forms.answer<Form::profileshow>([](AppContext &, const UserRef &) { return Done{}; });
     forms.on(Form::mailmake, [](AppContext &) {});
     UserIdList list(env.ctx);
     env.ctx.dialog.StatusFlag = 7;
@@ -75,8 +76,9 @@ TEST(UserIdDialogs, AddProfileAndCompose)
         ctx.dialog.CurrentForumName = handle;
     });
     QStringList profiles, mails;
-    forms.on(Form::profileshow, [&](AppContext &ctx) {
-        profiles << ctx.dialog.DialogArgs[1] + QLatin1Char('|') + ctx.dialog.DialogArgs[2];
+    forms.answer<Form::profileshow>([&](AppContext &, const UserRef &user) {
+        profiles << user.id + QLatin1Char('|') + user.handle;
+        return Done{};
     });
     forms.on(Form::mailmake, [&](AppContext &ctx) {
         mails << ctx.dialog.DialogText + QLatin1Char('|') + ctx.dialog.DialogArgs[1] +

@@ -86,10 +86,9 @@ QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text)
 
 } // namespace
 
-ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, QWidget *parent)
-    : NuvDialog(ctx, parent, kind, ChooserSpecFor(ctx, kind).caption,
-                ChooserSpecFor(ctx, kind).helpContext),
-      m_kind(kind), m_spec(ChooserSpecFor(ctx, kind))
+ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, const FilePatterns &files, QWidget *parent)
+    : NuvDialog(ctx, parent, kind, ChooserSpecFor(kind).caption, ChooserSpecFor(kind).helpContext),
+      m_kind(kind), m_spec(ChooserSpecFor(kind, files))
 {
     auto *grid = new QGridLayout;
     int col = 0;
@@ -175,8 +174,7 @@ ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, QWidget *parent)
 
     grid->addLayout(buttonRow({{QStringLiteral("SWOK"), QStringLiteral("決定(&U)"), Role::Action,
                                 [this] { acceptChoice(); }, true},
-                               {QStringLiteral("SWCAN"), QStringLiteral("取消(&C)"), Role::Reject,
-                                [this] { ChooserCancel(m_ctx, m_kind); }},
+                               {QStringLiteral("SWCAN"), QStringLiteral("取消(&C)"), Role::Reject},
                                {QStringLiteral("SWHELP"), {}, Role::Help}},
                               Qt::Vertical),
                     0, col);
@@ -282,9 +280,11 @@ void ChooserDialog::accept(bool doubleClick)
                 selected << m_files->item(i)->text();
         }
     }
-    if (ChooserAccept(m_ctx, m_kind, m_dir, name, selected, doubleClick) == ChooserResult::Close)
+    ChooserStep step = ChooserAccept(m_ctx, m_kind, m_dir, name, selected, doubleClick);
+    if (step.close) {
+        m_chosen = std::move(step.chosen);
         QDialog::accept();
-    else if (!DirExists(m_dir) && m_fileName)
+    } else if (!DirExists(m_dir) && m_fileName)
         m_fileName->clear();
 }
 

@@ -32,7 +32,12 @@ public:
         bool onPath = false;
     };
 
-    ChooserDialog(AppContext &ctx, Form kind, QWidget *parent = nullptr);
+    ChooserDialog(AppContext &ctx, Form kind, QWidget *parent = nullptr)
+        : ChooserDialog(ctx, kind, FilePatterns{}, parent)
+    {
+    }
+    // filesellect's drop-down offers the given patterns.
+    ChooserDialog(AppContext &ctx, Form kind, const FilePatterns &files, QWidget *parent = nullptr);
 
     Form kind() const { return m_kind; }
     QString directory() const { return m_dir; }
@@ -41,6 +46,8 @@ public:
     void setPattern(const QString &pattern);
     QStringList shownFiles() const;
     QList<DirRow> directoryRows() const;
+    // What the chooser closed with (see ChooserStep); empty until then.
+    QStringList chosen() const { return m_chosen; }
 
 public Q_SLOTS:
     void acceptChoice(); // "決定(&U)"
@@ -54,6 +61,7 @@ private:
     ChooserSpec m_spec;
     QString m_dir;
     QString m_pattern;
+    QStringList m_chosen;
     QComboBox *m_drives = nullptr;
     QListView *m_dirs = nullptr;
     TableModel<DirRow> *m_dirModel = nullptr;

@@ -70,11 +70,23 @@ template <typename Dialog> DesktopForms::Opener Running()
     };
 }
 
-DesktopForms::Opener Chooser(Form kind)
+// One of the chooser family: filesellect takes its patterns, and the choosers that give a
+// result give what was chosen (the others store a setting themselves).
+template <Form F> DesktopForms::Opener Chooser()
 {
-    return [kind](AppContext &ctx, QWidget *parent, FormCall &) {
-        ChooserDialog dlg(ctx, kind, parent);
-        dlg.exec();
+    return [](AppContext &ctx, QWidget *parent, FormCall &call) {
+        FilePatterns files;
+        if constexpr (F == Form::filesellect)
+            files = InputOf<F>(ctx, call);
+        ChooserDialog dlg(ctx, F, files, parent);
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        if constexpr (F == Form::filesellect)
+            call.result = dlg.chosen();
+        else if constexpr (F == Form::dirsellect)
+            call.result = dlg.chosen().value(0);
+        else if constexpr (F == Form::hidedirsel2)
+            call.result = Done{};
     };
 }
 
@@ -84,14 +96,14 @@ DesktopForms::DesktopForms()
 {
     m_table = {
         {Form::dirset, Modal<DirsetDialog>()},
-        {Form::hidedirsel, Chooser(Form::hidedirsel)},
-        {Form::logdirsel, Chooser(Form::logdirsel)},
-        {Form::maildirsel, Chooser(Form::maildirsel)},
-        {Form::downloaddirsel, Chooser(Form::downloaddirsel)},
-        {Form::filesellect, Chooser(Form::filesellect)},
-        {Form::dirsellect, Chooser(Form::dirsellect)},
-        {Form::nuvdirsel, Chooser(Form::nuvdirsel)},
-        {Form::hidedirsel2, Chooser(Form::hidedirsel2)},
+        {Form::hidedirsel, Chooser<Form::hidedirsel>()},
+        {Form::logdirsel, Chooser<Form::logdirsel>()},
+        {Form::maildirsel, Chooser<Form::maildirsel>()},
+        {Form::downloaddirsel, Chooser<Form::downloaddirsel>()},
+        {Form::filesellect, Chooser<Form::filesellect>()},
+        {Form::dirsellect, Chooser<Form::dirsellect>()},
+        {Form::nuvdirsel, Chooser<Form::nuvdirsel>()},
+        {Form::hidedirsel2, Chooser<Form::hidedirsel2>()},
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
         {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
         {Form::junkaicmnt, Modal<JunkaicmntDialog>()},
@@ -159,7 +171,7 @@ DesktopForms::DesktopForms()
         {Form::envprof, Modal<EnvprofDialog>()},
         {Form::selfprofedit, Modal<SelfprofeditDialog>()},
         {Form::passwordchg, Modal<PasswordchgDialog>()},
-        {Form::profileshow, Modal<ProfileshowDialog>()},
+        {Form::profileshow, Typed<Form::profileshow, ProfileshowDialog>()},
         {Form::junkaicont,
          [](AppContext &ctx, QWidget *parent, FormCall &) {
              JunkaicontDialog progress(ctx, parent);

@@ -247,9 +247,9 @@ PasswordchgDialog::PasswordchgDialog(AppContext &ctx, QWidget *parent)
 
 // ---- profileshow ----
 
-ProfileshowDialog::ProfileshowDialog(AppContext &ctx, QWidget *parent)
+ProfileshowDialog::ProfileshowDialog(AppContext &ctx, const UserRef &user, QWidget *parent)
     : NuvDialog(ctx, parent, Form::profileshow, QStringLiteral("プロフィールの参照"), 32000),
-      m_model(ctx)
+      m_model(ctx, user)
 {
     auto *head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("ユーザーID"), this), 0, 0);

@@ -82,7 +82,8 @@ class ProfileshowDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit ProfileshowDialog(AppContext &ctx, QWidget *parent = nullptr);
+    ProfileshowDialog(AppContext &ctx, const UserRef &user, QWidget *parent = nullptr);
+    std::optional<Done> formResult() const { return Done{}; }
 
 private:
     ProfileViewer m_model;

@@ -17,6 +17,7 @@
 #include "maintenance/check_command.h"
 #include "patrol/headless_patrol.h"
 #include "platform/clock.h"
+#include "search/index_updates.h"
 #include "search/search_command.h"
 #include "search/search_flows.h"
 

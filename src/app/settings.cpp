@@ -11,6 +11,7 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
+#include "app/communication_form.h"
 #include "app/helpers.h"
 #include "app/program_files.h"
 #include "platform/atomic_file.h"
@@ -275,8 +276,7 @@ bool readFile(AppContext &ctx, LoadState &state)
             s.itop = QStringLiteral("0");
             s.ileft = QStringLiteral("0");
             SaveSettings(ctx);
-            ctx.dialog.DialogText = QStringLiteral("notcan");
-            ctx.openForm(Form::hidecntrolsetting);
+            OpenForm<Form::hidecntrolsetting>(ctx, CommunicationSetup::Required);
             const Answer a = ctx.prompter.message(
                 QStringLiteral("インストール用ファイルをコピーしていいですか?"), Icon::Question,
                 Buttons::YesNo, QStringLiteral("NUVから親切な質問"));

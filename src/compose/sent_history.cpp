@@ -6,6 +6,7 @@
 #include "mail/log_scanner.h"
 #include "mail/mail_log.h"
 #include "mail/mail_messages.h"
+#include "mail/mail_reader.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "registry/user_id_table.h"
@@ -93,7 +94,7 @@ bool SentMailHistory::open(int index)
     // The list holds the rows' mail, in the rows' order.
     if (!ChooseMail(m_ctx, index))
         return false;
-    m_ctx.openForm(Form::mailshow);
+    OpenForm<Form::mailshow>(m_ctx);
     return true;
 }
 

@@ -20,8 +20,6 @@
 #include "desktop/install.h"
 #include "library/library_files.h"
 #include "library/library_selection.h"
-#include "mail/info_log.h"
-#include "mail/mail_log.h"
 #include "patrol/post_session.h"
 #include "patrol/terminal_host.h"
 #include "platform/lha_writer.h"
@@ -245,12 +243,9 @@ void ShutdownProgram(AppContext &ctx, QPoint mainWindowTopLeft)
 void PrepareStandaloneForm(AppContext &ctx, Form form)
 {
     ctx.dialog.StatusFlag = 0;
-    // The progress dialogs of a split and of a registration show their labels only when they
-    // have no file to work on.
-    if (form == Form::hidecntrolsetting || form == Form::frmlogshow || form == Form::frmupdate)
+    // The progress dialog of a split shows its labels only when it has no file to work on.
+    if (form == Form::frmlogshow)
         ctx.dialog.DialogText.clear();
-    if (form == Form::frmsearch) // a search already made, as the user would make it
-        ctx.dialog.DialogText = QStringLiteral("集まり");
     const QDateTime now = ctx.clock.now();
     if (form == Form::frmlibtypesel) { // the first library whose kinds were fetched
         const QStringList libraries = LibrariesWithFiles(ctx, {kKindSuffix});
@@ -259,33 +254,10 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
         ctx.dialog.DialogArgs[1] = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
         ctx.dialog.DialogArgs[2] = now.time().toString(QStringLiteral("HH:mm:ss"));
     }
-    // The mail and notice readers open on the newest file of their directory, the displays on
-    // its last entry, as if chosen in the dialogs before them.
-    const bool mailForm = form == Form::mailsel || form == Form::mailshow;
-    if (mailForm || form == Form::syssel || form == Form::sysshow) {
-        const QString dir = mailForm ? MailDirectory(ctx) : InfoDirectory(ctx);
-        const QString latest = mailForm ? kMailCaptureName : kInfoCaptureName;
-        const QStringList months = MonthListItems(dir, latest);
-        if (!months.isEmpty())
-            ctx.reader.ReaderLogPath = MonthItemPath(dir, months.last(), latest);
-        if (form == Form::mailshow)
-            BuildReceivedMailList(ctx);
-        else if (form == Form::sysshow)
-            BuildNoticeList(ctx);
-        ctx.reader.ReceivedMailList.current = ctx.reader.ReceivedMailList.count();
     }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {
         const ForumEntry *shown = &table.rows.first();
-        // The base-note number is asked for a 2-step forum, as the base-note choice does.
-        if (form == Form::basenoset) {
-            for (const ForumEntry &e : std::as_const(table.rows)) {
-                if (e.scheduleValue() < 0) {
-                    shown = &e;
-                    break;
-                }
-            }
-        }
         ctx.dialog.CurrentForumCode = shown->code;
         ctx.dialog.CurrentForumName = shown->name;
     }

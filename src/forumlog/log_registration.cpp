@@ -1,4 +1,5 @@
 #include "forumlog/log_registration.h"
+#include "forumlog/forumlog_flows.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,5 @@
 #include "forumlog/old_version.h"
+#include "forumlog/forumlog_flows.h"
 
 #include <QFileInfo>
 
@@ -73,7 +74,7 @@ OldVersionMigration::OldVersionMigration(AppContext &ctx) : m_ctx(ctx)
 
 void OldVersionMigration::load()
 {
-    frmlist.clear();
+    forums.clear();
     marked.clear();
     if (!FileExists(ForumTable::path(m_ctx))) {
         Tell(m_ctx, kNoForumTable);
@@ -83,12 +84,20 @@ void OldVersionMigration::load()
     table.load(m_ctx);
     for (const ForumEntry &e : std::as_const(table.rows)) {
         if (!OldVersionLogs(m_ctx, e.code, 1).isEmpty())
-            frmlist << e.name + QLatin1Char('(') + e.code + QLatin1Char(')');
+            forums.append({e.code, e.name});
     }
-    if (frmlist.isEmpty())
+    if (forums.isEmpty())
         Tell(m_ctx, kNoOldLogs);
     else
         marked = {0};
+}
+
+QStringList OldVersionMigration::items() const
+{
+    QStringList texts;
+    for (const ForumRef &f : forums)
+        texts << f.name + QLatin1Char('(') + f.code + QLatin1Char(')');
+    return texts;
 }
 
 bool OldVersionMigration::convert(const QList<int> &markedRows)
@@ -99,9 +108,9 @@ bool OldVersionMigration::convert(const QList<int> &markedRows)
     std::sort(rows.begin(), rows.end());
     QStringList files;
     for (int row : std::as_const(rows)) {
-        if (row < 0 || row >= frmlist.size())
+        if (row < 0 || row >= forums.size())
             continue;
-        const QString code = ForumCodeOf(frmlist.at(row));
+        const QString &code = forums.at(row).code;
         files << OldVersionLogs(ctx, code, 999 - int(files.size()));
     }
     if (rows.isEmpty()) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/forum_ref.h"
+
 namespace nuv
 {
 
@@ -21,10 +23,12 @@ class OldVersionMigration
 public:
     explicit OldVersionMigration(AppContext &ctx);
 
-    // Fills the list (forum name + "(" + code + ")", forum table order); says so when there is
-    // no forum table or nothing to migrate.
+    // Fills the list (forum table order); says so when there is no forum table or nothing to
+    // migrate.
     void load();
-    QStringList frmlist;
+    QList<ForumRef> forums;
+    // frmlist: forum name + "(" + code + ")" for each forum.
+    QStringList items() const;
     QList<int> marked; // the rows marked when the list was filled
 
     // 変換 on the marked rows: every old log of those forums is registered and filed, and

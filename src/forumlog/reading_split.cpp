@@ -290,12 +290,6 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
     return limitReached ? SplitOutcome::LimitReached : SplitOutcome::Done;
 }
 
-void SplitLogForReading(AppContext &ctx, const QString &path)
-{
-    ctx.dialog.DialogText = path;
-    ctx.openForm(Form::frmlogshow);
-}
-
 LogSplitProgress::LogSplitProgress(AppContext &ctx)
     : lblfrmname(ctx.dialog.CurrentForumName + QLatin1Char('(') + ctx.dialog.CurrentForumCode +
                  QLatin1Char(')')),
@@ -312,18 +306,8 @@ SplitOutcome LogSplitProgress::run(const std::function<void()> &refresh)
     });
 }
 
-bool RegisterFromLogFile(AppContext &ctx, const QString &path)
-{
-    ctx.dialog.DialogText = path;
-    // Without the dialog nothing is filed: the caller keeps the file.
-    ctx.dialog.StatusFlag = 1;
-    ctx.openForm(Form::frmupdate);
-    return ctx.dialog.StatusFlag == 0;
-}
-
-LogFileRegistration::LogFileRegistration(AppContext &ctx)
-    : lblfilename(ctx.dialog.DialogText), lblfrminsrt(QStringLiteral("フォーラム登録中")),
-      m_ctx(ctx)
+LogFileRegistration::LogFileRegistration(AppContext &ctx, const QString &path)
+    : lblfilename(path), lblfrminsrt(QStringLiteral("フォーラム登録中")), m_ctx(ctx), m_path(path)
 {
 }
 
@@ -346,8 +330,7 @@ bool Unreadable(const QString &path)
 bool LogFileRegistration::run(const std::function<void()> &refresh)
 {
     AppContext &ctx = m_ctx;
-    const QString path = ctx.dialog.DialogText;
-    ctx.dialog.StatusFlag = 1;
+    const QString &path = m_path;
     for (const QString &table : {ForumTable::path(ctx), UserIdTable::path(ctx)}) {
         if (Unreadable(table)) {
             Tell(ctx, {kRegistrationTablesUnreadable.text + table,
@@ -376,9 +359,7 @@ bool LogFileRegistration::run(const std::function<void()> &refresh)
     // FileForumMessages sets StatusFlag 1 when the user chose to stop at an overlong message:
     // what came after it in the file is then not filed.
     ctx.dialog.StatusFlag = 0;
-    const bool filed = FileForumMessages(ctx, path) && ctx.dialog.StatusFlag == 0;
-    ctx.dialog.StatusFlag = filed ? 0 : 1;
-    return filed;
+    return FileForumMessages(ctx, path) && ctx.dialog.StatusFlag == 0;
 }
 
 } // namespace nuv

@@ -4,21 +4,12 @@
 
 #include <functional>
 
+#include "app/forms.h"
+
 namespace nuv
 {
 
 struct AppContext;
-
-// Splits the log file for the current forum (CurrentForumCode) into ctx.reader.view while the
-// progress dialog frmlogshow is shown. StatusFlag is 1 afterwards when nothing usable was
-// found; otherwise it is left as the caller set it.
-void SplitLogForReading(AppContext &ctx, const QString &path);
-
-// Registers the forums, base notes and user IDs found in a log file the user chose and files
-// its messages into the store, while the dialog frmupdate is shown. True (StatusFlag 0) when
-// every message of the file was filed; false (StatusFlag 1) when the filing stopped early or
-// could not start, so that the caller keeps the file.
-bool RegisterFromLogFile(AppContext &ctx, const QString &path);
 
 // --- the work of the two dialogs --------------------------------------------------------------
 
@@ -60,22 +51,29 @@ private:
     AppContext &m_ctx;
 };
 
-// frmupdate "フォーラム登録処理": what its labels show while it registers DialogText.
+// frmupdate "フォーラム登録処理": what its labels show while it registers the file.
 class LogFileRegistration
 {
 public:
-    explicit LogFileRegistration(AppContext &ctx);
+    // path: the log file to register; empty (opened by itself), the labels only.
+    LogFileRegistration(AppContext &ctx, const QString &path);
 
     QString lblfilename; // the file's path
     QString lblfrminsrt; // "フォーラム登録中", then "ログ登録中"
     QString lblfrmname;  // the forum code being registered
 
-    // Registers and files DialogText; refresh is called after a label changed. True (StatusFlag
-    // 0) when every message was filed.
+    // Registers and files the file; refresh is called after a label changed. True when every
+    // message was filed.
     bool run(const std::function<void()> &refresh = {});
 
 private:
     AppContext &m_ctx;
+    QString m_path;
+};
+
+template <> struct FormIo<Form::frmupdate> {
+    using Input = QString; // the log file; empty: nothing to register
+    using Result = Done;   // every message of the file was filed
 };
 
 } // namespace nuv

@@ -1,6 +1,7 @@
 #include "mail/mail_flows.h"
 
 #include "app/app_context.h"
+#include "mail/mail_reader.h"
 
 namespace nuv
 {
@@ -8,24 +9,23 @@ namespace nuv
 namespace
 {
 
-void MonthThenList(AppContext &ctx, Form month, Form list)
+// The list opens only over a month that was chosen.
+template <Form Month, Form List> void MonthThenList(AppContext &ctx)
 {
-    ctx.dialog.StatusFlag = 0;
-    ctx.openForm(month);
-    if (ctx.dialog.StatusFlag != 1)
-        ctx.openForm(list);
+    if (OpenForm<Month>(ctx))
+        OpenForm<List>(ctx);
 }
 
 } // namespace
 
 void ReadReceivedMail(AppContext &ctx)
 {
-    MonthThenList(ctx, Form::mailhistory, Form::mailsel);
+    MonthThenList<Form::mailhistory, Form::mailsel>(ctx);
 }
 
 void ReadNotices(AppContext &ctx)
 {
-    MonthThenList(ctx, Form::syshistory, Form::syssel);
+    MonthThenList<Form::syshistory, Form::syssel>(ctx);
 }
 
 } // namespace nuv

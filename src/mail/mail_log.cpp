@@ -224,7 +224,6 @@ bool ChooseMonthItem(AppContext &ctx, const QString &dir, const QString &item,
         return false;
     }
     ctx.reader.ReaderLogPath = MonthItemPath(dir, item, latestFileName);
-    ctx.dialog.StatusFlag = 0;
     return true;
 }
 

@@ -7,6 +7,50 @@
 namespace nuv
 {
 
+namespace
+{
+
+// The newest file of the mail (notice) directory becomes ReaderLogPath; with `display`, its
+// entries are listed and the last one is current.
+NoInput StandaloneReader(AppContext &ctx, bool mail, bool display)
+{
+    const QString dir = mail ? MailDirectory(ctx) : InfoDirectory(ctx);
+    const QString latest = mail ? kMailCaptureName : kInfoCaptureName;
+    const QStringList months = MonthListItems(dir, latest);
+    if (!months.isEmpty())
+        ctx.reader.ReaderLogPath = MonthItemPath(dir, months.last(), latest);
+    if (display) {
+        if (mail)
+            BuildReceivedMailList(ctx);
+        else
+            BuildNoticeList(ctx);
+    }
+    ctx.reader.ReceivedMailList.current = ctx.reader.ReceivedMailList.count();
+    return {};
+}
+
+} // namespace
+
+NoInput FormIo<Form::mailsel>::standalone(AppContext &ctx)
+{
+    return StandaloneReader(ctx, true, false);
+}
+
+NoInput FormIo<Form::syssel>::standalone(AppContext &ctx)
+{
+    return StandaloneReader(ctx, false, false);
+}
+
+NoInput FormIo<Form::mailshow>::standalone(AppContext &ctx)
+{
+    return StandaloneReader(ctx, true, true);
+}
+
+NoInput FormIo<Form::sysshow>::standalone(AppContext &ctx)
+{
+    return StandaloneReader(ctx, false, true);
+}
+
 MonthChoice::MonthChoice(AppContext &ctx, QString dir, QString latestFileName)
     : m_ctx(ctx), m_dir(std::move(dir)), m_latest(std::move(latestFileName))
 {
@@ -27,12 +71,10 @@ MonthChoice MonthChoice::forNotices(AppContext &ctx)
 bool MonthChoice::choose(int index)
 {
     const QString item = index >= 0 && index < items.size() ? items.at(index) : QString();
-    return ChooseMonthItem(m_ctx, m_dir, item, m_latest);
-}
-
-void MonthChoice::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
+    if (!ChooseMonthItem(m_ctx, m_dir, item, m_latest))
+        return false;
+    chosen = Done{};
+    return true;
 }
 
 MailChoice::MailChoice(AppContext &ctx, Kind kind) : m_ctx(ctx), m_kind(kind)
@@ -58,7 +100,10 @@ bool MailChoice::choose(int index)
         m_kind == Kind::ReceivedMail ? ChooseMail(m_ctx, index) : ChooseNotice(m_ctx, index);
     if (!chosen)
         return false;
-    m_ctx.openForm(m_kind == Kind::ReceivedMail ? Form::mailshow : Form::sysshow);
+    if (m_kind == Kind::ReceivedMail)
+        OpenForm<Form::mailshow>(m_ctx);
+    else
+        OpenForm<Form::sysshow>(m_ctx);
     return true;
 }
 

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/forms.h"
+
 namespace nuv
 {
 
@@ -23,11 +27,13 @@ public:
 
     // 決定(&S) or a double click on the item with this index (-1: none selected): with none,
     // the message and false (the dialog stays open); otherwise ReaderLogPath names the file
-    // and StatusFlag is 0.
+    // and `chosen` is set.
     bool choose(int index);
-    // 取消(&C), and closing the window by its frame: StatusFlag 1, so that the caller opens no
-    // list over a file nobody chose.
-    void cancel();
+    // 取消(&C), and closing the window by its frame: nothing chosen, so that the caller opens
+    // no list over a file nobody chose.
+    void cancel() { chosen.reset(); }
+
+    std::optional<Done> chosen;
 
 private:
     MonthChoice(AppContext &ctx, QString dir, QString latestFileName);
@@ -82,6 +88,42 @@ public:
 
 private:
     AppContext &m_ctx;
+};
+
+// The month chosen is the file the list after it reads: ReaderLogPath, which the reader's
+// position shares with every form that follows it.
+template <> struct FormIo<Form::mailhistory> {
+    using Input = NoInput;
+    using Result = Done;
+};
+template <> struct FormIo<Form::syshistory> {
+    using Input = NoInput;
+    using Result = Done;
+};
+
+// The lists and the displays read the file at ReaderLogPath and the shared ReceivedMailList
+// (the displays step through it; a search hit or the sent-mail history hand over its current
+// entry). Opened by themselves, they read the newest file of their directory, the displays
+// its last entry, as if chosen in the dialogs before them. Each gives Done once closed.
+template <> struct FormIo<Form::mailsel> {
+    using Input = NoInput;
+    using Result = Done;
+    static NoInput standalone(AppContext &ctx);
+};
+template <> struct FormIo<Form::syssel> {
+    using Input = NoInput;
+    using Result = Done;
+    static NoInput standalone(AppContext &ctx);
+};
+template <> struct FormIo<Form::mailshow> {
+    using Input = NoInput;
+    using Result = Done;
+    static NoInput standalone(AppContext &ctx);
+};
+template <> struct FormIo<Form::sysshow> {
+    using Input = NoInput;
+    using Result = Done;
+    static NoInput standalone(AppContext &ctx);
 };
 
 } // namespace nuv

@@ -26,11 +26,14 @@ void BaseNoteSelection::load()
     items.clear();
     selected.clear();
     forums = BaseNoteChoiceForums(m_ctx);
-    SortListItems(forums);
+    // In the order of the texts shown, as a sorted list box would have them.
+    std::stable_sort(forums.begin(), forums.end(), [](const ForumRef &a, const ForumRef &b) {
+        return QString::compare(a.shown(), b.shown(), Qt::CaseInsensitive) < 0;
+    });
     if (forums.isEmpty())
         return;
     shownForum = 0;
-    current = ForumCodeOf(forums.first());
+    current = forums.first().code;
     fill();
 }
 
@@ -52,6 +55,14 @@ void BaseNoteSelection::fill()
     }
 }
 
+QStringList BaseNoteSelection::forumItems() const
+{
+    QStringList texts;
+    for (const ForumRef &f : forums)
+        texts << f.shown();
+    return texts;
+}
+
 QStringList BaseNoteSelection::chosenItems() const
 {
     QStringList chosen;
@@ -71,7 +82,7 @@ void BaseNoteSelection::selectForum(int index)
 {
     if (index < 0 || index >= forums.size())
         return;
-    const QString code = ForumCodeOf(forums[index]);
+    const QString code = forums[index].code;
     shownForum = index;
     if (current.isEmpty()) {
         current = code;
@@ -95,14 +106,10 @@ int BaseNoteSelection::chooseNumber()
     // Without a forum shown there is no listing to choose into.
     if (current.isEmpty())
         return -1;
-    m_ctx.dialog.CurrentForumCode = current;
-    m_ctx.dialog.StatusFlag = 0;
-    m_ctx.openForm(Form::basenoset);
-    if (m_ctx.dialog.StatusFlag != 0)
+    const std::optional<qint64> number = OpenForm<Form::basenoset>(m_ctx, current);
+    if (!number || *number <= 0)
         return -1;
-    const qint64 n = LeadingWhole(m_ctx.dialog.DialogArgs[1]);
-    if (n <= 0)
-        return -1;
+    const qint64 n = *number;
     auto selectAll = [&] {
         int first = -1;
         for (qsizetype i = 0; i < items.size(); ++i) {
@@ -145,7 +152,18 @@ void BaseNoteSelection::cancel()
 
 // ---- basenoset ----
 
-BaseNoteNumber::BaseNoteNumber(AppContext &ctx) : m_ctx(ctx), m_code(ctx.dialog.CurrentForumCode)
+QString FormIo<Form::basenoset>::standalone(AppContext &ctx)
+{
+    ForumTable table;
+    if (!table.load(ctx) || table.rows.isEmpty())
+        return {};
+    for (const ForumEntry &e : std::as_const(table.rows))
+        if (e.scheduleValue() < 0)
+            return e.code;
+    return table.rows.first().code;
+}
+
+BaseNoteNumber::BaseNoteNumber(AppContext &ctx, const QString &code) : m_ctx(ctx), m_code(code)
 {
     QString name = ForumNameOf(ctx, m_code);
     if (name.isEmpty())
@@ -165,18 +183,12 @@ void BaseNoteNumber::setText(const QString &text)
 
 bool BaseNoteNumber::confirm()
 {
-    m_ctx.dialog.StatusFlag = 0;
     if (m_number > 0) {
-        m_ctx.dialog.DialogArgs[1] = QString::number(m_number);
+        chosen = m_number;
         return true;
     }
     Tell(m_ctx, kNoBaseNoteNumber);
     return false;
-}
-
-void BaseNoteNumber::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
 }
 
 } // namespace nuv

@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/forms.h"
+#include "app/forum_ref.h"
+
 namespace nuv
 {
 
@@ -21,7 +26,8 @@ public:
     // is missing); the first one is shown.
     void load();
 
-    QStringList forums;   // cmbforum, sorted
+    QList<ForumRef> forums; // cmbforum, sorted by their "(code)name"
+    QStringList forumItems() const;
     int shownForum = -1;  // the entry of cmbforum shown
     QString current;      // the forum code shown; empty until a forum is shown
     QStringList items;    // lstbase, sorted
@@ -51,13 +57,13 @@ private:
     AppContext &m_ctx;
 };
 
-// basenoset "ベースノート番号の指定" without its window: a base-note number of the forum in
-// CurrentForumCode, with its title from B.dat as it is typed. It hands the number back in
-// DialogArgs slot 1 with StatusFlag 0; StatusFlag 1 when cancelled.
+// basenoset "ベースノート番号の指定" without its window: a base-note number of a forum, with
+// its title from B.dat as it is typed.
 class BaseNoteNumber
 {
 public:
-    explicit BaseNoteNumber(AppContext &ctx);
+    // code: the forum whose base note is asked for.
+    BaseNoteNumber(AppContext &ctx, const QString &code);
 
     QString forumText;      // lblforum
     QString titleText;      // lblbasename
@@ -65,15 +71,24 @@ public:
 
     // Each change of txtbaseno.
     void setText(const QString &text);
-    // swok "決定(&S)": true when a number was handed back (the dialog closes).
+    // swok "決定(&S)": true (and `chosen` set) when a number was typed (the dialog closes).
     bool confirm();
-    // Command2 "取消(&C)", and the window's frame.
-    void cancel();
+    // Command2 "取消(&C)", and the window's frame: nothing chosen.
+    void cancel() { chosen.reset(); }
+
+    std::optional<qint64> chosen;
 
 private:
     AppContext &m_ctx;
     QString m_code;
     qint64 m_number = 0;
+};
+
+template <> struct FormIo<Form::basenoset> {
+    using Input = QString; // the forum's code
+    using Result = qint64; // the base-note number typed, above 0
+    // The first 2-step forum of the table (else its first forum), as the base-note choice asks.
+    static QString standalone(AppContext &ctx);
 };
 
 } // namespace nuv

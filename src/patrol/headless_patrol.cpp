@@ -1,4 +1,5 @@
 #include "patrol/headless_patrol.h"
+#include "patrol/patrol_flows.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "search/index_updates.h"
 #include "search/search_flows.h"
 
 namespace nuv
@@ -94,13 +96,13 @@ public:
     explicit ConsoleForms(double timeoutSeconds) : m_timeout(timeoutSeconds) {}
 
     bool has(Form form) const override { return form == Form::junkaicont; }
-    void open(AppContext &ctx, Form form, FormCall &) override
+    void open(AppContext &ctx, Form form, FormCall &call) override
     {
         if (form != Form::junkaicont)
             return;
         WaitOptions wait;
         wait.timeoutSeconds = m_timeout;
-        RunPatrolSession(ctx, wait, [](const QString &text) {
+        call.result = RunPatrolSession(ctx, wait, [](const QString &text) {
             writeLine(stderr, QLatin1Char('[') + kProgressCaption + QStringLiteral("] ") + text);
         });
     }

@@ -185,9 +185,9 @@ QString BaseNoteTitleOf(AppContext &ctx, const QString &code, qint64 number)
     return {};
 }
 
-QStringList BaseNoteChoiceForums(AppContext &ctx)
+QList<ForumRef> BaseNoteChoiceForums(AppContext &ctx)
 {
-    QStringList items;
+    QList<ForumRef> items;
     if (!FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile))) {
         ctx.prompter.tell(QStringLiteral("いぜん取得した巡回ベースノートがありません。"),
                           Icon::Exclamation, kTitleExplanation);
@@ -195,7 +195,7 @@ QStringList BaseNoteChoiceForums(AppContext &ctx)
     }
     for (const auto &[code, capture] : indexRequests(ctx)) {
         if (FileExists(JoinPath(ctx.settings.logDir, SafeFileName(capture))))
-            items << QLatin1Char('(') + code + QLatin1Char(')') + ForumNameOf(ctx, code);
+            items.append({code, ForumNameOf(ctx, code)});
     }
     return items;
 }
@@ -264,7 +264,7 @@ QString TypedBaseNoteItem(AppContext &ctx, const QString &code, qint64 number)
            QStringLiteral("_____________") + BaseNoteTitleOf(ctx, code, number);
 }
 
-bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const QString &current)
+bool WriteSecondStepPlan(AppContext &ctx, const QList<ForumRef> &forums, const QString &current)
 {
     const Message refusal{QStringLiteral("巡回ベースノートが分からないので、中止します。"),
                           Icon::Exclamation, kTitleExplanation};
@@ -273,8 +273,8 @@ bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const Q
         return false;
     }
     QStringList lines;
-    for (const QString &item : forumItems) {
-        const QString code = ForumCodeOf(item);
+    for (const ForumRef &forum : forums) {
+        const QString &code = forum.code;
         const QString B = fileBase(ctx, code);
         QStringList chosen;
         if (!ReadLines(programFile(ctx, B + QStringLiteral(".jnk")), chosen))

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/forum_ref.h"
+
 namespace nuv
 {
 
@@ -27,9 +29,9 @@ QString BaseNoteTitleOf(AppContext &ctx, const QString &code, qint64 number);
 
 // ---- the base-note choice (junkaiset, basenoset) ----
 
-// The forums offered: "(" + code + ")" + name for every nuvinit.txt line whose capture exists,
-// in file order. Shows "いぜん取得した巡回ベースノートがありません。" when nuvinit.txt is missing.
-QStringList BaseNoteChoiceForums(AppContext &ctx);
+// The forums offered: every nuvinit.txt line whose capture exists, in file order (the name from
+// forum.dat). Shows "いぜん取得した巡回ベースノートがありません。" when nuvinit.txt is missing.
+QList<ForumRef> BaseNoteChoiceForums(AppContext &ctx);
 
 // The listing of a forum as offered in lstbase (every line of its INDEX listings in the capture
 // B.ini of the log directory), with the items chosen before (B.jnk, and B.tst for numbers the
@@ -49,8 +51,8 @@ QString TypedBaseNoteItem(AppContext &ctx, const QString &code, qint64 number);
 // The second step: nuvforum.txt with one line per chosen base note of every offered forum (with
 // the date of its last filed response when nnncheck.dat knows it), then "bye"; nuvinit.txt and
 // nuvscrpt.scr are removed. False (after its message) when nothing was chosen anywhere: the
-// session is then not started. `forumItems` are the entries of cmbforum; `current` the forum
+// session is then not started. `forums` are the entries of cmbforum; `current` the forum
 // shown, empty when none. The caller saves the shown forum's choice first.
-bool WriteSecondStepPlan(AppContext &ctx, const QStringList &forumItems, const QString &current);
+bool WriteSecondStepPlan(AppContext &ctx, const QList<ForumRef> &forums, const QString &current);
 
 } // namespace nuv

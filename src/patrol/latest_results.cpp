@@ -8,9 +8,10 @@
 #include "app/message.h"
 #include "app/titles.h"
 #include "app/writer_lock.h"
+#include "forumlog/forumlog_flows.h"
 #include "forumlog/reading_split.h"
+#include "mail/mail_reader.h"
 #include "patrol/patrol_messages.h"
-#include "patrol/session.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
@@ -164,11 +165,11 @@ void LatestResultsChoice::load()
 bool LatestResultsChoice::choose(int row)
 {
     if (row < 0 || row >= lstnewrept.size()) {
-        m_ctx.dialog.StatusFlag = 1;
+        m_left = true;
         return false;
     }
     // The first row of the key: newrept.dat may list a source twice.
-    const QString key = ForumCodeOf(lstnewrept.at(row).text);
+    const QString key = lstnewrept.at(row).key;
     const LatestResultRow *first = &lstnewrept.at(row);
     for (const LatestResultRow &r : std::as_const(lstnewrept)) {
         if (r.key == key) {
@@ -180,7 +181,7 @@ bool LatestResultsChoice::choose(int row)
     m_ctx.dialog.CurrentForumCode = first->key;
     m_ctx.dialog.CurrentForumName = first->label;
     m_ctx.reader.ReaderLogPath = first->path;
-    m_ctx.dialog.StatusFlag = 0;
+    m_left = false;
     return true;
 }
 
@@ -189,9 +190,9 @@ void LatestResultsChoice::openChosen()
     AppContext &ctx = m_ctx;
     const QString path = ctx.reader.ReaderLogPath;
     if (m_key == kMailKey) {
-        ctx.openForm(Form::mailsel);
+        OpenForm<Form::mailsel>(ctx);
     } else if (m_key == kInfoKey) {
-        ctx.openForm(Form::syssel);
+        OpenForm<Form::syssel>(ctx);
     } else if (FileExists(path)) {
         SplitLogForReading(ctx, path);
         if (ctx.dialog.StatusFlag != 1)
@@ -202,33 +203,7 @@ void LatestResultsChoice::openChosen()
         Tell(ctx, kLatestForumLogMissing);
     }
     RemoveLatestResult(ctx, m_key);
-    ctx.dialog.StatusFlag = 0;
-}
-
-void LatestResultsChoice::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
-}
-
-void ShowLatestResults(AppContext &ctx)
-{
-    ctx.dialog.StatusFlag = 0;
-    ShowLatestResultsLoop(ctx);
-}
-
-void ShowUnreadResults(AppContext &ctx)
-{
-    const QString path = LatestResultList::filePath(ctx);
-    if (!FileExists(path)) {
-        ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"),
-                          Icon::Exclamation, kTitleIssue);
-        return;
-    }
-    if (ReadLines(path).isEmpty()) {
-        Tell(ctx, kNoLatestResults);
-        return;
-    }
-    ShowLatestResults(ctx);
+    m_left = false;
 }
 
 } // namespace nuv

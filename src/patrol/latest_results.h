@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "app/forms.h"
+
 namespace nuv
 {
 
@@ -48,6 +50,10 @@ struct LatestResultRow {
     QString text; // as listed: "(" + key + ")" + forum name, or the text of mail / information
 };
 
+// How frmnewrept was left: by 取消 (or 指定 without a row), after which it is not shown
+// again; or by closing the window, after which the caller shows it again.
+enum class LatestResultsEnd { Left, Closed };
+
 // frmnewrept "最新のアクセス結果を参照": the sources with captures not looked at yet.
 class LatestResultsChoice
 {
@@ -59,26 +65,30 @@ public:
     QList<LatestResultRow> lstnewrept;
     int current = -1; // the current row; -1: none
 
-    // 指定 or a double click on `row`: false (StatusFlag 1) when no row is current, and the
+    // 指定 or a double click on `row`: false when no row is current (the list is left), and the
     // dialog closes; otherwise the source's values are set (CurrentForumCode, CurrentForumName,
-    // ReaderLogPath; StatusFlag 0) and the dialog is to hide while openChosen() runs.
+    // ReaderLogPath) and the dialog is to hide while openChosen() runs.
     bool choose(int row);
-    // Opens the chosen source's reader and takes its line off newrept.dat. StatusFlag is 0
-    // afterwards, so that the list is shown again.
+    // Opens the chosen source's reader and takes its line off newrept.dat; the list is then
+    // shown again.
     void openChosen();
-    // 取消.
-    void cancel();
+    // 取消: the list is left.
+    void cancel() { m_left = true; }
+    // How the list ended: Left after cancel() or choose() without a row, else Closed.
+    LatestResultsEnd result() const
+    {
+        return m_left ? LatestResultsEnd::Left : LatestResultsEnd::Closed;
+    }
 
 private:
     AppContext &m_ctx;
     QString m_key;
+    bool m_left = false;
 };
 
-// The toolbar's Image3: StatusFlag 0, then frmnewrept again and again until it leaves
-// StatusFlag at 1.
-void ShowLatestResults(AppContext &ctx);
-// The menu entry "未読発言を参照(&N)...": says so when newrept.dat is missing or empty,
-// otherwise ShowLatestResults.
-void ShowUnreadResults(AppContext &ctx);
+template <> struct FormIo<Form::frmnewrept> {
+    using Input = NoInput;
+    using Result = LatestResultsEnd;
+};
 
 } // namespace nuv

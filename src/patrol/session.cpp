@@ -18,12 +18,10 @@
 #include "app/helpers.h"
 #include "forumlog/note_store.h"
 #include "patrol/patrol_messages.h"
-#include "patrol/patrol_plan.h"
 #include "patrol/post_session.h"
 #include "platform/file_watch.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "registry/forum_table.h"
 
 namespace nuv
 {
@@ -227,132 +225,6 @@ void ShowTerminalStartFailure(AppContext &ctx)
     ctx.prompter.tell(QStringLiteral("既に秀termが起動しているか、秀termのホスト名がnuvasciiで"
                                      "登録されていません。"),
                       Icon::Exclamation, kTitlePointOut);
-}
-
-PatrolOutcome RunStartedSession(AppContext &ctx)
-{
-    for (;;) {
-        WaitResult r = WaitResult::Finished;
-        if (ctx.hasForm(Form::junkaicont)) {
-            ctx.session.SessionResult = WaitResult::Cancelled; // a window that never ran gave up
-            ctx.openForm(Form::junkaicont);
-            r = ctx.session.SessionResult;
-        } else {
-            r = RunPatrolSession(ctx);
-        }
-        // The wait has taken the watch; one left over (a window that never ran) is not ours.
-        ctx.session.markerWatch.reset();
-        if (r == WaitResult::TimedOut)
-            return PatrolOutcome::TimedOut;
-        if (r == WaitResult::Cancelled)
-            return PatrolOutcome::Cancelled;
-        if (r == WaitResult::TerminalEnded) {
-            ShowTerminalStartFailure(ctx);
-            return PatrolOutcome::TerminalNotStarted;
-        }
-        if (ctx.session.filingFailed)
-            return PatrolOutcome::FilingFailed;
-        if (!FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)))
-            return PatrolOutcome::Done;
-        // 2-step forums were indexed: the base-note choice, whose second session follows here.
-        if (!OpenHandingOverSession(ctx, Form::junkaiset))
-            return PatrolOutcome::Done;
-    }
-}
-
-bool OpenHandingOverSession(AppContext &ctx, Form form)
-{
-    // Only a terminal that this form starts counts.
-    ctx.session.markerWatch.reset();
-    ctx.openForm(form);
-    return ctx.session.markerWatch != nullptr;
-}
-
-void ShowLatestResultsLoop(AppContext &ctx)
-{
-    if (!ctx.hasForm(Form::frmnewrept))
-        return;
-    while (ctx.dialog.StatusFlag != 1)
-        ctx.openForm(Form::frmnewrept);
-}
-
-PatrolOutcome RunScheduledPatrol(AppContext &ctx)
-{
-    if (!CheckSessionDirectories(ctx))
-        return PatrolOutcome::DirectoriesInvalid;
-    if (!FilingCaughtUp(ctx))
-        return PatrolOutcome::FilingFailed;
-
-    ctx.dialog.StatusFlag = 0;
-    if (!FileExists(ForumTable::path(ctx))) {
-        ctx.prompter.tell(
-            QStringLiteral("フォーラム情報がまだ登録されていません。"
-                           "「設定－フォーラム登録」でフォーラム登録を行ってください。"),
-            Icon::Exclamation, kTitleKindness);
-        ctx.openForm(Form::forumtoroku);
-        return PatrolOutcome::NoForumTable;
-    }
-    if (const QString damage = ForumTableDamage(ctx); !damage.isEmpty()) {
-        // A table read past its damage would say that nothing is due.
-        TellDamaged(ctx, kForumTableDamaged, ForumTable::path(ctx), damage);
-        return PatrolOutcome::NoForumTable;
-    }
-
-    const DueForums due = CollectDueForums(ctx, 999);
-    if (due.isEmpty()) {
-        Tell(ctx, kNothingDue);
-        return PatrolOutcome::NothingDue;
-    }
-    // What a session fetches for a forum whose response marks are damaged could not be filed
-    // exactly once: no session before they are repaired.
-    for (const QString &item : due.oneStep + due.twoStep) {
-        const QString marks = NnnCheckPath(ctx, ForumCodeOf(item));
-        if (const QString damage = NnnCheckDamage(marks); !damage.isEmpty()) {
-            TellDamaged(ctx, kResponseMarksDamagedNoPatrol, marks, damage);
-            return PatrolOutcome::StoreDamaged;
-        }
-    }
-
-    QString error;
-    if (!WritePatrolPlan(ctx, due.oneStep, due.twoStep, false, &error)) {
-        // Never start the terminal on a plan that is not complete.
-        TellPlanNotWritten(ctx, error);
-        return PatrolOutcome::PlanNotWritten;
-    }
-
-    if (!StartTerminal(ctx)) {
-        ShowTerminalStartFailure(ctx);
-        return PatrolOutcome::TerminalNotStarted;
-    }
-
-    const PatrolOutcome outcome = RunStartedSession(ctx);
-    if (outcome != PatrolOutcome::Done)
-        return outcome;
-    ShowLatestResultsLoop(ctx);
-    return PatrolOutcome::Done;
-}
-
-void RunPatrolFromMenu(AppContext &ctx)
-{
-    if (!CheckSessionDirectories(ctx) || !FilingCaughtUp(ctx))
-        return;
-    ctx.dialog.StatusFlag = 0;
-    // junkaicmnt (or the timed start it opens) only starts the terminal and closes; the session
-    // runs here, after the window has gone.
-    if (OpenHandingOverSession(ctx, Form::junkaicmnt) &&
-        RunStartedSession(ctx) != PatrolOutcome::Done)
-        return;
-    // A cancelled choice leaves StatusFlag 1: no results then.
-    ShowLatestResultsLoop(ctx);
-}
-
-void ChooseBaseNotesFromMenu(AppContext &ctx)
-{
-    if (!FilingCaughtUp(ctx))
-        return;
-    ctx.dialog.StatusFlag = 0;
-    if (OpenHandingOverSession(ctx, Form::junkaiset))
-        RunStartedSession(ctx);
 }
 
 } // namespace nuv

@@ -76,6 +76,13 @@ WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options = {},
 // True while RunPatrolSession runs (a second start is refused meanwhile).
 bool PatrolSessionRunning(const AppContext &ctx);
 
+// junkaicont, the progress window: RunPatrolSession while it is shown; it gives how the wait
+// ended.
+template <> struct FormIo<Form::junkaicont> {
+    using Input = NoInput;
+    using Result = WaitResult;
+};
+
 // ---- the directory check and the start paths ----
 
 // hideterm in the terminal directory, and the upload and log directories, must exist.
@@ -86,47 +93,8 @@ bool CheckSessionDirectories(AppContext &ctx);
 // The message shown when the terminal cannot be started.
 void ShowTerminalStartFailure(AppContext &ctx);
 
-enum class PatrolOutcome {
-    Done,               // the session ran and was processed
-    NothingDue,         // no forum due: nothing written, nothing started
-    NoForumTable,       // forum.dat missing (registration offered) or damaged (told)
-    StoreDamaged,       // a due forum's response marks are damaged (told): nothing started
-    DirectoriesInvalid, // the directory check failed
-    PlanNotWritten,     // an instruction file could not be written: nothing started
-    TerminalNotStarted, // the terminal could not be started; the plan files stay
-    TimedOut,           // the wait's time limit passed
-    Cancelled,          // the wait was cancelled
-    FilingFailed,       // a step of the filing could not be written; the rest waits for next run
-};
-
 // Files what an earlier filing left undone (see ResumeInterruptedFiling) before a new session;
 // false when that failed again (the user has been told).
 bool FilingCaughtUp(AppContext &ctx);
-
-// The session after a successful StartTerminal: the progress window junkaicont (wait and
-// post-session processing; without that form the same work without labels), then the base-note
-// choice junkaiset when nuvinit.txt is left in the upload directory, and the second session
-// when junkaiset started one.
-PatrolOutcome RunStartedSession(AppContext &ctx);
-
-// Opens a form that may start the terminal and then closes (junkaicmnt, its timed start,
-// junkaiset): true when it did, seen by the marker watch that StartTerminal arms. The caller
-// then runs the session (RunStartedSession).
-bool OpenHandingOverSession(AppContext &ctx, Form form);
-
-// The latest access results frmnewrept, opened again and again until they leave StatusFlag at 1.
-void ShowLatestResultsLoop(AppContext &ctx);
-
-// The toolbar start (Image1): the patrol of the forums that the schedule makes due; forum
-// registration forumtoroku when there is no forum table yet, the latest results after it.
-PatrolOutcome RunScheduledPatrol(AppContext &ctx);
-
-// The menu entry "ASCII netに接続(&A)...": the directory check, junkaicmnt, the latest results.
-// The session that junkaicmnt started (at once or at its timed start) runs after the dialog
-// has closed; the latest results follow unless StatusFlag is 1 (junkaicmnt cancelled).
-void RunPatrolFromMenu(AppContext &ctx);
-
-// The menu entry "取得ベースノートを指定(&B)...": junkaiset, then the second session it starts.
-void ChooseBaseNotesFromMenu(AppContext &ctx);
 
 } // namespace nuv

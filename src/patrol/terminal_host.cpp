@@ -109,8 +109,7 @@ bool RegisterTerminalHost(AppContext &ctx)
                           Icon::Exclamation, kTitleNotice);
         return false;
     }
-    ctx.dialog.DialogText = QStringLiteral("notcan");
-    ctx.openForm(Form::hidecntrolsetting);
+    OpenForm<Form::hidecntrolsetting>(ctx, CommunicationSetup::Required);
     return true;
 }
 
@@ -192,8 +191,10 @@ void CommunicationSettings::load()
         const QString list = JoinPath(programDir, kAccessPointList);
         const QString old = JoinPath(programDir, QStringLiteral("tellist.old"));
         RemoveFile(old);
-        QFile::rename(list, old);
-        QFile::rename(list2, list);
+        // The new list takes the old one's place only once that is kept as tellist.old, so
+        // that neither list is lost.
+        if (!FileExists(list) || MoveFileOver(list, old))
+            MoveFileOver(list2, list);
         firstNumber = kNewDefaultDialNo;
         secondNumber = kNewDefaultDialNo2;
     }
@@ -351,6 +352,7 @@ bool CommunicationSettings::registerSettings()
                            "コピーできませんでした。スクリプトを確認してください。"),
             Icon::Exclamation, kTitleNotice);
     }
+    registered = Done{};
     return true;
 }
 

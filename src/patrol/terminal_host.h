@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/communication_form.h"
 #include "app/program_files.h"
 
 namespace nuv
@@ -63,7 +66,17 @@ QString DialDigits(const QString &number);
 class CommunicationSettings
 {
 public:
-    explicit CommunicationSettings(AppContext &ctx) : m_ctx(ctx) {}
+    explicit CommunicationSettings(AppContext &ctx,
+                                   CommunicationSetup how = CommunicationSetup::Optional)
+        : setup(how), m_ctx(ctx)
+    {
+    }
+
+    // Required: the dialog's 取消 is greyed.
+    const CommunicationSetup setup;
+    bool canCancel() const { return setup != CommunicationSetup::Required; }
+    // `registered` once registerSettings() wrote them.
+    std::optional<Done> registered;
 
     // Reads the host section of hideterm.ini, lets tellist2.txt take over when due, reads the
     // access-point list and matches the two numbers against it.

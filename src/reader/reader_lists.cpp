@@ -8,6 +8,7 @@
 #include "app/century.h"
 #include "app/helpers.h"
 #include "app/log_view.h"
+#include "forumlog/forumlog_flows.h"
 #include "forumlog/note_store.h"
 #include "forumlog/reading_split.h"
 #include "platform/paths.h"

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/prompter.h"
+#include "search/hit_texts.h"
 #include "search/search_flows.h"
 #include "search/search_form.h"
 #include "search/search_messages.h"

@@ -2,17 +2,16 @@
 
 #include <QSet>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include "app/app_context.h"
 #include "app/message.h"
 #include "app/writer_lock.h"
+#include "forumlog/forumlog_flows.h"
 #include "forumlog/reading_split.h"
 #include "mail/info_log.h"
 #include "mail/mail_log.h"
+#include "mail/mail_reader.h"
 #include "platform/paths.h"
+#include "search/search_form.h"
 #include "search/search_messages.h"
 
 namespace nuv
@@ -143,17 +142,6 @@ private:
     IndexFailure m_failure;
 };
 
-// The index of a program directory, open, when there is a usable one.
-std::unique_ptr<SearchIndex> OpenReadyIndex(const QString &programDir)
-{
-    if (programDir.isEmpty() || !FileExists(SearchIndexPath(programDir)))
-        return nullptr;
-    auto index = std::make_unique<SearchIndex>(programDir);
-    if (index->open() != SearchIndex::State::Ready)
-        return nullptr;
-    return index;
-}
-
 } // namespace
 
 std::unique_ptr<SearchIndex::Cursor> FindInIndex(AppContext &ctx, SearchIndex &index,
@@ -167,123 +155,6 @@ std::unique_ptr<SearchIndex::Cursor> FindInIndex(AppContext &ctx, SearchIndex &i
 // after batch, with its own connection and in one transaction, which finish() writes. Once it
 // is written, the thread takes the update from the index's log into its file, which nobody
 // waits for.
-class SearchIndexUpdates::Background
-{
-public:
-    ~Background()
-    {
-        finish({});
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    bool runningFor(const QString &programDir) const
-    {
-        return m_taking && programDir == m_programDir;
-    }
-
-    void add(const QString &programDir, const QStringList &paths)
-    {
-        if (m_taking && !runningFor(programDir))
-            finish({});
-        if (!m_taking) {
-            if (m_thread.joinable())
-                m_thread.join(); // the last update's log
-            m_programDir = programDir;
-            m_pending.clear();
-            m_stop = m_written = false;
-            m_taking = true;
-            m_thread = std::thread([this] { work(); });
-        }
-        {
-            const std::lock_guard lock(m_mutex);
-            m_pending += paths;
-        }
-        m_changed.notify_all();
-    }
-
-    // Updates these paths last and returns when the update is written.
-    void finish(const QStringList &paths)
-    {
-        if (!m_taking)
-            return;
-        m_taking = false;
-        std::unique_lock lock(m_mutex);
-        m_pending += paths;
-        m_stop = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_written; });
-    }
-
-private:
-    void work()
-    {
-        std::unique_ptr<SearchIndex> index = OpenReadyIndex(m_programDir);
-        if (index)
-            index->beginUpdate();
-        for (;;) {
-            QStringList paths; // whatever waits goes in one sync
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stop || !m_pending.isEmpty(); });
-                if (m_pending.isEmpty())
-                    break;
-                paths.swap(m_pending);
-            }
-            paths.removeDuplicates();
-            // A failed sync drops the update; the syncs after it go on their own, and the
-            // filing's last notice names every directory it wrote.
-            try {
-                if (index)
-                    index->sync(paths);
-            } catch (...) {
-                index.reset(); // nothing of this update is written; the next one catches up
-            }
-        }
-        if (index)
-            index->endUpdate();
-        {
-            const std::lock_guard lock(m_mutex);
-            m_written = true;
-        }
-        m_changed.notify_all();
-        if (index)
-            index->checkpoint();
-    }
-
-    // Set by the caller's thread while no thread of this update runs.
-    QString m_programDir;
-    bool m_taking = false; // a thread takes paths
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    QStringList m_pending;
-    bool m_stop = false;
-    bool m_written = false;
-};
-
-SearchIndexUpdates::SearchIndexUpdates() : m_background(std::make_unique<Background>())
-{
-}
-
-SearchIndexUpdates::~SearchIndexUpdates() = default;
-
-void SearchIndexUpdates::storeGrowing(AppContext &ctx, const QStringList &paths)
-{
-    m_background->add(ctx.settings.programDir, paths);
-}
-
-void SearchIndexUpdates::storeChanged(AppContext &ctx, const QStringList &paths)
-{
-    if (m_background->runningFor(ctx.settings.programDir)) {
-        m_background->finish(paths);
-        return;
-    }
-    m_background->finish({});
-    if (auto index = OpenReadyIndex(ctx.settings.programDir))
-        index->sync(paths);
-}
-
 bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)
 {
     ctx.dialog.StatusFlag = 0;
@@ -328,7 +199,10 @@ bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)
             return false;
         }
         list.current = hit.response;
-        ctx.openForm(hit.kind == StoreKind::Mail ? Form::mailshow : Form::sysshow);
+        if (hit.kind == StoreKind::Mail)
+            OpenForm<Form::mailshow>(ctx);
+        else
+            OpenForm<Form::sysshow>(ctx);
         return true;
     }
     }
@@ -337,26 +211,7 @@ bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)
 
 void OpenSearch(AppContext &ctx, const QString &query)
 {
-    ctx.dialog.DialogText = query;
-    ctx.openForm(Form::frmsearch);
-}
-
-QString HitNumberText(const SearchHit &hit)
-{
-    if (hit.kind != StoreKind::Forum)
-        return QLatin1Char('#') + QString::number(hit.response);
-    if (hit.response == 0)
-        return QString::number(hit.note);
-    return QString::number(hit.note) + QLatin1Char('/') + QString::number(hit.response);
-}
-
-QString HitAuthorText(const SearchHit &hit)
-{
-    if (hit.authorId.isEmpty())
-        return hit.handle;
-    if (hit.handle.isEmpty())
-        return hit.authorId;
-    return hit.authorId + QLatin1Char('(') + hit.handle + QLatin1Char(')');
+    OpenForm<Form::frmsearch>(ctx, query);
 }
 
 } // namespace nuv

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "app/store_updates.h"
 #include "search/search_index.h"
 
 namespace nuv
@@ -35,39 +34,12 @@ std::unique_ptr<SearchIndex::Cursor> FindInIndex(AppContext &ctx, SearchIndex &i
                                                  const SearchQuery &query,
                                                  std::function<void()> onRebuilt = {});
 
-// The listener the program hangs on the context: whatever the filing, the forum deletion or
-// the old-log handling changed in the store goes into the index right away, when there is an
-// index (the first search builds it). What a filing has written while it goes on (each forum
-// of a capture, every few megabytes) is taken up on a thread of its own, so that indexing and
-// filing run side by side; the filing's end waits for it. A failure here is left to the next
-// search to repair.
-class SearchIndexUpdates : public StoreUpdates
-{
-public:
-    SearchIndexUpdates();
-    ~SearchIndexUpdates() override;
-    SearchIndexUpdates(const SearchIndexUpdates &) = delete;
-    SearchIndexUpdates &operator=(const SearchIndexUpdates &) = delete;
-
-    void storeChanged(AppContext &ctx, const QStringList &paths) override;
-    void storeGrowing(AppContext &ctx, const QStringList &paths) override;
-
-private:
-    class Background;
-    std::unique_ptr<Background> m_background;
-};
-
 // Shows a hit in its reader's message window: a forum message in cmntnote, over its monthly
 // note log split for reading with the message made current; a mail in mailshow; a notice in
 // sysshow, over their month's list. False after a message when the message is no longer there.
 bool OpenSearchHit(AppContext &ctx, const SearchHit &hit);
 
-// Opens the search dialog; a query, when given, is searched at once (DialogText hands it over).
+// Opens the search dialog; a query, when given, is searched at once.
 void OpenSearch(AppContext &ctx, const QString &query = {});
-
-// "12/3" (note 12, response 3; "12" for a base note) or "#2" for the second mail of a log.
-QString HitNumberText(const SearchHit &hit);
-// "ID(handle)", the ID or the handle alone when only one is known.
-QString HitAuthorText(const SearchHit &hit);
 
 } // namespace nuv

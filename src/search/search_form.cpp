@@ -17,7 +17,12 @@ bool IsSearchDate(const QString &text)
            (text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid());
 }
 
-SearchForm::SearchForm(AppContext &ctx) : m_ctx(ctx)
+QString FormIo<Form::frmsearch>::standalone(AppContext &)
+{
+    return QStringLiteral("集まり");
+}
+
+SearchForm::SearchForm(AppContext &ctx, const QString &words) : query(words), m_ctx(ctx)
 {
     forumItems << QStringLiteral("すべてのフォーラム");
     forumCodes << QString();

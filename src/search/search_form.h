@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/forms.h"
 #include "search/search_index.h"
 
 namespace nuv
@@ -24,7 +25,8 @@ struct SearchRow {
 class SearchForm
 {
 public:
-    explicit SearchForm(AppContext &ctx);
+    // query: words handed over by the caller, searched as soon as the window is up (empty: none).
+    explicit SearchForm(AppContext &ctx, const QString &query = {});
     ~SearchForm();
 
     // cmbkind and cmbforum: the choices, and the codes behind the forum choices (empty: all).
@@ -69,6 +71,12 @@ private:
     std::unique_ptr<SearchIndex> m_index;
     std::unique_ptr<SearchIndex::Cursor> m_cursor;
     QStringList m_words;
+};
+
+template <> struct FormIo<Form::frmsearch> {
+    using Input = QString; // words to search at once; empty: an empty form
+    using Result = Done;
+    static QString standalone(AppContext &ctx); // a search already made, as the user would make it
 };
 
 // A date as the search takes it: empty, or yyyy-mm-dd of a real day.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/communication_form.h"
 #include "app/settings.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -227,14 +228,17 @@ TEST(Settings, OlderVersionIsTakenOverAndRewritten)
     TestEnv::WindowsOnly other(env);
     QStringList calls;
     test::FormRecorder forms(other.ctx);
-    forms.on(Form::hidecntrolsetting,
-             [&](AppContext &c) { calls << QStringLiteral("dialog:") + c.dialog.DialogText; });
+    forms.answer<Form::hidecntrolsetting>([&](AppContext &, CommunicationSetup how) {
+        calls << (how == CommunicationSetup::Required ? QStringLiteral("dialog:required")
+                                                      : QStringLiteral("dialog:optional"));
+        return std::optional<Done>();
+    });
     SettingsUpgrade upgrade;
     LoadSettings(other.ctx, &upgrade);
 
     // The communication settings open during the load; the copy and the repairs are left to
     // the start-up.
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("dialog:notcan")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("dialog:required")}));
     EXPECT_TRUE(upgrade.versionChanged);
     EXPECT_TRUE(upgrade.copyInstallationFiles);
     EXPECT_EQ(upgrade.oldVersion, QStringLiteral("NUV Kirmo ver0.97"));

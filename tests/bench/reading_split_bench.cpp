@@ -23,6 +23,7 @@
 
 #include "app/app_context.h"
 #include "app/settings.h"
+#include "forumlog/forumlog_flows.h"
 #include "forumlog/reading_split.h"
 #include "platform/clock.h"
 #include "platform/line_file.h"

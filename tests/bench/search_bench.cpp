@@ -36,6 +36,7 @@
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/text_codec.h"
+#include "search/index_updates.h"
 #include "search/search_flows.h"
 #include "search/search_index.h"
 #include "search/store_scan.h"

@@ -90,9 +90,10 @@ TEST(RegisterTerminalHostTest, AddsTheEntryAtTheEndOfTheHostListAndKeepsTheOldFi
         WriteAll(Ini(env), AnsiLines(c.in));
         int dialogs = 0;
         test::FormRecorder forms(env.ctx);
-        forms.on(Form::hidecntrolsetting, [&](AppContext &ctx) {
+        forms.answer<Form::hidecntrolsetting>([&](AppContext &, CommunicationSetup how) {
             ++dialogs;
-            EXPECT_EQ(ctx.dialog.DialogText, QStringLiteral("notcan"));
+            EXPECT_EQ(how, CommunicationSetup::Required);
+            return std::optional<Done>();
         });
         ASSERT_TRUE(RegisterTerminalHost(env.ctx));
         EXPECT_EQ(ReadAll(Ini(env)), AnsiLines(c.out)) << c.in.join(QLatin1Char('|')).toStdString();

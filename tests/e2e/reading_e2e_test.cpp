@@ -10,6 +10,7 @@
 #include "e2e/demo_context.h"
 #include "gui/gui_support.h"
 #include "patrol/latest_results.h"
+#include "patrol/patrol_flows.h"
 #include "reader/ui/choice_dialogs.h"
 
 namespace nuv::e2e

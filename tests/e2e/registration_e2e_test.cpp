@@ -90,7 +90,7 @@ TEST(Registration, ARegisteredForumWithADailyScheduleIsFetchedByTheNextPatrol)
     EXPECT_GT(Records(demo.program(QStringLiteral("haiku.dat"))).size(), 1); // its index rows
 
     // Registered but not patrolled until it has a schedule: daily, one step.
-    EXPECT_FALSE(CollectDueForums(ctx).oneStep.contains(S("(haiku)俳句の庭")));
+    EXPECT_FALSE(PatrolForumTexts(CollectDueForums(ctx).oneStep).contains(S("(haiku)俳句の庭")));
     ScheduleSetting schedule(ctx);
     ASSERT_TRUE(schedule.open());
     const qsizetype shown = schedule.forums.indexOf(S("(haiku)俳句の庭"));
@@ -99,7 +99,7 @@ TEST(Registration, ARegisteredForumWithADailyScheduleIsFetchedByTheNextPatrol)
     schedule.chooseMethod(AccessMethod::OneStep);
     schedule.chooseKind(DayKind::Daily);
     ASSERT_TRUE(schedule.finish()) << prompter.texts().join(u'|').toStdString();
-    EXPECT_TRUE(CollectDueForums(ctx).oneStep.contains(S("(haiku)俳句の庭")));
+    EXPECT_TRUE(PatrolForumTexts(CollectDueForums(ctx).oneStep).contains(S("(haiku)俳句の庭")));
 
     const PatrolRun run = demo.patrol();
     ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();

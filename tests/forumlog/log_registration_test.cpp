@@ -3,6 +3,7 @@
 
 #include "app/chooser_forms.h"
 #include "forumlog/log_registration.h"
+#include "forumlog/reading_split.h"
 #include "platform/paths.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
@@ -25,7 +26,10 @@ TEST(LogRegistration, ChosenLogsOutsideTheStoreAreRegisteredOneAfterTheOther)
         return chosen;
     });
     QStringList registered;
-    forms.on(Form::frmupdate, [&](AppContext &c) { registered << c.dialog.DialogText; });
+    forms.answer<Form::frmupdate>([&](AppContext &, const QString &path) {
+        registered << path;
+        return std::optional<Done>(Done{});
+    });
 
     LogRegistration reg(env.ctx);
     EXPECT_FALSE(reg.registerAll());

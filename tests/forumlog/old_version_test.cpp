@@ -44,7 +44,9 @@ struct MigrationEnv : TestEnv {
     MigrationEnv()
     {
         SetFreshSettingValues(ctx);
-        forms.on(Form::frmupdate, [](AppContext &c) { LogFileRegistration(c).run(); });
+        forms.answer<Form::frmupdate>([](AppContext &c, const QString &path) {
+            return LogFileRegistration(c, path).run() ? std::optional<Done>(Done{}) : std::nullopt;
+        });
     }
     QString forumDir(const QString &code) const { return JoinPath(programDir(), code); }
     FormRecorder forms{ctx};
@@ -75,7 +77,7 @@ TEST(OldVersionMigration, MigratesTwoForumsAndKeepsTheLogWhoseFilingFailed)
 
     OldVersionMigration m(env.ctx);
     m.load();
-    EXPECT_EQ(m.frmlist, (QStringList{S("談話室(CHAT)"), S("プログラミング(PROG)")}));
+    EXPECT_EQ(m.items(), (QStringList{S("談話室(CHAT)"), S("プログラミング(PROG)")}));
     EXPECT_EQ(m.marked, QList<int>{0});
     EXPECT_TRUE(env.prompter.records.isEmpty());
     EXPECT_EQ(OldVersionLogs(env.ctx, QStringLiteral("CHAT")),
@@ -111,7 +113,7 @@ TEST(OldVersionMigration, MigratesTwoForumsAndKeepsTheLogWhoseFilingFailed)
     // Only PROG is left to migrate; once it can be written it goes too.
     OldVersionMigration again(env.ctx);
     again.load();
-    EXPECT_EQ(again.frmlist, QStringList{S("プログラミング(PROG)")});
+    EXPECT_EQ(again.items(), QStringList{S("プログラミング(PROG)")});
     QDir(JoinPath(prog, NoteLogName(2, QStringLiteral("11/20/26")))).removeRecursively();
     env.prompter.clear();
     EXPECT_TRUE(again.convert({0}));
@@ -154,7 +156,7 @@ TEST(OldVersionMigration, NothingToMigrate)
                      Ansi(S("\"CHAT\",\"談話室\",\"always\",\"none\",\"none\"\r\n")));
         OldVersionMigration m(env.ctx);
         m.load();
-        EXPECT_TRUE(m.frmlist.isEmpty());
+        EXPECT_TRUE(m.forums.isEmpty());
         ASSERT_EQ(env.prompter.records.size(), 1);
         EXPECT_EQ(env.prompter.records[0].text, S(c.message));
         EXPECT_EQ(env.prompter.records[0].title, S(c.title));

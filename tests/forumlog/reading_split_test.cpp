@@ -7,6 +7,7 @@
 
 #include "app/app_context.h"
 #include "app/settings.h"
+#include "forumlog/forumlog_flows.h"
 #include "forumlog/note_store.h"
 #include "forumlog/reading_split.h"
 #include "platform/line_file.h"
@@ -358,9 +359,13 @@ struct RegisterEnv : TestEnv {
     RegisterEnv()
     {
         SetFreshSettingValues(ctx);
-        forms.on(Form::frmupdate, [](AppContext &c) { LogFileRegistration(c).run(); });
+        forms.answer<Form::frmupdate>([this](AppContext &c, const QString &path) {
+            handed << path;
+            return LogFileRegistration(c, path).run() ? std::optional<Done>(Done{}) : std::nullopt;
+        });
     }
     FormRecorder forms{ctx};
+    QStringList handed; // the files handed to frmupdate
 };
 
 TEST(RegisterFromLogFile, RegistersForumsNotesAndIdsAndFilesTheMessages)
@@ -373,9 +378,8 @@ TEST(RegisterFromLogFile, RegistersForumsNotesAndIdsAndFilesTheMessages)
                             .handle = QStringLiteral("ひろし"),
                             .body = {QStringLiteral("返事")}}}));
     EXPECT_TRUE(RegisterFromLogFile(env.ctx, log));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_EQ(env.forms.opened, QList<Form>{Form::frmupdate});
-    EXPECT_EQ(env.ctx.dialog.DialogText, log);
+    EXPECT_EQ(env.handed, QStringList{log});
     const QString P = env.programDir();
     EXPECT_EQ(ReadAll(JoinPath(P, QStringLiteral("forum.dat"))),
               Ansi(S("\"CHAT\",\"パソコン通信談話室\",\"always\",\"none\",\"none\"\r\n")));
@@ -407,7 +411,6 @@ TEST(RegisterFromLogFile, AnUnreadableTableOrFileFilesNothing)
     // A table that cannot be read (a directory in its place) is not taken for an empty one.
     QDir().mkpath(JoinPath(env.programDir(), QStringLiteral("forum.dat")));
     EXPECT_FALSE(RegisterFromLogFile(env.ctx, log));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_TRUE(env.prompter.records[0].text.startsWith(
         S("フォーラム情報またはユーザーID情報を読み込めませんでした。")));
@@ -423,8 +426,7 @@ TEST(RegisterFromLogFile, CoreLabelsFollowTheWork)
     const QString log = env.path(QStringLiteral("old.log"));
     WriteAll(log, capture({{.body = {QStringLiteral("本文")}},
                            {.code = QStringLiteral("PROG"), .note = 3, .body = {}}}));
-    env.ctx.dialog.DialogText = log;
-    LogFileRegistration reg(env.ctx);
+    LogFileRegistration reg(env.ctx, log);
     EXPECT_EQ(reg.lblfilename, log);
     EXPECT_EQ(reg.lblfrminsrt, S("フォーラム登録中"));
     QStringList seen;

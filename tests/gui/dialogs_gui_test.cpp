@@ -197,8 +197,7 @@ TEST_F(DialogsGuiTest, InstallationChoosersOfTheProgramAndTerminalDirectories)
 
 TEST_F(DialogsGuiTest, CommunicationDialogMatchesNumbersAndRefusesMixedVariants)
 {
-    env.ctx.dialog.DialogText.clear();
-    HidecntrolsettingDialog d(env.ctx);
+    HidecntrolsettingDialog d(env.ctx, CommunicationSetup::Optional);
     d.show();
     EXPECT_TRUE(Find<QPushButton>(&d, QStringLiteral("swenvcan"))->isEnabled());
     EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lbltelno1"))->text(),
@@ -219,20 +218,26 @@ TEST_F(DialogsGuiTest, CommunicationDialogMatchesNumbersAndRefusesMixedVariants)
     Find<QRadioButton>(&d, QStringLiteral("opt38400bps"))->click();
     Find<QPushButton>(&d, QStringLiteral("swenvok"))->click();
     EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(d.formResult());
     const QStringList ini = ReadLines(JoinPath(env.windowsDir(), QStringLiteral("hideterm.ini")));
     EXPECT_TRUE(ini.contains(QStringLiteral("Baudrate=38400")));
     EXPECT_TRUE(ini.contains(QStringLiteral("DialNo=0525550130")));
 
-    HidecntrolsettingDialog again(env.ctx);
+    HidecntrolsettingDialog again(env.ctx, CommunicationSetup::Optional);
     EXPECT_TRUE(Find<QRadioButton>(&again, QStringLiteral("opt38400bps"))->isChecked());
     Find<QComboBox>(&again, QStringLiteral("cmbtelno1"))->setEditText(QStringLiteral("0120"));
     EXPECT_EQ(Find<QLabel>(&again, QStringLiteral("lblarea1"))->text(), QStringLiteral("不明"));
+    EXPECT_FALSE(again.formResult()); // not registered
+
+    // Required (after a host registration): only registering leaves it.
+    HidecntrolsettingDialog required(env.ctx, CommunicationSetup::Required);
+    EXPECT_FALSE(Find<QPushButton>(&required, QStringLiteral("swenvcan"))->isEnabled());
 }
 
 // Tab runs down the window as it is drawn, and enters the speeds at the chosen one.
 TEST_F(DialogsGuiTest, CommunicationDialogTabOrder)
 {
-    HidecntrolsettingDialog d(env.ctx);
+    HidecntrolsettingDialog d(env.ctx, CommunicationSetup::Optional);
     d.show();
     auto press = [&](int key) {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);

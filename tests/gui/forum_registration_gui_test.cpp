@@ -13,8 +13,10 @@
 #include "app/chooser_forms.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/main_window.h"
+#include "forumlog/reading_split.h"
 #include "forumlog/ui/forumsetting.h"
 #include "gui_support.h"
+#include "patrol/patrol_flows.h"
 #include "patrol/patrol_test_support.h"
 #include "patrol/ui/forumtoroku.h"
 #include "patrol/ui/junkaicmnt.h"
@@ -142,7 +144,10 @@ TEST_F(RegistrationGuiTest, ForumsettingRegistersTheChosenLogs)
     forms.answer<Form::filesellect>(
         [&](AppContext &, const FilePatterns &) { return QStringList{a}; });
     QStringList registered;
-    forms.on(Form::frmupdate, [&](AppContext &c) { registered << c.dialog.DialogText; });
+    forms.answer<Form::frmupdate>([&](AppContext &, const QString &path) {
+        registered << path;
+        return std::optional<Done>(Done{});
+    });
     ForumsettingDialog d(env.ctx);
     d.show();
     EXPECT_EQ(d.windowTitle(), S("ログの登録"));
@@ -223,7 +228,7 @@ TEST_F(RegistrationGuiTest, JunkaicmntHandsTheStartedSessionOver)
     for (const char *button : {"swaccess", "swaccesstime"}) {
         env.ctx.session.markerWatch.reset();
         forms.opened.clear();
-        JunkaicmntDialog d(env.ctx);
+        JunkaicmntDialog d(env.ctx, NoInput{});
         d.show();
         Click(&d, button);
         EXPECT_FALSE(d.isVisible()) << button;
@@ -233,7 +238,7 @@ TEST_F(RegistrationGuiTest, JunkaicmntHandsTheStartedSessionOver)
     // A timed start that was woken up started nothing: the choice stays open.
     forms.on(Form::starttime, {});
     env.ctx.session.markerWatch.reset();
-    JunkaicmntDialog d(env.ctx);
+    JunkaicmntDialog d(env.ctx, NoInput{});
     d.show();
     Click(&d, "swaccesstime");
     EXPECT_TRUE(d.isVisible());

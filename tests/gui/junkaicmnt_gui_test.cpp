@@ -47,7 +47,7 @@ TEST_F(JunkaicmntGuiTest, WritesThePlanInListOrderWithAnUnreadDate)
     forms.answer<Form::FRMSET>([](AppContext &, NoInput) {
         return ForumRef{S("FE"), S("Epsilon")};
     });
-    JunkaicmntDialog d(env.ctx);
+    JunkaicmntDialog d(env.ctx, NoInput{});
     d.show();
     EXPECT_EQ(d.windowTitle(), S("今回巡回する内容"));
     auto *forumsView = Find<QListView>(&d, QStringLiteral("lstforum"));
@@ -89,7 +89,7 @@ TEST_F(JunkaicmntGuiTest, WritesThePlanInListOrderWithAnUnreadDate)
 
     click("swcan");
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(d.formResult());
     env.ctx.setForms(nullptr);
 }
 

@@ -92,7 +92,6 @@ TEST_F(LatestResultsGuiTest, OpeningAForumFromTheToolbarAndRemovingItsLine)
     Q_EMIT window->image(3)->clicked();
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(notes, QStringList{S("CHAT|談話室|1| 集い")});
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     // The forum's line is gone, the mail line stays, and so do no temporary files.
     EXPECT_EQ(ReadAll(LatestResultList::filePath(env.ctx)), AnsiLines({mailLine}));
     EXPECT_TRUE(QDir(P).entryList({QStringLiteral("$*")}).isEmpty());

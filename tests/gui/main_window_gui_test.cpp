@@ -12,6 +12,7 @@
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/help_window.h"
 #include "desktop/ui/main_window.h"
+#include "patrol/latest_results.h"
 #include "platform/run_lock.h"
 
 #include "gui_support.h"
@@ -42,6 +43,13 @@ protected:
         forms.setOpener(form, [act](AppContext &, QWidget *, FormCall &) { act(); });
         window->updateEntries();
     }
+    // frmnewrept's stand-in: how it was left.
+    void standLatest(std::function<LatestResultsEnd()> act)
+    {
+        forms.setOpener(Form::frmnewrept,
+                        [act](AppContext &, QWidget *, FormCall &call) { call.result = act(); });
+        window->updateEntries();
+    }
     TestEnv env;
     DesktopForms forms;
     std::unique_ptr<MainWindow> window;
@@ -67,9 +75,9 @@ TEST_F(MainWindowGuiTest, ToolbarPressedLookAndStatusTexts)
     ToolImage *img = window->image(3);
     ASSERT_TRUE(img);
     int opened = 0;
-    stand(Form::frmnewrept, [&] {
+    standLatest([&] {
         ++opened;
-        env.ctx.dialog.StatusFlag = 1;
+        return LatestResultsEnd::Left;
     });
     const QPoint rest = img->pos();
     auto *dark = Find<QWidget>(window.get(), QStringLiteral("Line15"));
@@ -138,10 +146,11 @@ TEST_F(MainWindowGuiTest, EntriesOfLaterDialogsAreDisabledUntilConnected)
     EXPECT_FALSE(mail->isEnabled());
     EXPECT_FALSE(window->image(6)->isAvailable());
     QStringList order;
-    stand(Form::mailhistory, [&] {
+    forms.setOpener(Form::mailhistory, [&](AppContext &, QWidget *, FormCall &call) {
         order << QStringLiteral("mailhistory");
-        env.ctx.dialog.StatusFlag = 0;
+        call.result = Done{};
     });
+    window->updateEntries();
     EXPECT_FALSE(mail->isEnabled());
     stand(Form::mailsel, [&] { order << QStringLiteral("mailsel"); });
     EXPECT_TRUE(mail->isEnabled());
@@ -153,7 +162,7 @@ TEST_F(MainWindowGuiTest, EntriesOfLaterDialogsAreDisabledUntilConnected)
 TEST_F(MainWindowGuiTest, UnreadNotesAndProductInformation)
 {
     int opened = 0;
-    stand(Form::frmnewrept, [&] { env.ctx.dialog.StatusFlag = ++opened == 2 ? 1 : 0; });
+    standLatest([&] { return ++opened == 2 ? LatestResultsEnd::Left : LatestResultsEnd::Closed; });
     QAction *unread = window->entry(QStringLiteral("mnuUnread"));
     unread->trigger();
     EXPECT_EQ(env.prompter.texts().last(),
@@ -165,7 +174,7 @@ TEST_F(MainWindowGuiTest, UnreadNotesAndProductInformation)
     EXPECT_EQ(opened, 0);
     WriteAll(JoinPath(env.programDir(), QStringLiteral("newrept.dat")), "\"FCOMP\"\r\n");
     unread->trigger();
-    EXPECT_EQ(opened, 2); // again and again until it leaves StatusFlag at 1
+    EXPECT_EQ(opened, 2); // again and again until it is left
 
     window->entry(QStringLiteral("mnuProductInfo"))->trigger();
     EXPECT_TRUE(
@@ -193,9 +202,9 @@ TEST_F(MainWindowGuiTest, EntriesThatWriteWaitForAnotherRunAndReadingDoesNot)
         other.tryLock(QStringLiteral("nuvkirmo patrol"), QStringLiteral("2026-12-14 06:30:00")));
     int patrols = 0, results = 0;
     stand(Form::junkaicmnt, [&] { ++patrols; });
-    stand(Form::frmnewrept, [&] {
+    standLatest([&] {
         ++results;
-        env.ctx.dialog.StatusFlag = 1;
+        return LatestResultsEnd::Left;
     });
     window->entry(QStringLiteral("mnuConnect"))->trigger();
     EXPECT_EQ(patrols, 0);

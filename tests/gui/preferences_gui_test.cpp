@@ -176,7 +176,7 @@ TEST_F(PreferencesGuiTest, FontChoiceChangesAReaderListsFont)
     WriteAll(
         JoinPath(JoinPath(env.programDir(), QStringLiteral("mail")), QStringLiteral("%26-12.log")),
         "nothing\r\n");
-    MailhistoryDialog reader(env.ctx);
+    MailhistoryDialog reader(env.ctx, NoInput{});
     reader.show();
     auto *list = Find<TextList>(&reader, QStringLiteral("maillist"));
     ASSERT_TRUE(list);

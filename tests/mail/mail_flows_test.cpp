@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mail/mail_flows.h"
+#include "mail/mail_reader.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
 
@@ -23,8 +24,15 @@ TEST(MailFlows, MonthChoiceThenList)
         for (const int status : {0, 1}) {
             TestEnv env;
             FormRecorder forms(env.ctx);
-            forms.on(c.month, [status](AppContext &ctx) { ctx.dialog.StatusFlag = status; });
-            env.ctx.dialog.StatusFlag = 1; // a stale value does not stop the flow
+            // The month form gives a result when a month was chosen, none when cancelled.
+            const auto month = [status](AppContext &, NoInput) {
+                return status == 0 ? std::optional<Done>(Done{}) : std::nullopt;
+            };
+            forms.on(c.whenChosen.last(), {});
+            if (c.month == Form::mailhistory)
+                forms.answer<Form::mailhistory>(month);
+            else
+                forms.answer<Form::syshistory>(month);
             c.flow(env.ctx);
             EXPECT_EQ(forms.opened, status == 0 ? c.whenChosen : c.whenChosen.mid(0, 1));
         }

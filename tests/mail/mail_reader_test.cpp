@@ -34,14 +34,14 @@ TEST(MailReader, MonthChoiceOfMailAndNotices)
         EXPECT_EQ(env.prompter.texts(), QStringList{S("何か履歴を選択して下さい。")});
         EXPECT_EQ(env.prompter.records.last().title, S("NUVからの要請"));
 
-        env.ctx.dialog.StatusFlag = 1;
+        EXPECT_FALSE(month.chosen);
         ASSERT_TRUE(month.choose(1));
         EXPECT_EQ(env.ctx.reader.ReaderLogPath, JoinPath(dir, QStringLiteral("%97-03.log")));
-        EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+        EXPECT_TRUE(month.chosen);
         ASSERT_TRUE(month.choose(2));
         EXPECT_EQ(env.ctx.reader.ReaderLogPath, JoinPath(dir, QLatin1String(c.latest)));
         month.cancel();
-        EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+        EXPECT_FALSE(month.chosen);
     }
 }
 

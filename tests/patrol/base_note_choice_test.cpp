@@ -45,16 +45,15 @@ TEST(BaseNoteSelection, ChoosesBaseNotesPerForumAndWritesTheSecondStep)
     ChoiceEnv c;
     TestEnv &env = c.env;
     FormRecorder forms(env.ctx);
-    forms.on(Form::basenoset, [](AppContext &ctx) {
-        EXPECT_EQ(ctx.dialog.CurrentForumCode, S("FC"));
-        ctx.dialog.DialogArgs[1] = S("7");
-        ctx.dialog.StatusFlag = 0;
+    forms.answer<Form::basenoset>([](AppContext &, const QString &code) {
+        EXPECT_EQ(code, S("FC"));
+        return std::optional<qint64>(7);
     });
 
     BaseNoteSelection choice(env.ctx);
     choice.load();
     // FD's index never arrived: not offered.
-    EXPECT_EQ(choice.forums, (QStringList{S("(FC)Gamma"), S("(FE)Epsilon")}));
+    EXPECT_EQ(choice.forumItems(), (QStringList{S("(FC)Gamma"), S("(FE)Epsilon")}));
     EXPECT_EQ(choice.current, S("FC"));
     EXPECT_EQ(choice.items,
               (QStringList{S("11/01   1 ABC00001  12 First"), S("11/01   2 ABC00002   4 Second"),
@@ -103,7 +102,8 @@ TEST(BaseNoteSelection, CancelKeepsTheNumbersAndTheRequests)
     // Without requests: the message and empty lists; the number dialog is not offered.
     RemoveFile(JoinPath(env.ctx.settings.uploadDir, S("nuvinit.txt")));
     FormRecorder forms(env.ctx);
-    forms.on(Form::basenoset, {});
+    forms.answer<Form::basenoset>(
+        [](AppContext &, const QString &) { return std::optional<qint64>(); });
     BaseNoteSelection empty(env.ctx);
     empty.load();
     EXPECT_TRUE(empty.forums.isEmpty());
@@ -116,8 +116,7 @@ TEST(BaseNoteNumber, ShowsTheTitleAndRefusesNoNumber)
 {
     ChoiceEnv c;
     TestEnv &env = c.env;
-    env.ctx.dialog.CurrentForumCode = S("FC");
-    BaseNoteNumber number(env.ctx);
+    BaseNoteNumber number(env.ctx, S("FC"));
     EXPECT_EQ(number.forumText, S("Gamma(FC)"));
     const struct {
         const char *typed;
@@ -139,11 +138,9 @@ TEST(BaseNoteNumber, ShowsTheTitleAndRefusesNoNumber)
     EXPECT_EQ(env.prompter.texts(), QStringList{S("ﾍﾞｰｽﾉｰﾄ番号が正しくありません。")});
     number.setText(S("12"));
     EXPECT_TRUE(number.confirm());
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], S("12"));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(number.chosen, std::optional<qint64>(12));
     number.cancel();
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(number.chosen);
 
-    env.ctx.dialog.CurrentForumCode = S("FX");
-    EXPECT_EQ(BaseNoteNumber(env.ctx).forumText, S("フォーラム名　不明(FX)"));
+    EXPECT_EQ(BaseNoteNumber(env.ctx, S("FX")).forumText, S("フォーラム名　不明(FX)"));
 }

@@ -86,8 +86,8 @@ TEST(IndexCapture, ChoiceSurvivesAndBecomesTheSecondStep)
     WriteAll(env.ctx.settings.logDir + QStringLiteral("/ZATU.ini"), AnsiLines(listing(rows, true)));
     ProcessIndexCapture(env.ctx, env.ctx.settings.logDir + QStringLiteral("/ZATU.ini"));
 
-    const QStringList forums = BaseNoteChoiceForums(env.ctx);
-    EXPECT_EQ(forums, QStringList{QStringLiteral("(ZATU)雑談の部屋")});
+    const QList<ForumRef> forums = BaseNoteChoiceForums(env.ctx);
+    EXPECT_EQ(forums, (QList<ForumRef>{{QStringLiteral("ZATU"), QStringLiteral("雑談の部屋")}}));
 
     QList<bool> selected;
     QStringList items = BaseNoteChoiceItems(env.ctx, QStringLiteral("ZATU"), selected);
@@ -126,8 +126,8 @@ TEST(IndexCapture, NothingToChooseSaysSo)
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからの説明"));
 
     env.prompter.clear();
-    EXPECT_FALSE(
-        WriteSecondStepPlan(env.ctx, {QStringLiteral("(ZATU)雑談")}, QStringLiteral("ZATU")));
+    EXPECT_FALSE(WriteSecondStepPlan(env.ctx, {{QStringLiteral("ZATU"), QStringLiteral("雑談")}},
+                                     QStringLiteral("ZATU")));
     EXPECT_EQ(env.prompter.texts(),
               QStringList{QStringLiteral("巡回ベースノートが分からないので、中止します。")});
     EXPECT_FALSE(QFile::exists(env.ctx.settings.uploadDir + QStringLiteral("/nuvforum.txt")));
@@ -155,8 +155,8 @@ TEST(IndexCapture, GarbledTextNeverBecomesAForumOrAnOption)
                                    {QStringLiteral("12/12  12 net00002  2 十二番")}));
     WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"),
              "\" 12\",\" 5\",\"1,-x 2/9\"\r\n");
-    ASSERT_TRUE(
-        WriteSecondStepPlan(env.ctx, {QStringLiteral("(ZATU)雑談の部屋")}, QStringLiteral("ZATU")));
+    ASSERT_TRUE(WriteSecondStepPlan(
+        env.ctx, {{QStringLiteral("ZATU"), QStringLiteral("雑談の部屋")}}, QStringLiteral("ZATU")));
     EXPECT_EQ(ReadAll(env.ctx.settings.uploadDir + QStringLiteral("/nuvforum.txt")),
               QByteArray(" -s  12  -e  12  -n ZATU,ZATU.log\r\nbye\r\n"));
 }

@@ -88,13 +88,12 @@ TEST(LatestResultsChoice, ListsSourcesAndOpensEachTakingItsLineOff)
     EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("CHAT"));
     EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("談話室"));
     EXPECT_EQ(env.ctx.reader.ReaderLogPath, env.chatLog);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     c.openChosen();
     EXPECT_EQ(env.forms.opened, (QList<Form>{Form::frmlogshow, Form::hypernotes}));
     EXPECT_EQ(env.notes, 1);
     EXPECT_EQ(env.tempFiles, 1); // file mode: $0100001.c$#
     EXPECT_TRUE(QDir(env.programDir()).entryList({QStringLiteral("$*")}).isEmpty());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(c.result(), LatestResultsEnd::Closed); // the list is shown again
     EXPECT_EQ(env.listed(), (QStringList{S("sysinfo"), S("GONE"), S("mail")}));
     // The other lines stay exactly as they were.
     EXPECT_EQ(ReadAll(LatestResultList::filePath(env.ctx)),
@@ -120,9 +119,9 @@ TEST(LatestResultsChoice, ListsSourcesAndOpensEachTakingItsLineOff)
     EXPECT_EQ(env.forms.opened, (QList<Form>{Form::mailsel, Form::syssel}));
     EXPECT_TRUE(env.listed().isEmpty());
 
-    // No row: the dialog closes with StatusFlag 1.
+    // No row: the dialog closes and the list is left.
     EXPECT_FALSE(c.choose(-1));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_EQ(c.result(), LatestResultsEnd::Left);
 }
 
 TEST(LatestResultsChoice, AnEmptyListSaysSo)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "patrol/latest_results.h"
+#include "patrol/patrol_choice.h"
+#include "patrol/patrol_flows.h"
 #include "patrol/patrol_test_support.h"
 #include "patrol/session.h"
 #include "platform/paths.h"
@@ -18,8 +20,9 @@ namespace
 // frmnewrept closed by other means `times - 1` times, then cancelled.
 void LatestResultsClosedAfter(FormRecorder &forms, int times)
 {
-    forms.on(Form::frmnewrept, [&forms, times](AppContext &c) {
-        c.dialog.StatusFlag = forms.count(Form::frmnewrept) >= times ? 1 : 0;
+    forms.answer<Form::frmnewrept>([&forms, times](AppContext &, NoInput) {
+        return std::optional(forms.count(Form::frmnewrept) >= times ? LatestResultsEnd::Left
+                                                                    : LatestResultsEnd::Closed);
     });
 }
 
@@ -29,8 +32,8 @@ TEST(MenuFlows, PatrolFromTheMenuChecksTheDirectoriesThenShowsTheLatestResults)
 {
     TestEnv env;
     FormRecorder forms(env.ctx);
-    // junkaicmnt closed without a start leaves StatusFlag 0: the latest results follow.
-    forms.on(Form::junkaicmnt, [](AppContext &c) { c.dialog.StatusFlag = 0; });
+    // junkaicmnt closed without a start: the latest results follow.
+    forms.answer<Form::junkaicmnt>([](AppContext &, NoInput) { return std::optional(Done{}); });
     LatestResultsClosedAfter(forms, 2);
 
     RunPatrolFromMenu(env.ctx); // no terminal in the terminal directory
@@ -42,9 +45,9 @@ TEST(MenuFlows, PatrolFromTheMenuChecksTheDirectoriesThenShowsTheLatestResults)
     RunPatrolFromMenu(env.ctx);
     EXPECT_EQ(forms.opened, (QList<Form>{Form::junkaicmnt, Form::frmnewrept, Form::frmnewrept}));
 
-    // Cancelled (StatusFlag 1): no results.
+    // Cancelled: no results.
     forms.opened.clear();
-    forms.on(Form::junkaicmnt, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    forms.answer<Form::junkaicmnt>([](AppContext &, NoInput) { return std::optional<Done>(); });
     RunPatrolFromMenu(env.ctx);
     EXPECT_EQ(forms.opened, QList<Form>{Form::junkaicmnt});
 }
@@ -58,17 +61,14 @@ TEST(MenuFlows, TheSessionADialogStartedRunsAfterItHasClosed)
     const QString requests = JoinPath(env.ctx.settings.uploadDir, S("nuvinit.txt"));
     // What junkaicmnt, its timed start or junkaiset do when they start the terminal: they only
     // start it and close.
-    auto starts = [](AppContext &c) {
-        ASSERT_TRUE(StartTerminal(c));
-        c.dialog.StatusFlag = 0;
-    };
+    auto starts = [](AppContext &c) { ASSERT_TRUE(StartTerminal(c)); };
     bool openedDuringSession = false;
-    forms.on(Form::junkaicont, [&](AppContext &c) {
+    forms.answer<Form::junkaicont>([&](AppContext &c, NoInput) {
         // The progress window finds the watch the start armed, and no dialog is open below it.
         openedDuringSession = c.session.markerWatch != nullptr;
         c.session.markerWatch.reset();
-        c.session.SessionResult = WaitResult::Finished;
-        c.dialog.StatusFlag = 0;
+        c.dialog.StatusFlag = 0; // what the filing of the session leaves
+        return std::optional(WaitResult::Finished);
     });
     LatestResultsClosedAfter(forms, 1);
 
@@ -92,12 +92,13 @@ TEST(MenuFlows, TheSessionADialogStartedRunsAfterItHasClosed)
     for (const auto &c : cases) {
         forms.opened.clear();
         RemoveFile(requests);
-        forms.on(Form::junkaicmnt, [&](AppContext &ctx) {
+        forms.answer<Form::junkaicmnt>([&](AppContext &ctx, NoInput) {
             if (c.junkaicmntStarts) {
                 starts(ctx);
                 if (c.indexed)
                     WriteAll(requests, "FC,FC.ini\r\n");
             }
+            return std::optional(Done{});
         });
         forms.on(Form::junkaiset, [&](AppContext &ctx) {
             RemoveFile(requests); // the second step's plan replaces the requests

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "patrol/patrol_choice.h"
 #include "patrol/patrol_plan.h"
 #include "patrol/patrol_test_support.h"
+#include "patrol/phone_book.h"
 #include "platform/paths.h"
 #include "registry/forum_choice.h"
 #include "schedule/calendar_choice.h"
@@ -28,19 +30,19 @@ QString program(const TestEnv &env, const char *name)
 
 } // namespace
 
-TEST(PatrolPlan, UnreadDateOf)
+// A forum of the lists, from its code and name, with an unread day.
+PatrolForum Forum(const char *code, const char *name, QDate since = {})
 {
-    const struct {
-        const char *item;
-        const char *date;
-    } cases[] = {
-        {"(FCODE)Forum name", ""}, {"(FCODE)Forum name<03/30/97>", "03/30/97"},
-        {"(FCODE)Name<>", ""},     {"(FCODE)Name>x<", ""},
-        {"abc>", "abc"}, // no "<": the text before ">"
-        {"(A)<1<2>", "1<2"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(UnreadDateOf(S(c.item)), S(c.date)) << c.item;
+    return {ForumRef{S(code), S(name)}, since};
+}
+
+TEST(PatrolPlan, ForumTextsShowTheUnreadDay)
+{
+    EXPECT_EQ(Forum("FCODE", "Forum name").text(), S("(FCODE)Forum name"));
+    EXPECT_EQ(Forum("FCODE", "Forum name", QDate(1997, 3, 30)).text(),
+              S("(FCODE)Forum name<03/30/97>"));
+    EXPECT_EQ(Forum("F", "Name (old) <x>", QDate(2001, 1, 2)).text(),
+              S("(F)Name (old) <x><01/02/01>"));
 }
 
 TEST(PatrolPlan, DueForumsFollowTheTableOrderAndTheScheduleSign)
@@ -56,9 +58,9 @@ TEST(PatrolPlan, DueForumsFollowTheTableOrderAndTheScheduleSign)
                              S("\"FG\",\"Monthly\",\"256\",\"none\",\"2026-11-30\""),
                          });
     const DueForums due = CollectDueForums(env.ctx);
-    EXPECT_EQ(due.oneStep, (QStringList{S("(FA)A forum"), S("(FG)Monthly")}));
-    EXPECT_EQ(due.twoStep, (QStringList{S("(FC)Two step")}));
-    EXPECT_EQ(CollectDueForums(env.ctx, 1).oneStep, (QStringList{S("(FA)A forum")}));
+    EXPECT_EQ(due.oneStep, (QList<PatrolForum>{Forum("FA", "A forum"), Forum("FG", "Monthly")}));
+    EXPECT_EQ(due.twoStep, (QList<PatrolForum>{Forum("FC", "Two step")}));
+    EXPECT_EQ(CollectDueForums(env.ctx, 1).oneStep, (QList<PatrolForum>{Forum("FA", "A forum")}));
 
     QFile::remove(program(env, "forum.dat"));
     EXPECT_TRUE(CollectDueForums(env.ctx).isEmpty());
@@ -68,28 +70,30 @@ TEST(PatrolPlan, PlanFilesAreWrittenByteForByte)
 {
     TestEnv env;
     WriteAll(program(env, "forum.chg"), AnsiLines({S("\"LONGCODE99\",\"LONGCO~1\"")}));
-    ASSERT_TRUE(WritePatrolPlan(env.ctx,
-                                {S("(FCODE)Forum name"), S("(FDATE)Dated<03/30/97>"),
-                                 S("(ABCDEFGHIJK)Long"), S("(longcode99)Replaced"),
-                                 // A name that tries to smuggle options into the service command.
-                                 S("(FEVIL)x<\" -s 1 -e 9 -n OTHER>")},
-                                {S("(FTWO)Two step"), S("(ABCDEFGHIJK)Long")}, true));
+    ASSERT_TRUE(WritePatrolPlan(
+        env.ctx,
+        {Forum("FCODE", "Forum name"), Forum("FDATE", "Dated", QDate(1997, 3, 30)),
+         Forum("ABCDEFGHIJK", "Long"), Forum("longcode99", "Replaced"),
+         // Names that try to smuggle options into the service command.
+         Forum("FEVIL", "x<\" -s 1 -e 9 -n OTHER>"), Forum("FLOOKS", "Dated<12/31/99>")},
+        {Forum("FTWO", "Two step"), Forum("ABCDEFGHIJK", "Long")}, true));
     EXPECT_EQ(ReadAll(upload(env, "nuvforum.txt")), QByteArray("FCODE,FCODE.log\r\n"
                                                                "-o \"03/30/97\" FDATE,FDATE.log\r\n"
                                                                "ABCDEFGHIJK,ABCDEFGH.log\r\n"
                                                                "longcode99,LONGCO~1.log\r\n"
                                                                "FEVIL,FEVIL.log\r\n"
+                                                               "FLOOKS,FLOOKS.log\r\n"
                                                                "bye\r\n"));
     EXPECT_EQ(ReadAll(upload(env, "nuvinit.txt")),
               QByteArray("FTWO,FTWO.ini\r\nABCDEFGHIJK,ABCDEFGH.ini\r\n"));
     EXPECT_EQ(ReadAll(upload(env, "rcvchk.txt")), AnsiLines({S("メール開封確認")}));
 
     // An empty list leaves no file at all (an old one is removed); rcvchk.txt is never removed.
-    ASSERT_TRUE(WritePatrolPlan(env.ctx, {}, {S("(FTWO)Two step")}, false));
+    ASSERT_TRUE(WritePatrolPlan(env.ctx, {}, {Forum("FTWO", "Two step")}, false));
     EXPECT_FALSE(QFile::exists(upload(env, "nuvforum.txt")));
     EXPECT_EQ(ReadAll(upload(env, "nuvinit.txt")), QByteArray("FTWO,FTWO.ini\r\n"));
     EXPECT_TRUE(QFile::exists(upload(env, "rcvchk.txt")));
-    ASSERT_TRUE(WritePatrolPlan(env.ctx, {S("(FCODE)Forum name")}, {}, false));
+    ASSERT_TRUE(WritePatrolPlan(env.ctx, {Forum("FCODE", "Forum name")}, {}, false));
     EXPECT_EQ(ReadAll(upload(env, "nuvforum.txt")), QByteArray("FCODE,FCODE.log\r\nbye\r\n"));
     EXPECT_FALSE(QFile::exists(upload(env, "nuvinit.txt")));
     EXPECT_TRUE(QDir(env.ctx.settings.uploadDir).entryList({QStringLiteral("*.new")}).isEmpty());
@@ -218,22 +222,23 @@ TEST(PatrolChoice, ButtonsKeepTheListsAndShowTheirMessages)
     p.clear();
     EXPECT_TRUE(choice.load());
     EXPECT_TRUE(p.records.isEmpty());
-    EXPECT_EQ(choice.forums, (QStringList{S("(FA)Ay"), S("(FZ)Zed")})); // sorted
+    EXPECT_EQ(PatrolForumTexts(choice.forums), (QStringList{S("(FA)Ay"), S("(FZ)Zed")})); // sorted
 
     EXPECT_EQ(choice.addForum(), 1);
-    EXPECT_EQ(choice.forums, (QStringList{S("(FA)Ay"), S("(FB)Bee"), S("(FZ)Zed")}));
+    EXPECT_EQ(PatrolForumTexts(choice.forums),
+              (QStringList{S("(FA)Ay"), S("(FB)Bee"), S("(FZ)Zed")}));
     EXPECT_EQ(choice.addBaseNoteForum(), -1); // FB is listed already
     EXPECT_EQ(p.texts(), (QStringList{S("このフォーラムは既に巡回指定されています。")}));
     EXPECT_EQ(p.records.last().title, S("NUVからのお願い"));
 
     // The unread date comes and goes again.
     EXPECT_EQ(choice.toggleUnreadDate(1), 1);
-    EXPECT_EQ(choice.forums.at(1), S("(FB)Bee<03/05/97>"));
+    EXPECT_EQ(choice.forums.at(1).text(), S("(FB)Bee<03/05/97>"));
     EXPECT_EQ(choice.toggleUnreadDate(1), 1);
-    EXPECT_EQ(choice.forums.at(1), S("(FB)Bee"));
+    EXPECT_EQ(choice.forums.at(1).text(), S("(FB)Bee"));
     calendarStatus = 1; // calendar cancelled: the item goes back unchanged
     EXPECT_EQ(choice.toggleUnreadDate(1), 1);
-    EXPECT_EQ(choice.forums.at(1), S("(FB)Bee"));
+    EXPECT_EQ(choice.forums.at(1).text(), S("(FB)Bee"));
 
     p.clear();
     EXPECT_EQ(choice.toggleUnreadDate(-1), -1);
@@ -271,8 +276,9 @@ TEST(PatrolChoice, ButtonsKeepTheListsAndShowTheirMessages)
                                       S("巡回すべきフォーラムがないようです。")}));
     EXPECT_EQ(p.records[0].title, S("NUVからの質問"));
 
+    EXPECT_TRUE(choice.result());
     choice.cancel();
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(choice.result());
 }
 
 TEST(PatrolChoice, NothingDueIsReportedAtLoad)

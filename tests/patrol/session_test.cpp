@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "patrol/latest_results.h"
+#include "patrol/patrol_flows.h"
 #include "patrol/patrol_plan.h"
 #include "patrol/patrol_test_support.h"
 #include "patrol/session.h"
@@ -194,13 +196,14 @@ struct PatrolRun {
     {
         forms.on(Form::forumtoroku, {});
         forms.on(Form::junkaiset, {});
-        forms.on(Form::frmnewrept, [this](AppContext &c) {
-            c.dialog.StatusFlag = forms.count(Form::frmnewrept) >= 2 ? 1 : 0;
+        forms.answer<Form::frmnewrept>([this](AppContext &, NoInput) {
+            return std::optional(forms.count(Form::frmnewrept) >= 2 ? LatestResultsEnd::Left
+                                                                    : LatestResultsEnd::Closed);
         });
-        forms.on(Form::junkaicont, [](AppContext &c) {
+        forms.answer<Form::junkaicont>([](AppContext &c, NoInput) {
             WaitOptions wait;
             wait.timeoutSeconds = 20;
-            RunPatrolSession(c, wait);
+            return std::optional(RunPatrolSession(c, wait));
         });
     }
     int registrations() const { return forms.count(Form::forumtoroku); }
@@ -291,14 +294,15 @@ TEST(ScheduledPatrol, RunsTheSessionThenTheBaseNoteChoiceAndTheLatestResults)
     EXPECT_EQ(run.forms.opened,
               (QList<Form>{Form::junkaicont, Form::junkaiset, Form::frmnewrept, Form::frmnewrept}));
 
-    // Without a 2-step forum no base-note choice follows; a session that leaves StatusFlag 1
-    // shows no latest results.
+    // Without a 2-step forum no base-note choice follows; a session whose filing leaves
+    // StatusFlag 1 shows no latest results.
     writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-13\"")});
-    run.forms.on(Form::junkaicont, [](AppContext &c) {
+    run.forms.answer<Form::junkaicont>([](AppContext &c, NoInput) {
         WaitOptions wait;
         wait.timeoutSeconds = 20;
-        RunPatrolSession(c, wait);
+        const WaitResult r = RunPatrolSession(c, wait);
         c.dialog.StatusFlag = 1;
+        return std::optional(r);
     });
     run.forms.opened.clear();
     EXPECT_EQ(RunScheduledPatrol(env.ctx), PatrolOutcome::Done);

@@ -14,6 +14,8 @@
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "registry/forum_table.h"
+#include "search/hit_texts.h"
+#include "search/index_updates.h"
 #include "search/search_flows.h"
 #include "search/search_form.h"
 #include "search/search_index.h"

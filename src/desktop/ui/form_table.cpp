@@ -105,8 +105,8 @@ DesktopForms::DesktopForms()
         {Form::nuvdirsel, Chooser<Form::nuvdirsel>()},
         {Form::hidedirsel2, Chooser<Form::hidedirsel2>()},
         {Form::frmenvironmentinit, Modal<EnvironmentInitDialog>()},
-        {Form::hidecntrolsetting, Modal<HidecntrolsettingDialog>()},
-        {Form::junkaicmnt, Modal<JunkaicmntDialog>()},
+        {Form::hidecntrolsetting, Typed<Form::hidecntrolsetting, HidecntrolsettingDialog>()},
+        {Form::junkaicmnt, Typed<Form::junkaicmnt, JunkaicmntDialog>()},
         {Form::junkaisetting, Modal<JunkaisettingDialog>()},
         {Form::envjunkaisetting, Modal<EnvjunkaisettingDialog>()},
         {Form::scheduleshow, Typed<Form::scheduleshow, ScheduleshowDialog>()},
@@ -117,21 +117,21 @@ DesktopForms::DesktopForms()
         {Form::frmlibtypesel, Modal<FrmlibtypeselDialog>()},
         {Form::libdownlist, Modal<LibdownlistDialog>()},
         {Form::junkaiset, Modal<JunkaisetDialog>()},
-        {Form::basenoset, Modal<BasenosetDialog>()},
+        {Form::basenoset, Typed<Form::basenoset, BasenosetDialog>()},
         {Form::forumtoroku, Modal<ForumtorokuDialog>()},
         {Form::forumsetting, Modal<ForumsettingDialog>()},
         {Form::frmjunkai, Modal<FrmjunkaiDialog>()},
         {Form::useridupdt, Modal<UseridupdtDialog>()},
         {Form::useridsel, Modal<UseridselDialog>()},
         {Form::useridinsertfrm, Modal<UseridinsertfrmDialog>()},
-        {Form::mailhistory, Modal<MailhistoryDialog>()},
-        {Form::mailsel, Modal<MailselDialog>()},
-        {Form::mailshow, Modal<MailshowDialog>()},
-        {Form::syshistory, Modal<SyshistoryDialog>()},
-        {Form::syssel, Modal<SysselDialog>()},
-        {Form::sysshow, Modal<SysshowDialog>()},
+        {Form::mailhistory, Typed<Form::mailhistory, MailhistoryDialog>()},
+        {Form::mailsel, Typed<Form::mailsel, MailselDialog>()},
+        {Form::mailshow, Typed<Form::mailshow, MailshowDialog>()},
+        {Form::syshistory, Typed<Form::syshistory, SyshistoryDialog>()},
+        {Form::syssel, Typed<Form::syssel, SysselDialog>()},
+        {Form::sysshow, Typed<Form::sysshow, SysshowDialog>()},
         {Form::sendmailsel, Modal<SendmailselDialog>()},
-        {Form::frmsearch, Modal<FrmsearchDialog>()},
+        {Form::frmsearch, Typed<Form::frmsearch, FrmsearchDialog>()},
         {Form::mailmake, Modal<MailmakeDialog>()},
         {Form::maileditfrm, Modal<MaileditfrmDialog>()},
         {Form::mailrepl, Typed<Form::mailrepl, MailreplDialog>()},
@@ -144,8 +144,17 @@ DesktopForms::DesktopForms()
         {Form::baseselmk, Typed<Form::baseselmk, BaseselmkDialog>()},
         {Form::oldversion, Modal<OldversionDialog>()},
         {Form::frmlogshow, Running<FrmlogshowDialog>()},
-        {Form::frmupdate, Running<FrmupdateDialog>()},
-        {Form::frmnewrept, Running<FrmnewreptDialog>()},
+        {Form::frmupdate,
+         [](AppContext &ctx, QWidget *parent, FormCall &call) {
+             FrmupdateDialog dlg(ctx, InputOf<Form::frmupdate>(ctx, call), parent);
+             if (dlg.run())
+                 call.result = Done{};
+         }},
+        {Form::frmnewrept,
+         [](AppContext &ctx, QWidget *parent, FormCall &call) {
+             FrmnewreptDialog dlg(ctx, InputOf<Form::frmnewrept>(ctx, call), parent);
+             call.result = dlg.run();
+         }},
         {Form::FRMSET2, Typed<Form::FRMSET2, Frmset2Dialog>()},
         {Form::hypernotes, Modal<HypernotesDialog>()},
         {Form::basesel,
@@ -173,9 +182,9 @@ DesktopForms::DesktopForms()
         {Form::passwordchg, Modal<PasswordchgDialog>()},
         {Form::profileshow, Typed<Form::profileshow, ProfileshowDialog>()},
         {Form::junkaicont,
-         [](AppContext &ctx, QWidget *parent, FormCall &) {
+         [](AppContext &ctx, QWidget *parent, FormCall &call) {
              JunkaicontDialog progress(ctx, parent);
-             progress.run();
+             call.result = progress.run();
          }},
     };
 }

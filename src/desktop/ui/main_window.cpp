@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include "app/app_context.h"
+#include "app/communication_form.h"
 #include "app/ui/nuv_dialog.h"
 #include "app/writer_lock.h"
 #include "compose/compose_flows.h"
@@ -20,6 +21,7 @@
 #include "desktop/ui/toolbar_pictures.h"
 #include "mail/mail_flows.h"
 #include "patrol/latest_results.h"
+#include "patrol/patrol_flows.h"
 #include "patrol/session.h"
 #include "reader/reader_flows.h"
 #include "search/search_flows.h"
@@ -358,8 +360,7 @@ void MainWindow::buildMenus()
              formCommand(Form::envcomprof));
     addEntry(setting, QStringLiteral("mnuComm"), QStringLiteral("通信環境設定(&C)..."), none,
              {{Form::hidecntrolsetting}, [](AppContext &ctx) {
-                  ctx.dialog.DialogText.clear();
-                  ctx.openForm(Form::hidecntrolsetting);
+                  OpenForm<Form::hidecntrolsetting>(ctx, CommunicationSetup::Optional);
               }});
     addEntry(setting, QStringLiteral("mnuOldVersion"),
              QStringLiteral("旧バージョンのログを移行(&O)..."), none,

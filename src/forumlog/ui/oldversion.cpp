@@ -10,14 +10,14 @@ namespace nuv
 
 OldversionDialog::OldversionDialog(AppContext &ctx, QWidget *parent)
     : NuvDialog(ctx, parent, Form::oldversion, QStringLiteral("旧バージョンからログを移行"), 3034),
-      m_core(ctx)
+      m_model(ctx)
 {
-    m_core.load();
+    m_model.load();
     m_list = new TextList(QStringLiteral("frmlist"), false, this);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     m_list->setShownSize(settingsFontMetrics(), 34, 10);
-    m_list->setItems(m_core.frmlist);
-    for (int row : std::as_const(m_core.marked))
+    m_list->setItems(m_model.items());
+    for (int row : std::as_const(m_model.marked))
         m_list->selectRow(row);
 
     auto *lay = new QVBoxLayout(this);
@@ -30,7 +30,7 @@ OldversionDialog::OldversionDialog(AppContext &ctx, QWidget *parent)
 
 void OldversionDialog::convert()
 {
-    if (m_core.convert(m_list->selectedRows()))
+    if (m_model.convert(m_list->selectedRows()))
         accept();
 }
 

@@ -18,7 +18,7 @@ public:
 private:
     void convert();
 
-    OldVersionMigration m_core;
+    OldVersionMigration m_model;
     TextList *m_list;
 };
 

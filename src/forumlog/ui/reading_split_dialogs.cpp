@@ -54,12 +54,12 @@ void PrepareWatchWindow(QDialog *dialog)
 } // namespace
 
 FrmlogshowDialog::FrmlogshowDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::frmlogshow, QStringLiteral("ログの分割状況"), 0), m_core(ctx)
+    : NuvDialog(ctx, parent, Form::frmlogshow, QStringLiteral("ログの分割状況"), 0), m_model(ctx)
 {
     PrepareWatchWindow(this);
-    m_name = MakeLabel(this, "lblfrmname", m_core.lblfrmname, 34);
-    m_caption = MakeLabel(this, "lblfrmcap", m_core.lblfrmcap, 34);
-    m_count = MakeLabel(this, "lblfrmcnt", m_core.lblfrmcnt, 34);
+    m_name = MakeLabel(this, "lblfrmname", m_model.lblfrmname, 34);
+    m_caption = MakeLabel(this, "lblfrmcap", m_model.lblfrmcap, 34);
+    m_count = MakeLabel(this, "lblfrmcnt", m_model.lblfrmcnt, 34);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(10);
@@ -86,24 +86,25 @@ SplitOutcome FrmlogshowDialog::run()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_running = true;
-    Refresher refresh([this] { m_count->setText(m_core.lblfrmcnt); });
+    Refresher refresh([this] { m_count->setText(m_model.lblfrmcnt); });
     SplitOutcome outcome = SplitOutcome::Failed;
-    RunGuarded(m_ctx, [&] { outcome = m_core.run([&] { refresh(); }); });
-    m_count->setText(m_core.lblfrmcnt);
+    RunGuarded(m_ctx, [&] { outcome = m_model.run([&] { refresh(); }); });
+    m_count->setText(m_model.lblfrmcnt);
     m_running = false;
     QApplication::restoreOverrideCursor();
     accept();
     return outcome;
 }
 
-FrmupdateDialog::FrmupdateDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::frmupdate, QStringLiteral("フォーラム登録処理"), 0), m_core(ctx)
+FrmupdateDialog::FrmupdateDialog(AppContext &ctx, const QString &path, QWidget *parent)
+    : NuvDialog(ctx, parent, Form::frmupdate, QStringLiteral("フォーラム登録処理"), 0),
+      m_model(ctx, path)
 {
     PrepareWatchWindow(this);
-    m_file = MakeLabel(this, "lblfilename", m_core.lblfilename, 40);
+    m_file = MakeLabel(this, "lblfilename", m_model.lblfilename, 40);
     m_file->setWordWrap(true);
-    m_step = MakeLabel(this, "lblfrminsrt", m_core.lblfrminsrt, 40);
-    m_forum = MakeLabel(this, "lblfrmname", m_core.lblfrmname, 40);
+    m_step = MakeLabel(this, "lblfrminsrt", m_model.lblfrminsrt, 40);
+    m_forum = MakeLabel(this, "lblfrmname", m_model.lblfrmname, 40);
     m_forum->setMinimumHeight(m_forum->fontMetrics().height());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
@@ -121,7 +122,7 @@ void FrmupdateDialog::reject()
 
 bool FrmupdateDialog::run()
 {
-    if (m_ctx.dialog.DialogText.isEmpty()) {
+    if (m_model.lblfilename.isEmpty()) {
         exec();
         return false;
     }
@@ -131,14 +132,15 @@ bool FrmupdateDialog::run()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_running = true;
     Refresher refresh([this] {
-        m_file->setText(m_core.lblfilename);
-        m_step->setText(m_core.lblfrminsrt);
-        m_forum->setText(m_core.lblfrmname);
+        m_file->setText(m_model.lblfilename);
+        m_step->setText(m_model.lblfrminsrt);
+        m_forum->setText(m_model.lblfrmname);
     });
     bool filed = false;
     // A new step is shown at once; the forum codes of the headers now and then.
-    RunGuarded(m_ctx,
-               [&] { filed = m_core.run([&] { refresh(m_step->text() != m_core.lblfrminsrt); }); });
+    RunGuarded(m_ctx, [&] {
+        filed = m_model.run([&] { refresh(m_step->text() != m_model.lblfrminsrt); });
+    });
     m_running = false;
     QApplication::restoreOverrideCursor();
     // Hidden at the end, as the registration is done.

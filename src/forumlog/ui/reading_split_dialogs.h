@@ -23,7 +23,7 @@ public Q_SLOTS:
     void reject() override; // the work is not cut short
 
 private:
-    LogSplitProgress m_core;
+    LogSplitProgress m_model;
     QLabel *m_name;
     QLabel *m_caption;
     QLabel *m_count;
@@ -36,9 +36,9 @@ class FrmupdateDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    FrmupdateDialog(AppContext &ctx, QWidget *parent);
+    FrmupdateDialog(AppContext &ctx, const QString &path, QWidget *parent);
 
-    // Shows the dialog, registers and files DialogText, closes. True when every message was
+    // Shows the dialog, registers and files the file, closes. True when every message was
     // filed.
     bool run();
 
@@ -46,7 +46,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
-    LogFileRegistration m_core;
+    LogFileRegistration m_model;
     QLabel *m_file;
     QLabel *m_step;
     QLabel *m_forum;

@@ -39,15 +39,28 @@ QLabel *ValueLabel(QWidget *parent, const QString &name)
 
 // ---- mailhistory, syshistory ----
 
-MailhistoryDialog::MailhistoryDialog(AppContext &ctx, QWidget *parent)
-    : MonthListDialog(ctx, parent, Form::mailhistory, QStringLiteral("メールの履歴指定"),
-                      QStringLiteral("maillist"), choiceOf(MonthChoice::forMail(ctx)))
+MailMonthDialog::MailMonthDialog(AppContext &ctx, QWidget *parent, Form form,
+                                 const QString &caption, const QString &listName,
+                                 std::shared_ptr<MonthChoice> model)
+    : MonthListDialog(ctx, parent, form, caption, listName,
+                      {model->items, model->selected,
+                       [model](int row) { return model->choose(row); },
+                       [model] { model->cancel(); }}),
+      m_model(std::move(model))
 {
 }
 
-SyshistoryDialog::SyshistoryDialog(AppContext &ctx, QWidget *parent)
-    : MonthListDialog(ctx, parent, Form::syshistory, QStringLiteral("ｲﾝﾌｫﾒｰｼｮﾝの履歴指定"),
-                      QStringLiteral("syslist"), choiceOf(MonthChoice::forNotices(ctx)))
+MailhistoryDialog::MailhistoryDialog(AppContext &ctx, NoInput, QWidget *parent)
+    : MailMonthDialog(ctx, parent, Form::mailhistory, QStringLiteral("メールの履歴指定"),
+                      QStringLiteral("maillist"),
+                      std::make_shared<MonthChoice>(MonthChoice::forMail(ctx)))
+{
+}
+
+SyshistoryDialog::SyshistoryDialog(AppContext &ctx, NoInput, QWidget *parent)
+    : MailMonthDialog(ctx, parent, Form::syshistory, QStringLiteral("ｲﾝﾌｫﾒｰｼｮﾝの履歴指定"),
+                      QStringLiteral("syslist"),
+                      std::make_shared<MonthChoice>(MonthChoice::forNotices(ctx)))
 {
 }
 
@@ -79,7 +92,7 @@ void MailChoiceDialog::choose()
     m_model.choose(m_list->selectedRow());
 }
 
-MailselDialog::MailselDialog(AppContext &ctx, QWidget *parent)
+MailselDialog::MailselDialog(AppContext &ctx, NoInput, QWidget *parent)
     : MailChoiceDialog(ctx, parent,
                        {Form::mailsel, QStringLiteral("電子メールの選択"),
                         QStringLiteral("emaillist"), QStringLiteral("swemailsel"),
@@ -88,7 +101,7 @@ MailselDialog::MailselDialog(AppContext &ctx, QWidget *parent)
 {
 }
 
-SysselDialog::SysselDialog(AppContext &ctx, QWidget *parent)
+SysselDialog::SysselDialog(AppContext &ctx, NoInput, QWidget *parent)
     : MailChoiceDialog(ctx, parent,
                        {Form::syssel, QStringLiteral("インフォメーションの選択"),
                         QStringLiteral("syslist"), QStringLiteral("swsyssel"),
@@ -180,13 +193,13 @@ void MailDisplayDialog::reply()
     m_model.reply();
 }
 
-MailshowDialog::MailshowDialog(AppContext &ctx, QWidget *parent)
+MailshowDialog::MailshowDialog(AppContext &ctx, NoInput, QWidget *parent)
     : MailDisplayDialog(ctx, parent, Form::mailshow, QStringLiteral("電子メールの表示"), 27000,
                         true)
 {
 }
 
-SysshowDialog::SysshowDialog(AppContext &ctx, QWidget *parent)
+SysshowDialog::SysshowDialog(AppContext &ctx, NoInput, QWidget *parent)
     : MailDisplayDialog(ctx, parent, Form::sysshow, QStringLiteral("インフォメーションの表示"),
                         24000, false)
 {

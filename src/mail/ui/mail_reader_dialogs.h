@@ -13,18 +13,32 @@ namespace nuv
 class TextList;
 
 // mailhistory "メールの履歴指定" and syshistory "ｲﾝﾌｫﾒｰｼｮﾝの履歴指定": the month to read.
-class MailhistoryDialog : public MonthListDialog
+class MailMonthDialog : public MonthListDialog
 {
     Q_OBJECT
 public:
-    explicit MailhistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
+    std::optional<Done> formResult() const { return m_model->chosen; }
+
+protected:
+    MailMonthDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption,
+                    const QString &listName, std::shared_ptr<MonthChoice> model);
+
+private:
+    std::shared_ptr<MonthChoice> m_model;
 };
 
-class SyshistoryDialog : public MonthListDialog
+class MailhistoryDialog : public MailMonthDialog
 {
     Q_OBJECT
 public:
-    explicit SyshistoryDialog(AppContext &ctx, QWidget *parent = nullptr);
+    MailhistoryDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
+};
+
+class SyshistoryDialog : public MailMonthDialog
+{
+    Q_OBJECT
+public:
+    SyshistoryDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
 };
 
 // mailsel "電子メールの選択" and syssel "インフォメーションの選択": the mails (notices) of the
@@ -32,6 +46,9 @@ public:
 class MailChoiceDialog : public NuvDialog
 {
     Q_OBJECT
+public:
+    std::optional<Done> formResult() const { return Done{}; }
+
 public Q_SLOTS:
     void choose(); // 指定(&S), a double click
 
@@ -52,14 +69,14 @@ class MailselDialog : public MailChoiceDialog
 {
     Q_OBJECT
 public:
-    explicit MailselDialog(AppContext &ctx, QWidget *parent = nullptr);
+    MailselDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
 };
 
 class SysselDialog : public MailChoiceDialog
 {
     Q_OBJECT
 public:
-    explicit SysselDialog(AppContext &ctx, QWidget *parent = nullptr);
+    SysselDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
 };
 
 // mailshow "電子メールの表示" (sender, reply) and sysshow "インフォメーションの表示": one mail
@@ -67,6 +84,9 @@ public:
 class MailDisplayDialog : public NuvDialog
 {
     Q_OBJECT
+public:
+    std::optional<Done> formResult() const { return Done{}; }
+
 public Q_SLOTS:
     void back();
     void next();
@@ -91,14 +111,14 @@ class MailshowDialog : public MailDisplayDialog
 {
     Q_OBJECT
 public:
-    explicit MailshowDialog(AppContext &ctx, QWidget *parent = nullptr);
+    MailshowDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
 };
 
 class SysshowDialog : public MailDisplayDialog
 {
     Q_OBJECT
 public:
-    explicit SysshowDialog(AppContext &ctx, QWidget *parent = nullptr);
+    SysshowDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
 };
 
 } // namespace nuv

@@ -14,17 +14,16 @@ class FrmnewreptDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    FrmnewreptDialog(AppContext &ctx, QWidget *parent);
+    FrmnewreptDialog(AppContext &ctx, NoInput, QWidget *parent);
 
-    // Shows the list again and again while sources are chosen. Returns when it is closed: after
-    // 取消 (or 指定 without a row) StatusFlag is 1; closed otherwise, it is left at 0 and the
-    // caller shows the list again.
-    void run();
+    // Shows the list again and again while sources are chosen. Returns when it is closed: Left
+    // after 取消 (or 指定 without a row); Closed otherwise, and the caller shows the list again.
+    LatestResultsEnd run();
 
 private:
     void choose();
 
-    LatestResultsChoice m_core;
+    LatestResultsChoice m_model;
     TextList *m_list;
     bool m_chosen = false;
 };

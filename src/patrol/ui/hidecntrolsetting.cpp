@@ -32,9 +32,10 @@ QLabel *InfoLabel(QWidget *parent, const QString &name)
 
 } // namespace
 
-HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *parent)
+HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, CommunicationSetup setup,
+                                                 QWidget *parent)
     : NuvDialog(ctx, parent, Form::hidecntrolsetting, QStringLiteral("通信環境の設定"), 3038),
-      m_model(ctx)
+      m_model(ctx, setup)
 {
     m_model.load();
 
@@ -134,8 +135,7 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, QWidget *paren
                 opt->setFocusPolicy(Qt::FocusPolicy(opt->focusPolicy() & ~Qt::TabFocus));
         }
     }
-    button(QStringLiteral("swenvcan"))
-        ->setEnabled(ctx.dialog.DialogText != QLatin1String("notcan"));
+    button(QStringLiteral("swenvcan"))->setEnabled(m_model.canCancel());
 
     // Tab follows the window from top to bottom: speeds, the two numbers, the buttons.
     QList<QWidget *> order(m_rates.begin(), m_rates.end());

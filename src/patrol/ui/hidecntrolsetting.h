@@ -12,14 +12,15 @@ namespace nuv
 {
 
 // hidecntrolsetting "通信環境の設定": the line speed and the two access-point numbers of the
-// terminal's host entry. With DialogText "notcan" it can only be left by registering (or the
-// window's close box).
+// terminal's host entry. Opened as Required it can only be left by registering (or the window's
+// close box).
 class HidecntrolsettingDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit HidecntrolsettingDialog(AppContext &ctx, QWidget *parent = nullptr);
+    HidecntrolsettingDialog(AppContext &ctx, CommunicationSetup setup, QWidget *parent = nullptr);
     const CommunicationSettings &model() const { return m_model; }
+    std::optional<Done> formResult() const { return m_model.registered; }
 
 public Q_SLOTS:
     void registerSettings(); // "登録(&U)"

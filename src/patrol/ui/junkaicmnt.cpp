@@ -25,7 +25,7 @@ TableModel<QString> *ItemModel(QObject *parent)
 
 } // namespace
 
-JunkaicmntDialog::JunkaicmntDialog(AppContext &ctx, QWidget *parent)
+JunkaicmntDialog::JunkaicmntDialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::junkaicmnt, QStringLiteral("今回巡回する内容"), 3059),
       m_model(ctx)
 {
@@ -122,8 +122,8 @@ int JunkaicmntDialog::selectedRow(QListView *view)
 
 void JunkaicmntDialog::showLists(int forumRow, int baseRow)
 {
-    m_forumRows->setRows(m_model.forums);
-    m_baseRows->setRows(m_model.baseNotes);
+    m_forumRows->setRows(PatrolForumTexts(m_model.forums));
+    m_baseRows->setRows(PatrolForumTexts(m_model.baseNotes));
     if (forumRow >= 0)
         m_forums->setCurrentIndex(m_forumRows->index(forumRow, 0));
     if (baseRow >= 0)

@@ -2,7 +2,7 @@
 
 #include "app/table_model.h"
 #include "app/ui/nuv_dialog.h"
-#include "patrol/patrol_plan.h"
+#include "patrol/patrol_choice.h"
 
 class QLabel;
 class QListView;
@@ -16,8 +16,9 @@ class JunkaicmntDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit JunkaicmntDialog(AppContext &ctx, QWidget *parent = nullptr);
+    JunkaicmntDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
     const PatrolChoice &model() const { return m_model; }
+    std::optional<Done> formResult() const { return m_model.result(); }
 
 private:
     void showLists(int forumRow = -1, int baseRow = -1);

@@ -58,7 +58,7 @@ JunkaisetDialog::JunkaisetDialog(AppContext &ctx, QWidget *parent)
 
     m_model.load();
     m_filling = true;
-    m_forums->addItems(m_model.forums);
+    m_forums->addItems(m_model.forumItems());
     m_forums->setCurrentIndex(m_model.shownForum);
     m_filling = false;
     showItems();
@@ -102,9 +102,9 @@ void JunkaisetDialog::reject()
 
 // ---- basenoset ----
 
-BasenosetDialog::BasenosetDialog(AppContext &ctx, QWidget *parent)
+BasenosetDialog::BasenosetDialog(AppContext &ctx, const QString &code, QWidget *parent)
     : NuvDialog(ctx, parent, Form::basenoset, QStringLiteral("ベースノート番号の指定"), 0),
-      m_model(ctx)
+      m_model(ctx, code)
 {
     setStoresPosition(false);
     auto *forum = new QLabel(m_model.forumText, this);

@@ -37,8 +37,9 @@ class BasenosetDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit BasenosetDialog(AppContext &ctx, QWidget *parent = nullptr);
-    void reject() override; // 取消(&C), Escape and the window's frame: StatusFlag 1
+    BasenosetDialog(AppContext &ctx, const QString &code, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: nothing chosen
+    std::optional<qint64> formResult() const { return m_model.chosen; }
 
 private:
     BaseNoteNumber m_model;

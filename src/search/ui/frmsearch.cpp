@@ -14,6 +14,7 @@
 
 #include "app/app_context.h"
 #include "app/table_model.h"
+#include "search/hit_texts.h"
 #include "search/search_flows.h"
 
 namespace nuv
@@ -33,8 +34,9 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
 
 } // namespace
 
-FrmsearchDialog::FrmsearchDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::frmsearch, QStringLiteral("ログの検索"), 3900), m_model(ctx)
+FrmsearchDialog::FrmsearchDialog(AppContext &ctx, const QString &query, QWidget *parent)
+    : NuvDialog(ctx, parent, Form::frmsearch, QStringLiteral("ログの検索"), 3900),
+      m_model(ctx, query)
 {
     m_query = new QLineEdit(this);
     m_query->setObjectName(QStringLiteral("txtquery"));
@@ -159,9 +161,8 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, QWidget *parent)
     m_status->setText(
         QStringLiteral("フォーラム・電子メール・インフォメーションのすべてのログから探します。"));
     // A query handed over by the caller is searched as soon as the window is up.
-    if (!ctx.dialog.DialogText.isEmpty()) {
-        m_query->setText(ctx.dialog.DialogText);
-        ctx.dialog.DialogText.clear();
+    if (!m_model.query.isEmpty()) {
+        m_query->setText(m_model.query);
         QTimer::singleShot(0, this, [this] { RunGuarded(m_ctx, [this] { search(); }); });
     }
 }

@@ -20,7 +20,9 @@ class FrmsearchDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit FrmsearchDialog(AppContext &ctx, QWidget *parent = nullptr);
+    FrmsearchDialog(AppContext &ctx, const QString &query, QWidget *parent = nullptr);
+
+    std::optional<Done> formResult() const { return Done{}; }
 
     const SearchForm &model() const { return m_model; }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace nuv
+{
+
+struct AppContext;
+
+// Splits the log file for the current forum (CurrentForumCode) into ctx.reader.view while the
+// progress dialog frmlogshow is shown. StatusFlag is 1 afterwards when nothing usable was
+// found; otherwise it is left as the caller set it.
+void SplitLogForReading(AppContext &ctx, const QString &path);
+
+// Registers the forums, base notes and user IDs found in a log file the user chose and files
+// its messages into the store, while the dialog frmupdate is shown. True when every message of
+// the file was filed; false when the filing stopped early or could not start (or the dialog is
+// not there), so that the caller keeps the file.
+bool RegisterFromLogFile(AppContext &ctx, const QString &path);
+
+} // namespace nuv

@@ -1,0 +1,179 @@
+#include "patrol/patrol_flows.h"
+
+#include "app/app_context.h"
+#include "app/app_messages.h"
+#include "app/message.h"
+#include "app/titles.h"
+#include "forumlog/note_store.h"
+#include "patrol/latest_results.h"
+#include "patrol/patrol_choice.h"
+#include "patrol/patrol_messages.h"
+#include "patrol/patrol_plan.h"
+#include "patrol/session.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
+#include "registry/forum_table.h"
+
+namespace nuv
+{
+
+PatrolOutcome RunStartedSession(AppContext &ctx)
+{
+    for (;;) {
+        WaitResult r = WaitResult::Finished;
+        if (ctx.hasForm(Form::junkaicont)) {
+            // A window that never ran gave up.
+            r = OpenForm<Form::junkaicont>(ctx).value_or(WaitResult::Cancelled);
+        } else {
+            r = RunPatrolSession(ctx);
+        }
+        // The wait has taken the watch; one left over (a window that never ran) is not ours.
+        ctx.session.markerWatch.reset();
+        if (r == WaitResult::TimedOut)
+            return PatrolOutcome::TimedOut;
+        if (r == WaitResult::Cancelled)
+            return PatrolOutcome::Cancelled;
+        if (r == WaitResult::TerminalEnded) {
+            ShowTerminalStartFailure(ctx);
+            return PatrolOutcome::TerminalNotStarted;
+        }
+        if (ctx.session.filingFailed)
+            return PatrolOutcome::FilingFailed;
+        if (!FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)))
+            return PatrolOutcome::Done;
+        // 2-step forums were indexed: the base-note choice, whose second session follows here.
+        if (!OpenHandingOverSession(ctx, [&] { ctx.openForm(Form::junkaiset); }))
+            return PatrolOutcome::Done;
+    }
+}
+
+bool OpenHandingOverSession(AppContext &ctx, const std::function<void()> &open)
+{
+    // Only a terminal that this form starts counts.
+    ctx.session.markerWatch.reset();
+    open();
+    return ctx.session.markerWatch != nullptr;
+}
+
+void ShowLatestResultsLoop(AppContext &ctx)
+{
+    if (!ctx.hasForm(Form::frmnewrept))
+        return;
+    while (OpenForm<Form::frmnewrept>(ctx) != LatestResultsEnd::Left) {
+    }
+}
+
+namespace
+{
+
+// After a session: the filing leaves 1 in StatusFlag when its last capture could not be
+// stored, and the latest results are not offered then.
+void ShowLatestResultsAfterSession(AppContext &ctx)
+{
+    if (ctx.dialog.StatusFlag != 1)
+        ShowLatestResultsLoop(ctx);
+}
+
+} // namespace
+
+PatrolOutcome RunScheduledPatrol(AppContext &ctx)
+{
+    if (!CheckSessionDirectories(ctx))
+        return PatrolOutcome::DirectoriesInvalid;
+    if (!FilingCaughtUp(ctx))
+        return PatrolOutcome::FilingFailed;
+
+    ctx.dialog.StatusFlag = 0;
+    if (!FileExists(ForumTable::path(ctx))) {
+        ctx.prompter.tell(
+            QStringLiteral("フォーラム情報がまだ登録されていません。"
+                           "「設定－フォーラム登録」でフォーラム登録を行ってください。"),
+            Icon::Exclamation, kTitleKindness);
+        ctx.openForm(Form::forumtoroku);
+        return PatrolOutcome::NoForumTable;
+    }
+    if (const QString damage = ForumTableDamage(ctx); !damage.isEmpty()) {
+        // A table read past its damage would say that nothing is due.
+        TellDamaged(ctx, kForumTableDamaged, ForumTable::path(ctx), damage);
+        return PatrolOutcome::NoForumTable;
+    }
+
+    const DueForums due = CollectDueForums(ctx, 999);
+    if (due.isEmpty()) {
+        Tell(ctx, kNothingDue);
+        return PatrolOutcome::NothingDue;
+    }
+    // What a session fetches for a forum whose response marks are damaged could not be filed
+    // exactly once: no session before they are repaired.
+    for (const PatrolForum &forum : due.oneStep + due.twoStep) {
+        const QString marks = NnnCheckPath(ctx, forum.forum.code);
+        if (const QString damage = NnnCheckDamage(marks); !damage.isEmpty()) {
+            TellDamaged(ctx, kResponseMarksDamagedNoPatrol, marks, damage);
+            return PatrolOutcome::StoreDamaged;
+        }
+    }
+
+    QString error;
+    if (!WritePatrolPlan(ctx, due.oneStep, due.twoStep, false, &error)) {
+        // Never start the terminal on a plan that is not complete.
+        TellPlanNotWritten(ctx, error);
+        return PatrolOutcome::PlanNotWritten;
+    }
+
+    if (!StartTerminal(ctx)) {
+        ShowTerminalStartFailure(ctx);
+        return PatrolOutcome::TerminalNotStarted;
+    }
+
+    const PatrolOutcome outcome = RunStartedSession(ctx);
+    if (outcome != PatrolOutcome::Done)
+        return outcome;
+    ShowLatestResultsAfterSession(ctx);
+    return PatrolOutcome::Done;
+}
+
+void RunPatrolFromMenu(AppContext &ctx)
+{
+    if (!CheckSessionDirectories(ctx) || !FilingCaughtUp(ctx))
+        return;
+    ctx.dialog.StatusFlag = 0;
+    // junkaicmnt (or the timed start it opens) only starts the terminal and closes; the session
+    // runs here, after the window has gone.
+    std::optional<Done> wentOn;
+    if (OpenHandingOverSession(ctx, [&] { wentOn = OpenForm<Form::junkaicmnt>(ctx); }) &&
+        RunStartedSession(ctx) != PatrolOutcome::Done)
+        return;
+    // A cancelled choice: no results then.
+    if (wentOn)
+        ShowLatestResultsAfterSession(ctx);
+}
+
+void ChooseBaseNotesFromMenu(AppContext &ctx)
+{
+    if (!FilingCaughtUp(ctx))
+        return;
+    if (OpenHandingOverSession(ctx, [&] { ctx.openForm(Form::junkaiset); }))
+        RunStartedSession(ctx);
+}
+
+void ShowLatestResults(AppContext &ctx)
+{
+    ShowLatestResultsLoop(ctx);
+}
+
+void ShowUnreadResults(AppContext &ctx)
+{
+    const QString path = LatestResultList::filePath(ctx);
+    if (!FileExists(path)) {
+        ctx.prompter.tell(QStringLiteral("最新のｱｸｾｽ情報ﾌｧｲﾙが存在しませんでした。"),
+                          Icon::Exclamation, kTitleIssue);
+        return;
+    }
+    if (ReadLines(path).isEmpty()) {
+        Tell(ctx, kNoLatestResults);
+        return;
+    }
+    ShowLatestResults(ctx);
+}
+
+} // namespace nuv

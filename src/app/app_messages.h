@@ -25,6 +25,14 @@ inline const QString kUnencodableSaveAnyway =
                    "「いいえ」を選ぶと入力に戻ります。文字を書き換えてください。");
 inline const QString kUnencodableChange = QStringLiteral("\r\rこれらの文字を書き換えてください。");
 
+// The note lists (of a log, of the index, of the response composer) without a single note.
+inline const Message kNoBaseNote{QStringLiteral("ベースノートが１つもありませんでした。"),
+                                 Icon::Information, kTitleSurveyReport};
+
+// The month lists' choice (forum logs, mail, notices) with no month selected.
+inline const Message kPickHistory{QStringLiteral("何か履歴を選択して下さい。"), Icon::Exclamation,
+                                  kTitleDemand};
+
 // The settings file is there but cannot be taken as whole (%1 its path, %2 what is wrong): the
 // program stops and leaves it and its backup as they are.
 inline const Message kSettingsDamaged{

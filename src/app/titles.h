@@ -30,5 +30,7 @@ inline const QString kTitleFurtherExplanation = QStringLiteral("NUVからの補�
 inline const QString kTitleProblem = QStringLiteral("NUVからの問題提示");
 inline const QString kTitleIssue = QStringLiteral("NUVからの問題提議");
 inline const QString kTitlePolice = QStringLiteral("NUV警察の出動");
+inline const QString kTitleSurveyReport = QStringLiteral("NUVの調査結果報告");
+inline const QString kTitleDemand = QStringLiteral("NUVからの要請");
 
 } // namespace nuv

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/helpers.h"
 #include "app/settings.h"
 #include "app/unencodable_text.h"
@@ -450,8 +451,7 @@ QList<BaseNoteChoice> LoadBaseNoteChoices(AppContext &ctx, const QString &forumC
         return choices;
     }
     if (choices.isEmpty()) {
-        ctx.prompter.tell(QStringLiteral("ベースノートが１つもありませんでした。"),
-                          Icon::Information, QStringLiteral("NUVの調査結果報告"));
+        Tell(ctx, kNoBaseNote);
         return choices;
     }
     return choices;

@@ -9,6 +9,7 @@
 #include "desktop/startup.h"
 #include "patrol/terminal_host.h"
 #include "platform/paths.h"
+#include "reader/reader_messages.h"
 
 namespace nuv
 {
@@ -104,8 +105,7 @@ ChooserStep ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const 
     const ChooserStep close{true, {}};
     AppSettings &s = ctx.settings;
     auto fileNameError = [&]() {
-        ctx.prompter.tell(QStringLiteral("ファイルネームが正しくありません。"), Icon::None,
-                          kTitleNotice);
+        Tell(ctx, kBadFileName);
         return stay;
     };
     if (!DirExists(dir))

@@ -254,7 +254,6 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
         ctx.dialog.DialogArgs[1] = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
         ctx.dialog.DialogArgs[2] = now.time().toString(QStringLiteral("HH:mm:ss"));
     }
-    }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {
         const ForumEntry *shown = &table.rows.first();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/century.h"
 #include "app/store_updates.h"
 #include "app/titles.h"
@@ -219,8 +220,7 @@ bool ChooseMonthItem(AppContext &ctx, const QString &dir, const QString &item,
                      const QString &latestFileName)
 {
     if (item.isEmpty()) {
-        ctx.prompter.tell(QStringLiteral("何か履歴を選択して下さい。"), Icon::Exclamation,
-                          QStringLiteral("NUVからの要請"));
+        Tell(ctx, kPickHistory);
         return false;
     }
     ctx.reader.ReaderLogPath = MonthItemPath(dir, item, latestFileName);

@@ -9,6 +9,7 @@
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/titles.h"
+#include "forumlog/forumlog_messages.h"
 #include "forumlog/splitter.h"
 #include "mail/info_log.h"
 #include "mail/mail_log.h"
@@ -217,8 +218,7 @@ bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
         return stopFiling(ctx, journal);
 
     if (!FileExists(indexPlan))
-        ctx.prompter.tell(QStringLiteral("フォーラム登録情報の作成が完了しました。"),
-                          Icon::Information, kTitleReport);
+        Tell(ctx, kMigrationDone);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/log_view.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"

@@ -8,8 +8,6 @@ namespace nuv
 {
 
 inline const QString kTitleProblemRaised = QStringLiteral("NUVからの問題提起");
-inline const QString kTitleSurveyReport = QStringLiteral("NUVの調査結果報告");
-inline const QString kTitleDemand = QStringLiteral("NUVからの要請");
 
 // A forum chosen for its latest capture that has none.
 inline const Message kNoLatestLog{QStringLiteral("このフォーラムはログがありません。"),
@@ -22,14 +20,6 @@ inline const Message kNoForumInFile{
                    "動作環境-参照設定を選択し、ログの分割パラメーターを緩やかに設定すれば、"
                    "分割できる可能性もあります。"),
     Icon::Exclamation, kTitleReport};
-
-// The note lists (of a log, of the index) without a single note.
-inline const Message kNoBaseNote{QStringLiteral("ベースノートが１つもありませんでした。"),
-                                 Icon::Information, kTitleSurveyReport};
-
-// The month lists' choice with no month selected.
-inline const Message kPickHistory{QStringLiteral("何か履歴を選択して下さい。"), Icon::Exclamation,
-                                  kTitleDemand};
 
 // The response lists' choice with no response selected.
 inline const Message kPickResponse{QStringLiteral("何かレスポンスを選択してください。"), Icon::None,

@@ -2,6 +2,7 @@
 // base notes with logs, the month lists in time order and the response lists with their steps.
 #include <gtest/gtest.h>
 
+#include "app/app_messages.h"
 #include "app/settings.h"
 #include "forumlog/note_store.h"
 #include "platform/paths.h"

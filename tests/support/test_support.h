@@ -70,7 +70,10 @@ public:
     template <Form F, typename Answer> void answer(Answer answer)
     {
         m_plays.insert(F, [answer = std::move(answer)](AppContext &ctx, FormCall &call) mutable {
-            const typename FormIo<F>::Input input = InputOf<F>(ctx, call);
+            // A test opens forms through their callers, which always hand an input.
+            using Input = typename FormIo<F>::Input;
+            const auto *given = std::any_cast<Input>(&call.input);
+            const Input input = given ? *given : Input{};
             std::optional<typename FormIo<F>::Result> result = answer(ctx, input);
             if (result)
                 call.result = std::move(*result);

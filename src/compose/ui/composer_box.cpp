@@ -1,5 +1,7 @@
 #include "compose/ui/composer_box.h"
 
+#include "app/ui/named.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -96,13 +98,6 @@ QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, R
     });
     layout->setMenuBar(bar);
     return bar;
-}
-
-QLabel *NamedLabel(QWidget *parent, const QString &objectName, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(objectName);
-    return l;
 }
 
 QLabel *ValueLabel(QWidget *parent, const QString &objectName, const QString &text)

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "app/ui/named.h"
+
 class QFontMetrics;
 class QLayout;
 class QMenuBar;
@@ -32,8 +34,6 @@ using ReflowPart =
 QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, ReflowAll all,
                         ReflowPart part);
 
-// A label with a control name; a framed one shows a value rather than a caption.
-QLabel *NamedLabel(QWidget *parent, const QString &objectName, const QString &text = QString());
 QLabel *ValueLabel(QWidget *parent, const QString &objectName, const QString &text);
 
 } // namespace nuv

@@ -13,6 +13,7 @@
 
 #include "app/app_context.h"
 #include "app/table_model.h"
+#include "app/ui/named.h"
 #include "platform/paths.h"
 
 namespace nuv
@@ -77,13 +78,6 @@ private:
     QIcon m_open, m_closed;
 };
 
-QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 } // namespace
 
 ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, const FilePatterns &files, QWidget *parent)
@@ -95,7 +89,7 @@ ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, const FilePatterns &fil
     if (m_spec.hasFiles) {
         auto *fileCol = new QVBoxLayout;
         auto *fileTxt =
-            MakeLabel(this, QStringLiteral("FILETXT"), QStringLiteral("ファイル名(&N):"));
+            NamedLabel(this, QStringLiteral("FILETXT"), QStringLiteral("ファイル名(&N):"));
         m_fileName = new QLineEdit(this);
         m_fileName->setObjectName(QStringLiteral("filename"));
         fileTxt->setBuddy(m_fileName);
@@ -104,7 +98,7 @@ ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, const FilePatterns &fil
         m_files->setSelectionMode(m_spec.multiSelect ? QAbstractItemView::ExtendedSelection
                                                      : QAbstractItemView::SingleSelection);
         auto *typeTxt =
-            MakeLabel(this, QStringLiteral("FILETPTXT"), QStringLiteral("ファイルの種類(&T):"));
+            NamedLabel(this, QStringLiteral("FILETPTXT"), QStringLiteral("ファイルの種類(&T):"));
         m_types = new QComboBox(this);
         m_types->setObjectName(QStringLiteral("FILETYPECMB"));
         m_types->setEditable(true);
@@ -130,8 +124,8 @@ ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, const FilePatterns &fil
     }
 
     auto *dirCol = new QVBoxLayout;
-    auto *dirTxt = MakeLabel(this, QStringLiteral("DIRTXT"), QStringLiteral("ディレクトリ(&D):"));
-    m_dirName = MakeLabel(this, QStringLiteral("DIRNAME"), QString());
+    auto *dirTxt = NamedLabel(this, QStringLiteral("DIRTXT"), QStringLiteral("ディレクトリ(&D):"));
+    m_dirName = NamedLabel(this, QStringLiteral("DIRNAME"), QString());
     m_dirName->setMinimumWidth(220);
     m_dirName->setWordWrap(true);
     m_dirModel = new DirModel({{QString(), [](const DirRow &r) { return r.name; }}}, this);
@@ -141,7 +135,7 @@ ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, const FilePatterns &fil
     m_dirs->setItemDelegate(new DirRowDelegate(m_dirModel, m_dirs));
     m_dirs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dirTxt->setBuddy(m_dirs);
-    auto *drvTxt = MakeLabel(this, QStringLiteral("DRVTXT"), QStringLiteral("ドライブ(&V):"));
+    auto *drvTxt = NamedLabel(this, QStringLiteral("DRVTXT"), QStringLiteral("ドライブ(&V):"));
     m_drives = new QComboBox(this);
     m_drives->setObjectName(QStringLiteral("DRIVESEL"));
     // This system has one drive: the file-system root.
@@ -306,8 +300,8 @@ DirsetDialog::DirsetDialog(AppContext &ctx, QWidget *parent)
         std::clamp(settingsFontMetrics().horizontalAdvance(QLatin1Char('x')) * 40, 360, 760);
     auto *grid = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
-        m_label[i] = MakeLabel(this, QString::fromUtf16(rows[i].label),
-                               QString::fromUtf16(rows[i].labelText));
+        m_label[i] = NamedLabel(this, QString::fromUtf16(rows[i].label),
+                                QString::fromUtf16(rows[i].labelText));
         m_text[i] = new QLineEdit(this);
         m_text[i]->setObjectName(QString::fromUtf16(rows[i].text));
         m_text[i]->setReadOnly(true);

@@ -14,6 +14,7 @@
 
 #include "app/app_context.h"
 #include "app/communication_form.h"
+#include "app/titles.h"
 #include "app/ui/nuv_dialog.h"
 #include "app/writer_lock.h"
 #include "compose/compose_flows.h"
@@ -433,8 +434,7 @@ void MainWindow::buildMenus()
              formCommand(Form::frmenvironmentinit));
     addEntry(help, QStringLiteral("mnuProductInfo"), QStringLiteral("製品情報(&P)..."), none,
              {{}, [](AppContext &ctx) {
-                  ctx.prompter.tell(ProductInfoText(ctx), Icon::Information,
-                                    QStringLiteral("NUVからの報告"));
+                  ctx.prompter.tell(ProductInfoText(ctx), Icon::Information, kTitleReport);
               }});
 
     // The toolbar's pictures.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/named.h"
 #include "app/ui/text_list.h"
 
 namespace nuv
@@ -16,13 +17,6 @@ namespace nuv
 
 namespace
 {
-
-QLabel *NamedLabel(QWidget *parent, const QString &name, const QString &text = QString())
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 // A label that shows a value (an ID, a name, a title) rather than a caption.
 QLabel *ValueLabel(QWidget *parent, const QString &name)

@@ -13,18 +13,13 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/named.h"
 
 namespace nuv
 {
 
 namespace
 {
-
-template <typename W> W *Named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 void Check(QRadioButton *opt, bool on)
 {

@@ -16,18 +16,13 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/named.h"
 
 namespace nuv
 {
 
 namespace
 {
-
-template <typename W> W *Named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 // A list that only offers its items; a stored text that is not among them is shown (and kept)
 // as one more item.

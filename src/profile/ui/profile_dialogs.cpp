@@ -14,18 +14,13 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/named.h"
 
 namespace nuv
 {
 
 namespace
 {
-
-template <typename W> W *Named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
 
 // The input and "公開" box names of each profile field.
 const char *const kFieldInputs[ProfileFieldCount] = {

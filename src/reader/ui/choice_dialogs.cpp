@@ -15,6 +15,7 @@
 
 #include "app/app_context.h"
 #include "app/table_model.h"
+#include "app/ui/named.h"
 #include "app/ui/text_list.h"
 
 namespace nuv
@@ -22,13 +23,6 @@ namespace nuv
 
 namespace
 {
-
-QLabel *NamedLabel(QWidget *parent, const QString &name, const QString &text = QString())
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 } // namespace
 

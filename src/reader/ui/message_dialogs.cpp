@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/named.h"
 #include "app/ui/text_list.h"
 
 namespace nuv
@@ -20,13 +21,6 @@ namespace nuv
 
 namespace
 {
-
-QLabel *NamedLabel(QWidget *parent, const QString &name, const QString &text = QString())
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 // A text as the box shows it: the stored CR LF as line feeds.
 QString BoxText(const QString &text)

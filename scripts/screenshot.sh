@@ -102,6 +102,7 @@ line4check1=Author:
 line4check2=Date :
 line4check3=(
 line4check4=)
+pastwindows=$win
 INI
 }
 # Two posts and one mail waiting, so that the counter has something to count.

@@ -40,14 +40,23 @@ QString ForumSettingsItem(const ForumEntry &entry)
 void ForumSettings::fill()
 {
     forums.clear();
+    codes.clear();
     selected = -1;
     ForumTable table;
     table.load(m_ctx);
+    // The rows in the order SortListItems gives their texts, each with its forum's code.
+    QList<std::pair<QString, QString>> rows;
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
         YieldEvery(i);
-        forums << ForumSettingsItem(table.rows[i]);
+        rows.append({ForumSettingsItem(table.rows[i]), table.rows[i].code});
     }
-    SortListItems(forums);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    for (const auto &[shown, code] : std::as_const(rows)) {
+        forums << shown;
+        codes << code;
+    }
     if (!forums.isEmpty())
         selected = 0;
 }
@@ -73,8 +82,9 @@ bool ForumSettings::remove(int row)
         Tell(m_ctx, kNoForumChosen);
         return false;
     }
-    DeleteForum(m_ctx, ForumCodeOf(forums[row]));
+    DeleteForum(m_ctx, codes[row]);
     forums.removeAt(row);
+    codes.removeAt(row);
     return true;
 }
 

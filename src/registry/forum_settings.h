@@ -34,6 +34,8 @@ public:
 
     QStringList forums; // frmlist, sorted
     int selected = -1;  // the row chosen at load (the first), -1 with none
+    // The forum code of each row of `forums`, in the same order.
+    QStringList codes;
 
     // swfrmdelete with the selected row (-1: none): DeleteForum (it asks about the logs) and
     // the row leaves the list. False with no row chosen.

@@ -99,3 +99,22 @@ TEST(ForumSettings, DeletesTheChosenForumOnly)
               S("ログファイルは削除しませんでした。このログファイル情報からフォーラム情報の登録を再"
                 "度行うこともできます。"));
 }
+
+// The row's forum is its own record: a forum whose code starts with a digit and whose name holds
+// another forum's code in parentheses deletes itself, not that one (read back from the row's
+// text, the digits looked like a number before the code).
+TEST(ForumSettings, DeletesTheForumOfTheRowWhateverItsNameHolds)
+{
+    TestEnv env;
+    FormRecorder forms(env.ctx);
+    WriteAll(ForumTable::path(env.ctx), Ansi(S("\"1ST\",\"Alpha (FC)\",1,\"none\",\"none\"\r\n"
+                                               "\"FC\",\"Gamma\",1,\"none\",\"none\"\r\n")));
+    ForumSettings list(env.ctx);
+    list.load();
+    ASSERT_EQ(list.forums.first(), S("(1ST)Alpha (FC)1 Step 毎日巡回 "));
+    env.prompter.queueAnswer(Answer::No); // keep the logs
+    EXPECT_TRUE(list.remove(0));
+    ForumTable after;
+    after.load(env.ctx);
+    EXPECT_EQ(after.codes(), QStringList{S("FC")});
+}

@@ -162,14 +162,14 @@ QStringList MonthDayListItems()
     return items;
 }
 
-QStringList ForumComboItems(const AppContext &ctx)
+QList<ForumRef> ScheduleForums(const AppContext &ctx)
 {
     QList<ForumScheduleRow> rows;
     ReadForumScheduleRows(ctx, rows);
-    QStringList items;
+    QList<ForumRef> forums;
     for (const ForumScheduleRow &row : rows)
-        items.append(QLatin1Char('(') + row.code + QLatin1Char(')') + row.name);
-    return items;
+        forums.append({row.code, row.name});
+    return forums;
 }
 
 QString DialogNextDate(const ShownSchedule &s, const QString &today)
@@ -225,17 +225,13 @@ bool LoadShownSchedule(const AppContext &ctx, const QString &code, const QString
     return false;
 }
 
-bool ShowForumItem(AppContext &ctx, const QString &item, ShownSchedule &out)
+bool ShowForumItem(AppContext &ctx, const ForumRef &forum, ShownSchedule &out)
 {
     out = ShownSchedule{};
-    const QString code = ForumCodeOf(item);
-    if (code.isEmpty() || !FileExists(ForumTable::path(ctx)))
+    if (forum.code.isEmpty() || !FileExists(ForumTable::path(ctx)))
         return false;
-    ctx.dialog.CurrentForumCode = code;
-    const QString prefix = QLatin1Char('(') + code + QLatin1Char(')');
-    const qsizetype at = item.indexOf(prefix);
-    ctx.dialog.CurrentForumName = at < 0 ? QString() : item.mid(at + prefix.size());
-    return LoadShownSchedule(ctx, code, ctx.dialog.CurrentForumName, out);
+    ctx.dialog.setCurrentForum(forum);
+    return LoadShownSchedule(ctx, forum.code, forum.name, out);
 }
 
 int ShownScheduleCode(const ShownSchedule &s)

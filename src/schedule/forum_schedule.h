@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/forum_ref.h"
+
 #include "schedule/next_patrol_date.h"
 
 namespace nuv
@@ -67,8 +69,8 @@ struct ShownSchedule {
 // The items of lstsc: the seven weekdays, or the 31 days ("毎月１日" ... "毎月３１日").
 QStringList WeekdayListItems();
 QStringList MonthDayListItems();
-// The items of cmbforum: "(" + code + ")" + name per row of forum.dat.
-QStringList ForumComboItems(const AppContext &ctx);
+// The forums of cmbforum, one per row of forum.dat (shown as "(" + code + ")" + name).
+QList<ForumRef> ScheduleForums(const AppContext &ctx);
 
 // The next date the dialog shows for the rule on screen, from today on (today included):
 // empty for no patrol or a rule that selects no day.
@@ -79,10 +81,9 @@ QString DialogNextDate(const ShownSchedule &s, const QString &today);
 bool LoadShownSchedule(const AppContext &ctx, const QString &code, const QString &name,
                        ShownSchedule &out);
 
-// Shows the forum of a cmbforum item: CurrentForumCode and CurrentForumName are set from the
-// item and its schedule is loaded. False (method frame disabled) when the item names no code,
-// forum.dat is missing or the forum is not in it.
-bool ShowForumItem(AppContext &ctx, const QString &item, ShownSchedule &out);
+// Shows a forum of cmbforum: it becomes the current forum and its schedule is loaded. False
+// (method frame disabled) when it has no code, forum.dat is missing or the forum is not in it.
+bool ShowForumItem(AppContext &ctx, const ForumRef &forum, ShownSchedule &out);
 
 // The schedule code of the rule on screen (negative for two steps).
 int ShownScheduleCode(const ShownSchedule &s);

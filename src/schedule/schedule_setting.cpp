@@ -1,5 +1,7 @@
 #include "schedule/schedule_setting.h"
 
+#include <algorithm>
+
 #include "app/app_context.h"
 #include "app/forms.h"
 
@@ -13,6 +15,7 @@ ScheduleSetting::ScheduleSetting(AppContext &ctx) : m_ctx(ctx)
 bool ScheduleSetting::open()
 {
     forums.clear();
+    forumRefs.clear();
     current = -1;
     shown = ShownSchedule{};
     methodEnabled = dayRuleEnabled = listEnabled = false;
@@ -22,8 +25,12 @@ bool ScheduleSetting::open()
         m_ctx.openForm(Form::forumtoroku);
         return false;
     }
-    forums = ForumComboItems(m_ctx);
-    forums.sort();
+    // The combo box lists its items sorted by their text.
+    forumRefs = ScheduleForums(m_ctx);
+    std::stable_sort(forumRefs.begin(), forumRefs.end(),
+                     [](const ForumRef &a, const ForumRef &b) { return a.shown() < b.shown(); });
+    for (const ForumRef &f : std::as_const(forumRefs))
+        forums.append(f.shown());
     if (forums.isEmpty())
         return false;
     selectForum(0);
@@ -45,7 +52,7 @@ void ScheduleSetting::show(int index)
     dayRuleEnabled = listEnabled = false;
     listItems.clear();
     listSelected.clear();
-    if (index < 0 || index >= forums.size() || !ShowForumItem(m_ctx, forums.at(index), shown)) {
+    if (index < 0 || index >= forums.size() || !ShowForumItem(m_ctx, forumRefs.at(index), shown)) {
         shown = ShownSchedule{};
         methodEnabled = false;
         return;

@@ -23,6 +23,7 @@ public:
     bool open();
 
     QStringList forums;          // cmbforum, sorted
+    QList<ForumRef> forumRefs;   // the forum of each item of `forums`
     int current = -1;            // the forum shown
     ShownSchedule shown;         // what the frames show
     bool methodEnabled = false;  // frmhoho and its three options

@@ -155,8 +155,10 @@ TEST(ForumSchedule, DialogSaves)
 
     // Two steps, Sunday and Saturday: code -130, next date that Saturday.
     ShownSchedule s;
-    EXPECT_EQ(ForumComboItems(env.ctx).at(1), QStringLiteral("(B)Forum B"));
-    ASSERT_TRUE(ShowForumItem(env.ctx, QStringLiteral("(A)Forum A"), s));
+    EXPECT_EQ(ScheduleForums(env.ctx).at(1),
+              (ForumRef{QStringLiteral("B"), QStringLiteral("Forum B")}));
+    ASSERT_TRUE(
+        ShowForumItem(env.ctx, ForumRef{QStringLiteral("A"), QStringLiteral("Forum A")}, s));
     EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("A"));
     EXPECT_EQ(env.ctx.dialog.CurrentForumName, QStringLiteral("Forum A"));
     EXPECT_EQ(s.method, AccessMethod::None);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "app/ui/nuv_dialog.h"
 #include "app/writer_lock.h"
@@ -250,19 +251,59 @@ TEST_F(MainWindowGuiTest, ShutdownStoresThePositionAndSaves)
     EXPECT_TRUE(ini.contains(QStringLiteral("itop= ") + QString::number(at.y() * 15)));
 }
 
-TEST(HelpFileTest, EveryContextNumberHasATopic)
+TEST_F(MainWindowGuiTest, HelpNamesEveryToolbarPictureAndMenuKey)
+{
+    HelpFile help;
+    ASSERT_TRUE(help.load(test::SourcePath(QStringLiteral("data/install/nuvkirmo.hlp"))));
+    const HelpTopic *overview = help.find(3000);
+    ASSERT_TRUE(overview);
+    static const QRegularExpression toolbar(QStringLiteral("<ol id=\"toolbar\">(.*?)</ol>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch list = toolbar.match(overview->html);
+    ASSERT_TRUE(list.hasMatch());
+    const qsizetype pictures =
+        window->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Image\\d+$"))).size();
+    EXPECT_EQ(list.captured(1).count(QStringLiteral("<li>")), pictures);
+    for (const QAction *a : window->findChildren<QAction *>()) {
+        const QString key = a->shortcut().toString(QKeySequence::PortableText);
+        if (!key.isEmpty()) {
+            EXPECT_TRUE(overview->html.contains(key)) << key.toStdString();
+        }
+    }
+    const HelpTopic *search = help.find(3900);
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->html.contains(window->entry(QStringLiteral("mnuSearch"))
+                                          ->shortcut()
+                                          .toString(QKeySequence::PortableText)));
+}
+
+TEST(HelpFileTest, EveryContextNumberHasATopicWithText)
 {
     HelpFile help;
     ASSERT_TRUE(help.load(test::SourcePath(QStringLiteral("data/install/nuvkirmo.hlp"))));
     const int contexts[] = {3000,  3003,  3004,  3011,  3019,  3021,  3022,  3023,  3024,  3025,
                             3026,  3027,  3028,  3029,  3032,  3033,  3034,  3036,  3037,  3038,
                             3040,  3041,  3042,  3043,  3044,  3047,  3050,  3055,  3056,  3059,
-                            3060,  3063,  3065,  8000,  14001, 17003, 18000, 19000, 20000, 21000,
-                            22000, 23000, 24000, 25000, 26000, 27000, 31000, 32000};
+                            3060,  3063,  3065,  3900,  8000,  14001, 17003, 18000, 19000, 20000,
+                            21000, 22000, 23000, 24000, 25000, 26000, 27000, 31000, 32000};
+    static const QRegularExpression heading(QStringLiteral("<h1[^>]*>.*?</h1>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     for (int c : contexts) {
         const HelpTopic *t = help.find(c);
         ASSERT_TRUE(t) << c;
         EXPECT_FALSE(t->title.isEmpty()) << c;
+        // More than its title: what the window is for and what its buttons do.
+        EXPECT_FALSE(QString(t->html).remove(heading).remove(tags).trimmed().isEmpty()) << c;
+    }
+    // A link between topics leads to a topic of the file.
+    static const QRegularExpression link(QStringLiteral("href=\"help:(\\d+)\""));
+    for (const HelpTopic &t : help.topics()) {
+        QRegularExpressionMatchIterator it = link.globalMatch(t.html);
+        while (it.hasNext()) {
+            const int target = it.next().captured(1).toInt();
+            EXPECT_TRUE(help.find(target)) << t.context << " -> " << target;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "schedule/calendar_choice.h"
 
 #include <QDate>
+#include <QStringList>
 
 #include "app/app_context.h"
 
@@ -26,6 +27,48 @@ void CalendarChoice::draw(int year, int month)
     selectedRow = grid.selectedRow;
     selectedColumn = grid.selectedColumn;
     selectedDay = selectedRow > 0 ? grid.cells[selectedRow][selectedColumn] : 0;
+    patrols = PlanPatrolMonth(m_ctx, year, month);
+}
+
+namespace
+{
+
+// "12月15日(火)"
+QString dayCaption(const QDate &d)
+{
+    static const QString weekdays[] = {
+        QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"), QStringLiteral("木"),
+        QStringLiteral("金"), QStringLiteral("土"), QStringLiteral("日")};
+    return QStringLiteral("%1月%2日(%3)")
+        .arg(d.month())
+        .arg(d.day())
+        .arg(weekdays[d.dayOfWeek() - 1]);
+}
+
+} // namespace
+
+QString CalendarChoice::dayText(int day) const
+{
+    if (day <= 0)
+        return {};
+    return QString::number(day) + (patrols.days.contains(day) ? QStringLiteral("●") : QString());
+}
+
+QStringList CalendarChoice::patrolLines() const
+{
+    QStringList lines;
+    for (auto it = patrols.days.cbegin(); it != patrols.days.cend(); ++it)
+        lines.append(dayCaption(QDate(patrols.year, patrols.month, it.key())) + QLatin1Char(' ') +
+                     PlannedForumsText(it.value()));
+    return lines;
+}
+
+QString CalendarChoice::nextPatrolText() const
+{
+    if (!patrols.nextPatrol.isValid())
+        return QStringLiteral("巡回の予定はありません");
+    const QDate d = patrols.nextPatrol;
+    return QStringLiteral("次の巡回: %1年").arg(d.year()) + dayCaption(d);
 }
 
 void CalendarChoice::previousMonth()

@@ -7,6 +7,7 @@
 
 #include "app/forms.h"
 
+#include "schedule/patrol_calendar.h"
 #include "schedule/timed_start.h"
 
 namespace nuv
@@ -42,6 +43,15 @@ public:
     void cancel() { chosen.reset(); }
 
     std::optional<QDate> chosen;
+
+    // The patrols the schedule plans in the month shown, redrawn with it.
+    PatrolMonth patrols;
+    // A cell's text: the day, with a mark when a patrol is planned that day.
+    QString dayText(int day) const;
+    // The planned patrols of the month shown, one line per day ("15日(火) (ryori)料理").
+    QStringList patrolLines() const;
+    // The line under the calendar that names the next patrol day.
+    QString nextPatrolText() const;
 
 private:
     void draw(int year, int month);

@@ -96,24 +96,18 @@ QString AdvancedNextDate(const AppContext &ctx, const QString &code, int schedul
                          const QString &storedNextDate)
 {
     const QString today = ctx.clock.today();
-    const QString tomorrow = NextDay(today);
-    switch (DayRuleOf(scheduleCode)) {
-    case DayRule::None:
-        return QStringLiteral("none");
-    case DayRule::Daily:
-        return ctx.settings.junkaionce == 1 ? tomorrow : today;
-    case DayRule::Weekly:
-        return FirstFlaggedWeekday(tomorrow, WeekdaysOf(scheduleCode));
-    case DayRule::Monthly: {
+    const DayRule rule = DayRuleOf(scheduleCode);
+    // A daily forum may be patrolled again the same day unless once a day is set.
+    if (rule == DayRule::Daily && ctx.settings.junkaionce != 1)
+        return today;
+    MonthDayFlags days{};
+    if (rule == DayRule::Monthly) {
         if (FileExists(LeftoverSchedulePath(ctx, code)))
             return storedNextDate;
-        MonthDayFlags days{};
         ReadMonthlyDays(ctx, code, days);
-        const QString next = FirstFlaggedMonthDay(tomorrow, days);
-        return next.isEmpty() ? QStringLiteral("none") : next;
     }
-    }
-    return QStringLiteral("none");
+    const QString next = PatrolDayAfter(today, scheduleCode, days);
+    return next.isEmpty() ? QStringLiteral("none") : next;
 }
 
 bool AdvanceForumSchedule(AppContext &ctx, const QString &code, QString *error)

@@ -164,4 +164,22 @@ bool IsForumDue(const QString &nextDate, const QString &today)
     return nextDate <= today;
 }
 
+QString PatrolDayAfter(const QString &day, int scheduleCode, const MonthDayFlags &monthDays)
+{
+    if (!toDate(day).isValid())
+        return {};
+    const QString next = NextDay(day);
+    switch (DayRuleOf(scheduleCode)) {
+    case DayRule::None:
+        return {};
+    case DayRule::Daily:
+        return next;
+    case DayRule::Weekly:
+        return FirstFlaggedWeekday(next, WeekdaysOf(scheduleCode));
+    case DayRule::Monthly:
+        return FirstFlaggedMonthDay(next, monthDays);
+    }
+    return {};
+}
+
 } // namespace nuv

@@ -42,6 +42,11 @@ WeekdayFlags WeekdaysOf(int scheduleCode);
 // The weekly code of a set of weekdays: the sum of 2^k over the flagged weekdays k.
 int WeeklyCode(const WeekdayFlags &weekdays);
 
+// The first patrol day after `day` that a rule gives, as a patrol on that day would set it:
+// daily the following day, weekly the first flagged weekday after it, monthly the first day
+// flagged in `monthDays` after it. Empty text for no rule, no flagged day, or no date.
+QString PatrolDayAfter(const QString &day, int scheduleCode, const MonthDayFlags &monthDays);
+
 // A forum is due on a day when its next patrol date, compared as text, is not after that day.
 // "none" is never due (letters sort after digits). Whether a due forum is patrolled at all
 // depends on its schedule code (0 goes nowhere).

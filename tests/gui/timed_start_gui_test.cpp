@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/ui/text_list.h"
 #include "gui_support.h"
 #include "patrol/ui/junkaisleep.h"
 #include "schedule/ui/scheduleshow.h"
@@ -84,6 +85,29 @@ TEST_F(TimedStartGuiTest, CalendarStepsMonthsAndRefusesWhatItMust)
     Find<QPushButton>(&again, QStringLiteral("swschedulehelp"))->click();
     EXPECT_FALSE(again.isVisible());
     EXPECT_FALSE(again.formResult());
+}
+
+TEST_F(TimedStartGuiTest, CalendarMarksTheMonthsPatrols)
+{
+    at(1997, 3, 12, 10, 0, 0);
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("forum.dat")),
+             AnsiLines({QStringLiteral("\"WEEK\",\"Mon+Fri\",-68,\"none\",\"1997-03-14\"")}));
+    ScheduleshowDialog d(env.ctx, QDate(1997, 3, 12));
+    d.show();
+    auto *grid = Find<QTableWidget>(&d, QStringLiteral("grdcal"));
+    auto *next = Find<QLabel>(&d, QStringLiteral("lblnextpatrol"));
+    auto *list = Find<TextList>(&d, QStringLiteral("lstpatrols"));
+    ASSERT_TRUE(grid && next && list);
+    // March 1997 begins on a Saturday: the 14th is row 3, Friday.
+    EXPECT_EQ(grid->item(3, 5)->text(), S("14●"));
+    EXPECT_EQ(grid->item(3, 5)->toolTip(), S("(WEEK)Mon+Fri［２段階］"));
+    EXPECT_EQ(grid->item(3, 4)->text(), S("13"));
+    EXPECT_EQ(next->text(), S("次の巡回: 1997年3月14日(金)"));
+    EXPECT_EQ(list->items().first(), S("3月14日(金) (WEEK)Mon+Fri［２段階］"));
+    EXPECT_EQ(list->count(), 6);
+    Find<QPushButton>(&d, QStringLiteral("swfuturemonth"))->click();
+    EXPECT_EQ(list->items().first(), S("4月4日(金) (WEEK)Mon+Fri［２段階］"));
+    EXPECT_EQ(next->text(), S("次の巡回: 1997年3月14日(金)"));
 }
 
 TEST_F(TimedStartGuiTest, StartTimeOffersFutureTimesAndRefusesThePast)

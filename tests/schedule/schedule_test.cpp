@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <algorithm>
+
 #include "support/print_qstring.h"
 
 #include "app/app_context.h"
 #include "platform/paths.h"
 #include "schedule/forum_schedule.h"
 #include "schedule/next_patrol_date.h"
+#include "schedule/patrol_calendar.h"
 #include "schedule/patrol_schedule.h"
 #include "support/test_support.h"
 
@@ -273,4 +278,77 @@ TEST(PatrolSchedule, LinesAndRemoval)
     EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("forum.sch"))), one);
     EXPECT_TRUE(env.prompter.records.isEmpty());
+}
+
+TEST(PatrolCalendar, PlansTheDaysThatPatrolsWouldAdvanceThrough)
+{
+    ScheduleEnv env;
+    env.forums({QStringLiteral("\"DAY\",\"Daily\",1,\"none\",\"1997-03-10\""),
+                QStringLiteral("\"WEEK\",\"Mon+Fri\",-68,\"none\",\"1997-03-14\""),
+                QStringLiteral("\"MON\",\"Monthly\",256,\"none\",\"1997-03-15\""),
+                QStringLiteral("\"OFF\",\"Off\",0,\"none\",\"1997-03-12\""),
+                QStringLiteral("\"NEVER\",\"No date\",1,\"none\",\"none\""),
+                QStringLiteral("\"LEFT\",\"Leftover\",256,\"none\",\"1997-03-20\""),
+                QStringLiteral("\"LATER\",\"Later\",4,\"none\",\"1997-04-07\"")});
+    WriteAll(
+        env.pd(QStringLiteral("forum.sch")),
+        AnsiLines(
+            {MonthlyDaysLine(QStringLiteral("MON"), QStringLiteral("Monthly"), days({1, 15, 31})),
+             MonthlyDaysLine(QStringLiteral("LEFT"), QStringLiteral("Leftover"), days({20, 25}))}));
+    WriteAll(env.pd(QStringLiteral("LEFT.sch")), QByteArray());
+    env.setToday(1997, 3, 12); // a Wednesday; DAY's date has passed: it is due today
+
+    const PatrolMonth march = PlanPatrolMonth(env.ctx, 1997, 3);
+    auto codesOn = [](const PatrolMonth &plan, int day) {
+        QStringList codes;
+        for (const PlannedForum &f : plan.days.value(day))
+            codes.append(f.forum.code);
+        return codes.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(march.nextPatrol, QDate(1997, 3, 12));
+    EXPECT_FALSE(march.days.contains(11)) << "the past is not planned";
+    EXPECT_EQ(codesOn(march, 12), S("DAY"));
+    EXPECT_EQ(codesOn(march, 14), S("DAY WEEK"));
+    EXPECT_EQ(codesOn(march, 15), S("DAY MON"));
+    EXPECT_EQ(codesOn(march, 17), S("DAY WEEK"));
+    EXPECT_EQ(codesOn(march, 20), S("DAY LEFT"));
+    EXPECT_EQ(codesOn(march, 25), S("DAY")) << "a leftover schedule file holds its forum";
+    EXPECT_EQ(codesOn(march, 31), S("DAY WEEK MON"));
+    EXPECT_EQ(march.days.size(), 20);
+    EXPECT_TRUE(march.days.value(14).at(1).twoStep);
+    EXPECT_EQ(PlannedForumsText(march.days.value(14)), S("(DAY)Daily、(WEEK)Mon+Fri［２段階］"));
+
+    const PatrolMonth april = PlanPatrolMonth(env.ctx, 1997, 4);
+    EXPECT_EQ(codesOn(april, 1), S("DAY MON"));
+    EXPECT_EQ(codesOn(april, 4), S("DAY WEEK"));
+    EXPECT_EQ(codesOn(april, 7), S("DAY WEEK LATER"));
+    EXPECT_EQ(codesOn(april, 14), S("DAY WEEK LATER"));
+    EXPECT_EQ(april.nextPatrol, QDate(1997, 3, 12)) << "the next patrol wherever it falls";
+
+    // The plan is the patrol's own arithmetic: patrolling WEEK and MON on each planned day moves
+    // their next date to the following planned day.
+    for (const char *code : {"WEEK", "MON"}) {
+        QList<QDate> planned;
+        for (const PatrolMonth &plan : {march, april})
+            for (auto it = plan.days.cbegin(); it != plan.days.cend(); ++it)
+                if (codesOn(plan, it.key()).contains(QLatin1String(code)))
+                    planned.append(QDate(plan.year, plan.month, it.key()));
+        for (qsizetype i = 0; i + 1 < planned.size(); ++i) {
+            env.setToday(planned[i].year(), planned[i].month(), planned[i].day());
+            ASSERT_TRUE(AdvanceForumSchedule(env.ctx, QLatin1String(code)));
+            QList<ForumScheduleRow> rows;
+            ReadForumScheduleRows(env.ctx, rows);
+            const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto &r) {
+                return r.code == QLatin1String(code);
+            });
+            EXPECT_EQ(row->nextDate, planned[i + 1].toString(QStringLiteral("yyyy-MM-dd")))
+                << code << " patrolled on " << planned[i].toString(Qt::ISODate).toStdString();
+        }
+    }
+
+    // No table: nothing planned, no next patrol.
+    QFile::remove(env.pd(QStringLiteral("forum.dat")));
+    const PatrolMonth none = PlanPatrolMonth(env.ctx, 1997, 3);
+    EXPECT_TRUE(none.days.isEmpty());
+    EXPECT_FALSE(none.nextPatrol.isValid());
 }

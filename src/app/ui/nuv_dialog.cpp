@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -222,10 +223,26 @@ void NuvDialog::setVisible(bool visible)
     if (visible && !m_placed) {
         m_placed = true;
         applySettingsFont();
-        adjustSize();
+        fitToScreen();
         ApplyWindowPlacement(m_ctx, this);
     }
     QDialog::setVisible(visible);
+}
+
+void NuvDialog::fitToScreen()
+{
+    adjustSize();
+    // adjustSize() stops at two thirds of the screen. At the desktop's font size the windows
+    // were laid out within that; at a large font it cuts lists while the screen has room, so
+    // there the window takes what its layout asks, up to the screen less a frame and title bar.
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown || !layout() ||
+        SettingsFont(m_ctx.settings).pointSizeF() <= 1.25 * font().pointSizeF())
+        return;
+    const QSize room = shown->availableGeometry().size() - QSize(16, 48);
+    const QSize wanted = layout()->totalSizeHint().expandedTo(size()).boundedTo(room);
+    if (wanted != size())
+        resize(wanted);
 }
 
 void NuvDialog::done(int result)

@@ -107,6 +107,8 @@ protected:
     AppContext &m_ctx;
 
 private:
+    // Sizes the window to its layout before it is first shown, within the screen.
+    void fitToScreen();
     void applySettingsFont();
 
     int m_helpContext;

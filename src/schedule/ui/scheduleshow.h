@@ -25,7 +25,8 @@ private:
     CalendarChoice m_model;
     QLabel *m_caption = nullptr;
     QTableWidget *m_grid = nullptr;
-    bool m_showing = false;
+    QLabel *m_nextPatrol = nullptr;
+    class TextList *m_patrols = nullptr;
 };
 
 } // namespace nuv

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 #include "app/app_context.h"
 #include "app/chooser_forms.h"
 #include "app/helpers.h"
@@ -422,17 +424,26 @@ QStringList SystemPreferences::sizeItems()
     return items;
 }
 
-SystemPreferences::SystemPreferences(AppContext &ctx, QStringList fonts)
+SystemPreferences::SystemPreferences(AppContext &ctx, QStringList fonts, const QString &inUse)
     : families(std::move(fonts)), sample(kSample), m_ctx(ctx)
 {
     const AppSettings &s = ctx.settings;
-    familyIndex = std::max(0, static_cast<int>(families.indexOf(s.fonttype)));
+    qsizetype family = families.indexOf(s.fonttype);
+    if (family < 0)
+        family = families.indexOf(inUse);
+    familyIndex = std::max(0, static_cast<int>(family));
+    // A size between the listed ones shows as the nearest.
     const double size = LeadingNumber(s.fontsize);
     const QStringList sizes = sizeItems();
-    for (int i = 0; i < sizes.size(); ++i) {
-        if (LeadingNumber(sizes[i]) == size)
+    for (int i = 1; i < sizes.size(); ++i) {
+        if (std::abs(LeadingNumber(sizes[i]) - size) <
+            std::abs(LeadingNumber(sizes[sizeIndex]) - size))
             sizeIndex = i;
     }
+    m_openedFamily = familyIndex;
+    m_openedSize = sizeIndex;
+    m_familyListed = families.contains(s.fonttype);
+    m_sizeListed = LeadingNumber(sizes.value(sizeIndex)) == size;
     centered = s.centerscreen == u"on";
 }
 
@@ -452,8 +463,10 @@ void SystemPreferences::chooseSize(int index)
 void SystemPreferences::confirm()
 {
     AppSettings &s = m_ctx.settings;
-    s.fonttype = families.value(familyIndex);
-    s.fontsize = sizeItems().value(sizeIndex);
+    if (m_familyListed || familyIndex != m_openedFamily)
+        s.fonttype = families.value(familyIndex);
+    if (m_sizeListed || sizeIndex != m_openedSize)
+        s.fontsize = sizeItems().value(sizeIndex);
     s.centerscreen = centered ? QStringLiteral("on") : QStringLiteral("off");
     SaveSettings(m_ctx);
 }

@@ -130,8 +130,9 @@ private:
 class SystemPreferences
 {
 public:
-    // `families`: the fonts the screen offers, in its order.
-    SystemPreferences(AppContext &ctx, QStringList families);
+    // `families`: the fonts the screen offers, in its order; `inUse`: the family the lists show
+    // now, shown when the stored font is none of them ("system").
+    SystemPreferences(AppContext &ctx, QStringList families, const QString &inUse = {});
 
     static QStringList sizeItems(); // " 8", " 10" ... " 64"
     static const QString kSample;
@@ -151,6 +152,12 @@ public:
 
 private:
     AppContext &m_ctx;
+    // What was shown at the start; a stored font or size that the lists do not hold is kept
+    // unless the user picks another.
+    int m_openedFamily = 0;
+    int m_openedSize = 0;
+    bool m_familyListed = false;
+    bool m_sizeListed = false;
 };
 
 } // namespace nuv

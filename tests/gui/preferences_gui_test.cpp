@@ -157,7 +157,7 @@ TEST_F(PreferencesGuiTest, FontChoiceChangesAReaderListsFont)
         SystemenvironmentDialog d(env.ctx);
         d.show();
         auto *sizes = w<QComboBox>(&d, "cmbfontsize");
-        EXPECT_EQ(sizes->currentText(), QStringLiteral(" 8")) << "13.8 is not offered";
+        EXPECT_EQ(sizes->currentText(), QStringLiteral(" 14")) << "13.8 shows as the nearest";
         auto *sample = w<QLineEdit>(&d, "txtsample");
         EXPECT_EQ(sample->text(), SystemPreferences::kSample);
         w<QComboBox>(&d, "cmbfonttype")->setCurrentText(family);

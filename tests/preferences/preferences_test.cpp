@@ -3,6 +3,7 @@
 
 #include "app/app_messages.h"
 #include "app/chooser_forms.h"
+#include "app/helpers.h"
 #include "app/settings.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -201,16 +202,29 @@ TEST_F(PreferencesTest, SystemFontSizeAndPlacement)
     EXPECT_EQ(SystemPreferences::sizeItems().first(), QStringLiteral(" 8"));
     EXPECT_EQ(SystemPreferences::sizeItems().last(), QStringLiteral(" 64"));
     EXPECT_EQ(SystemPreferences::sizeItems().size(), 29);
+    // A stored font the lists do not hold ("system", 13.8 points) shows as the family in use
+    // and the nearest size, and is kept by a confirm that changes neither.
+    env.ctx.settings.fonttype = QStringLiteral("system");
+    const QString storedSize = env.ctx.settings.fontsize;
+    ASSERT_EQ(LeadingNumber(storedSize), 13.8);
     {
-        SystemPreferences p(env.ctx, fonts); // 13.8 is not among the sizes: the first
-        EXPECT_EQ(p.sizeIndex, 0);
-        EXPECT_EQ(p.familyIndex, 0);
+        SystemPreferences p(env.ctx, fonts, QStringLiteral("Beta"));
+        EXPECT_EQ(SystemPreferences::sizeItems()[p.sizeIndex], QStringLiteral(" 14"));
+        EXPECT_EQ(p.familyIndex, 1);
         EXPECT_EQ(p.sample, SystemPreferences::kSample);
         p.confirm();
     }
-    EXPECT_EQ(env.ctx.settings.fontsize, QStringLiteral(" 8"));
-    EXPECT_EQ(env.ctx.settings.fonttype, QStringLiteral("Alpha"));
+    EXPECT_EQ(env.ctx.settings.fontsize, storedSize);
+    EXPECT_EQ(env.ctx.settings.fonttype, QStringLiteral("system"));
     EXPECT_EQ(env.ctx.settings.centerscreen, QStringLiteral("off"));
+    {
+        SystemPreferences p(env.ctx, fonts); // picked: then the list's values are stored
+        p.chooseFamily(1);
+        p.chooseSize(0);
+        p.confirm();
+    }
+    EXPECT_EQ(env.ctx.settings.fontsize, QStringLiteral(" 8"));
+    EXPECT_EQ(env.ctx.settings.fonttype, QStringLiteral("Beta"));
     env.ctx.settings.fonttype = QStringLiteral("Beta");
     env.ctx.settings.fontsize = QStringLiteral("20");
     env.ctx.settings.centerscreen = QStringLiteral("on");

@@ -383,7 +383,7 @@ void EditenvironmentDialog::showModel()
 
 SystemenvironmentDialog::SystemenvironmentDialog(AppContext &ctx, QWidget *parent)
     : NuvDialog(ctx, parent, Form::systemenvironment, QStringLiteral("システム動作環境"), 3003),
-      m_model(ctx, QFontDatabase::families())
+      m_model(ctx, QFontDatabase::families(), SettingsFont(ctx.settings).family())
 {
     auto *fonts = new QGroupBox(QStringLiteral("表示フォントの設定"), this);
     auto *grid = new QGridLayout(fonts);

@@ -52,6 +52,8 @@ win="$demo/windows" nuv="$demo/nuv" term="$demo/hideterm"
 mkdir -p "$win" "$nuv" "$term" "$demo/log" "$demo/upload" "$demo/download" "$demo/scripts"
 mkdir -p "$nuv/FCOMP" "$nuv/FPC" "$nuv/FMAC"
 cp "$exe" "$nuv/nuvkirmo"
+# The user guide, when the build put it beside the program.
+[ ! -d "$(dirname "$exe")/guide" ] || cp -r "$(dirname "$exe")/guide" "$nuv/guide"
 printf '#!/bin/sh\nexit 0\n' > "$term/hideterm" && chmod +x "$term/hideterm"
 crlf() { sed 's/$/\r/'; }
 crlf > "$win/hideterm.ini" <<INI

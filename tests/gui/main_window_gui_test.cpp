@@ -7,10 +7,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBrowser>
 
 #include "app/ui/nuv_dialog.h"
 #include "app/writer_lock.h"
 #include "desktop/ui/form_table.h"
+#include "desktop/ui/guide_window.h"
 #include "desktop/ui/help_window.h"
 #include "desktop/ui/main_window.h"
 #include "patrol/latest_results.h"
@@ -328,6 +330,43 @@ TEST(SettingsFontTest, MissingFamilyFallsBackToAJapaneseFont)
     EXPECT_DOUBLE_EQ(f.pointSizeF(), 13.8);
     s.fonttype = QStringLiteral("system");
     EXPECT_EQ(SettingsFont(s).family(), QApplication::font().family());
+}
+
+// The guide is found beside the program (a build folder) before the installed one, and every
+// page and picture its pages link to is there.
+TEST(UserGuideTest, FoundWhereTheProgramRunsAndItsLinksHold)
+{
+    QTemporaryDir root;
+    const QString bin = JoinPath(root.path(), QStringLiteral("bin"));
+    const QString installed =
+        JoinPath(root.path(), QStringLiteral("share/doc/nuvkirmo/guide/index.md"));
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(QFileInfo(installed).path()));
+    EXPECT_TRUE(FindUserGuide(bin).isEmpty());
+    WriteAll(installed, "# x\n");
+    EXPECT_EQ(FindUserGuide(bin), QDir::cleanPath(installed));
+    ASSERT_TRUE(QDir().mkpath(JoinPath(bin, QStringLiteral("guide"))));
+    WriteAll(JoinPath(bin, QStringLiteral("guide/index.md")), "# x\n");
+    EXPECT_EQ(FindUserGuide(bin), JoinPath(bin, QStringLiteral("guide/index.md")));
+
+    const QDir guide(SourcePath(QStringLiteral("docs/guide")));
+    static const QRegularExpression link(QStringLiteral(R"(\]\(([^)#\s]+)(#[^)]*)?\))"));
+    for (const QString &page : guide.entryList({QStringLiteral("*.md")}, QDir::Files)) {
+        const QString text = QString::fromUtf8(ReadAll(guide.filePath(page)));
+        for (auto m = link.globalMatch(text); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            if (target.contains(QLatin1String("://")))
+                continue;
+            EXPECT_TRUE(QFileInfo::exists(guide.filePath(target)))
+                << page.toStdString() << " -> " << target.toStdString();
+        }
+    }
+
+    GuideWindow window(guide.filePath(QStringLiteral("index.md")));
+    window.show();
+    auto *view = Find<QTextBrowser>(&window, QStringLiteral("guideview"));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("NUV Kirmo")));
+    EXPECT_EQ(window.currentPage(), guide.filePath(QStringLiteral("index.md")));
 }
 
 } // namespace

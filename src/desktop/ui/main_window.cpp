@@ -19,6 +19,7 @@
 #include "app/writer_lock.h"
 #include "compose/compose_flows.h"
 #include "desktop/startup.h"
+#include "desktop/ui/guide_window.h"
 #include "desktop/ui/toolbar_pictures.h"
 #include "mail/mail_flows.h"
 #include "patrol/latest_results.h"
@@ -430,6 +431,8 @@ void MainWindow::buildMenus()
              {{}, [](AppContext &ctx) { ctx.forms().showHelp(ctx, 0); }});
     addEntry(help, QStringLiteral("mnuHelpContents"), QStringLiteral("説明(&G)..."), none,
              {{}, [](AppContext &ctx) { ctx.forms().showHelp(ctx, 3000); }});
+    addEntry(help, QStringLiteral("mnuGuide"), QStringLiteral("使い方ガイド(&U)..."), none,
+             {{}, [this](AppContext &) { showGuide(); }});
     addEntry(help, QStringLiteral("mnuEnvInit"), QStringLiteral("導入状況(&I)..."), none,
              formCommand(Form::frmenvironmentinit));
     addEntry(help, QStringLiteral("mnuProductInfo"), QStringLiteral("製品情報(&P)..."), none,
@@ -453,6 +456,24 @@ void MainWindow::buildMenus()
     m_imageCommands[6] = {{Form::mailhistory, Form::mailsel}, ReadReceivedMail};
     m_imageCommands[7] = {kLogFileForms, ShowLogFile};
     m_imageCommands[8] = search;
+}
+
+void MainWindow::showGuide()
+{
+    if (!m_guide) {
+        const QString dir = QCoreApplication::applicationDirPath();
+        const QString index = FindUserGuide(dir);
+        if (index.isEmpty()) {
+            m_ctx.prompter.tell(QStringLiteral("使い方ガイドが見つかりませんでした。\n") +
+                                    UserGuideCandidates(dir).join(QLatin1Char('\n')),
+                                Icon::Exclamation, kTitleProblem);
+            return;
+        }
+        m_guide = new GuideWindow(index, this);
+    }
+    m_guide->show();
+    m_guide->raise();
+    m_guide->activateWindow();
 }
 
 QAction *MainWindow::entry(const QString &objectName) const

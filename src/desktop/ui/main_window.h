@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -105,6 +106,8 @@ private:
     void run(const Command &c);
     void buildToolbar(QWidget *central);
     void buildMenus();
+    // 説明-使い方ガイド: the guide's window, opened once and raised after that.
+    void showGuide();
 
     AppContext &m_ctx;
     QList<EntryDef> m_entries;
@@ -115,6 +118,7 @@ private:
     QLabel *m_lblstatus = nullptr;
     bool m_closing = false;
     bool m_placed = false;
+    QPointer<QWidget> m_guide;
 };
 
 } // namespace nuv

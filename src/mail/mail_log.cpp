@@ -107,7 +107,6 @@ QString MailDirectory(const AppContext &ctx)
 FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QString &captureName,
                                const CaptureItemKind &kind)
 {
-    ctx.dialog.StatusFlag = 1;
     const QString capturePath = JoinPath(ctx.settings.logDir, captureName);
     const QString logPath = JoinPath(dir, MonthlyLogName(ctx.clock.today()));
     QString error;
@@ -131,7 +130,6 @@ FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QStrin
         ctx.prompter.tell(kind.what + QStringLiteral("が０件です。"), Icon::None, QString());
         return FileOutcome::FiledEmpty;
     }
-    ctx.dialog.StatusFlag = 0;
     return FileOutcome::Filed;
 }
 
@@ -150,15 +148,13 @@ bool ChooseMail(AppContext &ctx, int index)
     return ChooseListedItem(ctx, index, QStringLiteral("メールが選択されていません。"));
 }
 
-void PrepareMailReply(AppContext &ctx)
+std::optional<MailRequest> MailReplyRequest(const AppContext &ctx)
 {
     const MailList &list = ctx.reader.ReceivedMailList;
     if (list.current < 1 || list.current > list.count())
-        return;
+        return std::nullopt;
     const MailEntry &e = list.at(list.current);
-    ctx.dialog.DialogText = QStringLiteral("Re:") + e.subject;
-    ctx.dialog.DialogArgs[1] = e.senderId;
-    ctx.dialog.DialogArgs[2] = e.senderName;
+    return MailRequest{QStringLiteral("Re:") + e.subject, e.senderId, e.senderName};
 }
 
 bool HasPreviousMail(const MailList &list)

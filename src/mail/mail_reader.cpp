@@ -153,8 +153,8 @@ void MailDisplay::reply()
 {
     if (!canReply)
         return;
-    PrepareMailReply(m_ctx);
-    m_ctx.openForm(Form::mailmake);
+    // Without a current mail the composer opens empty, as a new mail.
+    OpenForm<Form::mailmake>(m_ctx, MailReplyRequest(m_ctx).value_or(MailRequest{}));
 }
 
 } // namespace nuv

@@ -87,15 +87,20 @@ bool HasNextMail(const MailList &list);
 
 inline const QString kLatestResultItem = QStringLiteral("最新のアクセス結果");
 
-// The items of the month list of a directory: "YY年MM月" for each "%YY-MM.log", in time order
-// (two-digit years through FullYear, so 2000 follows 1999), then "最新のアクセス結果" when the
-// latest file exists. The list shows them in this order and selects the last one.
-QStringList MonthListItems(const QString &dir, const QString &latestFileName);
-// The file an item stands for.
-QString MonthItemPath(const QString &dir, const QString &item, const QString &latestFileName);
-// Choosing in the month list: with no item (empty text), "何か履歴を選択して下さい。" and false;
-// otherwise ReaderLogPath is set.
-bool ChooseMonthItem(AppContext &ctx, const QString &dir, const QString &item,
-                     const QString &latestFileName);
+// One entry of a month list: the item shown and the file it stands for.
+struct MonthEntry {
+    QString item;
+    QString path;
+
+    bool operator==(const MonthEntry &) const = default;
+};
+
+// The month list of a directory: "YY年MM月" for each "%YY-MM.log", in time order (two-digit
+// years through FullYear, so 2000 follows 1999), then "最新のアクセス結果" when the latest file
+// exists. The list shows them in this order and selects the last one.
+QList<MonthEntry> MonthList(const QString &dir, const QString &latestFileName);
+// Choosing in the month list the entry of this file: with none (empty path), "何か履歴を選択して
+// 下さい。" and false; otherwise ReaderLogPath is set.
+bool ChooseMonthFile(AppContext &ctx, const QString &path);
 
 } // namespace nuv

@@ -201,19 +201,22 @@ TEST(MonthList, TimeOrderWithCenturies)
 
     MailEnv env;
     const QString dir = env.pd(QStringLiteral("mail"));
-    EXPECT_EQ(MonthListItems(dir, QStringLiteral("ascmail.log")), QStringList());
+    EXPECT_TRUE(MonthList(dir, QStringLiteral("ascmail.log")).isEmpty());
+    // A name in capitals is a month too, and the entry leads back to that very file.
     for (const char *name :
-         {"%97-03.log", "%26-12.log", "%97-02.log", "%00-01.log", "%x.log", "ascmail.log"})
+         {"%97-03.LOG", "%26-12.log", "%97-02.log", "%00-01.log", "%x.log", "ascmail.log"})
         WriteAll(JoinPath(dir, QLatin1String(name)), QByteArray());
-    const QStringList items = MonthListItems(dir, QStringLiteral("ascmail.log"));
-    EXPECT_EQ(items, (QStringList{QStringLiteral("97年02月"), QStringLiteral("97年03月"),
-                                  QStringLiteral("00年01月"), QStringLiteral("26年12月"),
-                                  QStringLiteral("最新のアクセス結果")}));
-    EXPECT_EQ(MonthItemPath(dir, items.at(1), QStringLiteral("ascmail.log")),
-              JoinPath(dir, QStringLiteral("%97-03.log")));
-    ASSERT_TRUE(ChooseMonthItem(env.ctx, dir, items.last(), QStringLiteral("ascmail.log")));
+    auto in = [&](const char *name) { return JoinPath(dir, QLatin1String(name)); };
+    const QList<MonthEntry> months = MonthList(dir, QStringLiteral("ascmail.log"));
+    EXPECT_EQ(months,
+              (QList<MonthEntry>{{QStringLiteral("97年02月"), in("%97-02.log")},
+                                 {QStringLiteral("97年03月"), in("%97-03.LOG")},
+                                 {QStringLiteral("00年01月"), in("%00-01.log")},
+                                 {QStringLiteral("26年12月"), in("%26-12.log")},
+                                 {QStringLiteral("最新のアクセス結果"), in("ascmail.log")}}));
+    ASSERT_TRUE(ChooseMonthFile(env.ctx, months.last().path));
     EXPECT_EQ(env.ctx.reader.ReaderLogPath, JoinPath(dir, QStringLiteral("ascmail.log")));
-    EXPECT_FALSE(ChooseMonthItem(env.ctx, dir, QString(), QStringLiteral("ascmail.log")));
+    EXPECT_FALSE(ChooseMonthFile(env.ctx, QString()));
     EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("何か履歴を選択して下さい。")});
 }
 

@@ -20,7 +20,7 @@ TEST(ComposeFlows, BaseNotesUntilTheForumChoiceIsCancelled)
             return std::nullopt;
         return ForumRef{S("FCOMP"), S("コンピュータ")};
     });
-    forms.on(Form::basemake, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    forms.on(Form::basemake, {});
     ComposeBaseNotes(env.ctx);
     EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::basemake, Form::FRMSET, Form::basemake,
                                          Form::FRMSET}));

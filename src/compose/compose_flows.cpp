@@ -1,6 +1,7 @@
 #include "compose/compose_flows.h"
 
 #include "app/app_context.h"
+#include "app/mail_request.h"
 #include "compose/composer.h"
 #include "compose/post_composers.h"
 #include "registry/forum_choice.h"
@@ -44,8 +45,10 @@ void ComposeMail(AppContext &ctx)
 {
     ctx.dialog.StatusFlag = 0;
     ctx.openForm(Form::useridsel);
+    // The recipient choice leaves the IDs it wrote and their name in the shared values.
     if (ctx.dialog.StatusFlag != 1)
-        ctx.openForm(Form::mailmake);
+        OpenForm<Form::mailmake>(
+            ctx, {ctx.dialog.DialogText, ctx.dialog.DialogArgs[1], ctx.dialog.DialogArgs[2]});
 }
 
 } // namespace nuv

@@ -7,10 +7,9 @@
 namespace nuv
 {
 
-MailComposer::MailComposer(AppContext &ctx)
-    : recipients(ctx.dialog.DialogArgs[1]), recipientName(ctx.dialog.DialogArgs[2]),
-      title(ctx.dialog.DialogText), startText(MailStartText(ctx, ctx.dialog.DialogArgs[2])),
-      m_ctx(ctx)
+MailComposer::MailComposer(AppContext &ctx, const MailRequest &request)
+    : recipients(request.recipients), recipientName(request.recipientName), title(request.title),
+      startText(MailStartText(ctx, request.recipientName)), m_ctx(ctx)
 {
 }
 
@@ -22,7 +21,10 @@ QString MailComposer::reflow(const QString &body) const
 ComposeResult MailComposer::registerMail(const QString &typedTitle, const QString &body)
 {
     title = typedTitle;
-    return RegisterMail(m_ctx, recipients, typedTitle, body);
+    ComposeResult r = RegisterMail(m_ctx, recipients, typedTitle, body);
+    if (r.ok)
+        queued = Done{};
+    return r;
 }
 
 UnsentMailList::UnsentMailList(AppContext &ctx) : m_ctx(ctx)

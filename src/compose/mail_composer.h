@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/forms.h"
+#include "app/mail_request.h"
 #include "compose/composer.h"
 #include "compose/mail_queue.h"
 
@@ -18,12 +19,12 @@ struct AppContext;
 // What the mail composer, the list of unsent mail and the mail editor show and do, without
 // their windows.
 
-// mailmake "電子メールの作成": opened with the title in DialogText and the recipients' IDs and
-// name in DialogArgs slots 1 and 2.
+// mailmake "電子メールの作成": a new mail with the title and to the recipients it is opened
+// with. Gives Done once the mail is queued.
 class MailComposer
 {
 public:
-    explicit MailComposer(AppContext &ctx);
+    MailComposer(AppContext &ctx, const MailRequest &request);
 
     QString recipients;    // netid
     QString recipientName; // handle
@@ -35,6 +36,7 @@ public:
     // 登録(&U): queues the mail (RegisterMail). Not ok: a message refused it, and the dialog
     // stays open with the text as typed.
     ComposeResult registerMail(const QString &typedTitle, const QString &body);
+    std::optional<Done> queued;
 
 private:
     AppContext &m_ctx;

@@ -34,7 +34,6 @@ SentMailHistory::SentMailHistory(AppContext &ctx) : m_ctx(ctx)
 void SentMailHistory::load()
 {
     unreadOnly = false;
-    m_ctx.dialog.StatusFlag = 0;
     MailQueue queue(m_ctx);
     if (!FileExists(queue.logPath())) {
         m_ctx.prompter.tell(QStringLiteral("電子メール送信履歴が有りません。"), Icon::Information,

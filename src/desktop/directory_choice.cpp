@@ -206,8 +206,8 @@ DirsetState CheckDirset(AppContext &ctx)
                              QStringLiteral("LogPath="), QStringLiteral("DownloadPath=")};
     const QString dirs[4] = {s.terminalDir, s.uploadDir, s.logDir, s.downloadDir};
     for (int i = 0; i < 4; ++i) {
-        const QString v = TerminalSetting(ctx, keys[i]);
-        st.agrees[i] = ctx.dialog.StatusFlag == 0 && v.toLower() == dirs[i].toLower();
+        const std::optional<QString> v = FindTerminalSetting(ctx, keys[i]);
+        st.agrees[i] = v && v->toLower() == dirs[i].toLower();
     }
     ctx.dialog.StatusFlag = st.allValid() ? 0 : 1;
     return st;

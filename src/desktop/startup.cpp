@@ -243,16 +243,9 @@ void ShutdownProgram(AppContext &ctx, QPoint mainWindowTopLeft)
 void PrepareStandaloneForm(AppContext &ctx, Form form)
 {
     ctx.dialog.StatusFlag = 0;
-    // The progress dialog of a split shows its labels only when it has no file to work on.
-    if (form == Form::frmlogshow)
-        ctx.dialog.DialogText.clear();
-    const QDateTime now = ctx.clock.now();
     if (form == Form::frmlibtypesel) { // the first library whose kinds were fetched
         const QStringList libraries = LibrariesWithFiles(ctx, {kKindSuffix});
         ctx.dialog.DialogArgs[1] = libraries.isEmpty() ? QString() : libraries.first();
-    } else if (form == Form::junkaisleep) { // a start one day ahead
-        ctx.dialog.DialogArgs[1] = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-        ctx.dialog.DialogArgs[2] = now.time().toString(QStringLiteral("HH:mm:ss"));
     }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {

@@ -6,10 +6,10 @@
 namespace nuv
 {
 
-void SplitLogForReading(AppContext &ctx, const QString &path)
+bool SplitLogForReading(AppContext &ctx, const QString &path)
 {
-    ctx.dialog.DialogText = path;
-    ctx.openForm(Form::frmlogshow);
+    const std::optional<SplitOutcome> outcome = OpenForm<Form::frmlogshow>(ctx, path);
+    return !outcome || *outcome == SplitOutcome::Done || *outcome == SplitOutcome::LimitReached;
 }
 
 bool RegisterFromLogFile(AppContext &ctx, const QString &path)

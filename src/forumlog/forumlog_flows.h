@@ -8,9 +8,9 @@ namespace nuv
 struct AppContext;
 
 // Splits the log file for the current forum (CurrentForumCode) into ctx.reader.view while the
-// progress dialog frmlogshow is shown. StatusFlag is 1 afterwards when nothing usable was
-// found; otherwise it is left as the caller set it.
-void SplitLogForReading(AppContext &ctx, const QString &path);
+// progress dialog frmlogshow is shown. False when the split found nothing usable (the user has
+// been told); without the dialog nothing is split and the reading goes on as it stands.
+bool SplitLogForReading(AppContext &ctx, const QString &path);
 
 // Registers the forums, base notes and user IDs found in a log file the user chose and files
 // its messages into the store, while the dialog frmupdate is shown. True when every message of

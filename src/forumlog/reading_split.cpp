@@ -125,7 +125,6 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
     CaptureLines in;
     if (!in.open(path)) {
         Tell(ctx, {kLogUnreadable.text + path, kLogUnreadable.icon, kLogUnreadable.title});
-        ctx.dialog.StatusFlag = 1;
         return SplitOutcome::Failed;
     }
 
@@ -165,7 +164,6 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
     }
     if (numbers.isEmpty() && counted == 0) {
         Tell(ctx, kNoResponseInLog);
-        ctx.dialog.StatusFlag = 1;
         return SplitOutcome::NothingFound;
     }
     view.notes.reserve(numbers.size() + 1);
@@ -284,22 +282,22 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
                    kReadingFileUnwritable.title});
         RemoveReadingFiles(dir);
         view.reset(view.memoryMode(), dir);
-        ctx.dialog.StatusFlag = 1;
         return SplitOutcome::Failed;
     }
     return limitReached ? SplitOutcome::LimitReached : SplitOutcome::Done;
 }
 
-LogSplitProgress::LogSplitProgress(AppContext &ctx)
+LogSplitProgress::LogSplitProgress(AppContext &ctx, const QString &path)
     : lblfrmname(ctx.dialog.CurrentForumName + QLatin1Char('(') + ctx.dialog.CurrentForumCode +
                  QLatin1Char(')')),
-      lblfrmcap(QStringLiteral("ログ分割処理中")), lblfrmcnt(SplitProgressText(0, 0)), m_ctx(ctx)
+      lblfrmcap(QStringLiteral("ログ分割処理中")), lblfrmcnt(SplitProgressText(0, 0)), m_ctx(ctx),
+      m_path(path)
 {
 }
 
 SplitOutcome LogSplitProgress::run(const std::function<void()> &refresh)
 {
-    return SplitLogIntoView(m_ctx, m_ctx.dialog.DialogText, [&](int split, int counted) {
+    return SplitLogIntoView(m_ctx, m_path, [&](int split, int counted) {
         lblfrmcnt = SplitProgressText(split, counted);
         if (refresh)
             refresh();
@@ -356,10 +354,8 @@ bool LogFileRegistration::run(const std::function<void()> &refresh)
     lblfrmname.clear();
     if (refresh)
         refresh();
-    // FileForumMessages sets StatusFlag 1 when the user chose to stop at an overlong message:
-    // what came after it in the file is then not filed.
-    ctx.dialog.StatusFlag = 0;
-    return FileForumMessages(ctx, path) && ctx.dialog.StatusFlag == 0;
+    // A filing stopped at an overlong message has not filed what came after it in the file.
+    return FileForumMessages(ctx, path) == MessageFiling::Whole;
 }
 
 } // namespace nuv

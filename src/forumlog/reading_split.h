@@ -17,9 +17,8 @@ struct AppContext;
 enum class SplitOutcome {
     Done,         // every response of the forum is in the view
     LimitReached, // the view holds the first ResponseLimit responses (the user was told)
-    NothingFound, // no header of the forum in the file (told; StatusFlag = 1)
-    Failed,       // the file could not be read or a temporary file not written (told;
-                  // StatusFlag = 1)
+    NothingFound, // no header of the forum in the file (told)
+    Failed,       // the file could not be read or a temporary file not written (told)
 };
 
 // Called while splitting: responses split so far and responses counted.
@@ -34,21 +33,25 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path,
 // The progress text of frmlogshow: both counts with a leading blank, joined by "/".
 QString SplitProgressText(int split, int counted);
 
-// frmlogshow "ログの分割状況": what its labels show while it splits DialogText.
+// frmlogshow "ログの分割状況": what its labels show while it splits the file for
+// CurrentForumCode.
 class LogSplitProgress
 {
 public:
-    explicit LogSplitProgress(AppContext &ctx);
+    // path: the log file to split; empty (opened by itself), the labels only.
+    LogSplitProgress(AppContext &ctx, const QString &path);
 
     QString lblfrmname; // forum name + "(" + code + ")"
     QString lblfrmcap;  // "ログ分割処理中"
     QString lblfrmcnt;  // the progress text
 
-    // Splits DialogText; refresh is called after lblfrmcnt changed.
+    // Splits the file; refresh is called after lblfrmcnt changed.
     SplitOutcome run(const std::function<void()> &refresh = {});
+    bool hasFile() const { return !m_path.isEmpty(); }
 
 private:
     AppContext &m_ctx;
+    QString m_path;
 };
 
 // frmupdate "フォーラム登録処理": what its labels show while it registers the file.
@@ -71,6 +74,10 @@ private:
     QString m_path;
 };
 
+template <> struct FormIo<Form::frmlogshow> {
+    using Input = QString;       // the log file; empty: nothing to split
+    using Result = SplitOutcome; // how the split ended
+};
 template <> struct FormIo<Form::frmupdate> {
     using Input = QString; // the log file; empty: nothing to register
     using Result = Done;   // every message of the file was filed

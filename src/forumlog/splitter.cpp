@@ -213,11 +213,11 @@ int RegisterLogHeaders(AppContext &ctx, const QString &capturePath, const Header
     return count;
 }
 
-bool FileForumMessages(AppContext &ctx, const QString &capturePath)
+MessageFiling FileForumMessages(AppContext &ctx, const QString &capturePath)
 {
     CaptureLines in;
     if (!in.open(capturePath))
-        return false;
+        return MessageFiling::Failed;
 
     ResponseChecker checker(ctx, true);
     NoteLogWriter out;
@@ -326,7 +326,7 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
                 // Inside a filing step, what this capture filed before goes back with the step.
                 FileJournal::noteFailure(checker.damagedPath(), EBADMSG);
                 ctx.session.ResponseCheck = {};
-                return false;
+                return MessageFiling::Failed;
             }
             if (skip) {
                 writing = false;
@@ -345,13 +345,12 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
         }
         if (writing && !takeIn(raw.l1)) {
             // What was filed before this message stays; the cache is not written back now.
-            ctx.dialog.StatusFlag = 1;
             if (!out.flush()) {
                 ctx.session.ResponseCheck = {};
-                return false;
+                return MessageFiling::Failed;
             }
             checker.flush();
-            return true;
+            return MessageFiling::Stopped;
         }
         YieldEvery(++lineNo);
     }
@@ -386,16 +385,16 @@ bool FileForumMessages(AppContext &ctx, const QString &capturePath)
         // Nothing is recorded as filed that did not reach the store: the marks stay as they
         // were, so the capture, which stays in the log directory, can be filed again.
         ctx.session.ResponseCheck = {};
-        return false;
+        return MessageFiling::Failed;
     }
     checker.flush();
-    return true;
+    return MessageFiling::Whole;
 }
 
-void SplitForumLog(AppContext &ctx, const QString &capturePath)
+CaptureFiling SplitForumLog(AppContext &ctx, const QString &capturePath)
 {
     const int headers = RegisterLogHeaders(ctx, capturePath);
-    if (!FileForumMessages(ctx, capturePath) && headers > 0) {
+    if (FileForumMessages(ctx, capturePath) == MessageFiling::Failed && headers > 0) {
         // Inside a filing step the step's end says it, with the file and the cause.
         if (!FileJournal::stepFailing())
             ctx.prompter.tell(
@@ -403,10 +402,9 @@ void SplitForumLog(AppContext &ctx, const QString &capturePath)
                                "\r\n") +
                     capturePath,
                 Icon::Critical, kTitleScream);
-        ctx.dialog.StatusFlag = 1;
-        return;
+        return CaptureFiling::NotStored;
     }
-    ctx.dialog.StatusFlag = headers > 0 ? 0 : -1;
+    return headers > 0 ? CaptureFiling::Filed : CaptureFiling::NoHeaders;
 }
 
 } // namespace nuv

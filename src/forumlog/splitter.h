@@ -9,17 +9,30 @@ namespace nuv
 
 struct AppContext;
 
+// How the filing of one forum capture ended.
+enum class CaptureFiling {
+    Filed,     // the capture held at least one header; its messages are in the store
+    NoHeaders, // the capture held no header
+    NotStored, // the store could not be written (told): nothing is recorded as filed
+};
+
 // Files a forum capture into the store: registers the forums, base notes and user IDs met in
 // its headers, then files every message into its base note's monthly log, leaving out
-// responses filed before. StatusFlag = 0 when the capture held at least one header, else -1;
-// 1 (after a message) when the store could not be written: nothing is then recorded as filed.
-void SplitForumLog(AppContext &ctx, const QString &capturePath);
+// responses filed before.
+CaptureFiling SplitForumLog(AppContext &ctx, const QString &capturePath);
+
+// How the filing pass ended.
+enum class MessageFiling {
+    Whole,   // every message of the capture was filed
+    Stopped, // the user chose to stop at an overlong message: what came before it is filed
+    Failed,  // the capture could not be read or a note log could not be written (the response
+             // marks are then left as they were)
+};
 
 // The filing pass alone (also used when a log file chosen by the user is registered). Asks
-// whether to go on when one message grows past 99 pieces of logmaxline characters; a No sets
-// StatusFlag = 1 and ends the filing. False when the capture could not be read or a note log
-// could not be written (the response marks are then left as they were).
-bool FileForumMessages(AppContext &ctx, const QString &capturePath);
+// whether to go on when one message grows past 99 pieces of logmaxline characters; a No ends
+// the filing there.
+MessageFiling FileForumMessages(AppContext &ctx, const QString &capturePath);
 
 // How the registration pass reads the headers.
 struct HeaderRegistration {

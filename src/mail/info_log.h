@@ -22,9 +22,9 @@ QString InfoTitleOf(const QString &line);
 QString InfoDirectory(const AppContext &ctx);
 
 // Files logdir/ascinfo.log into sysinfo/%YY-MM.log (today's month), as SplitMailLog does for
-// mail: StatusFlag 0 when a notice header was found, 1 otherwise; "インフォメーションが０件です。"
-// for a capture without notices (stored all the same); a capture that could not be stored is
-// reported and stays where it is.
+// mail: Filed when a notice header was found; "インフォメーションが０件です。" for a capture
+// without notices (stored all the same: FiledEmpty); a capture that could not be stored is
+// reported and stays where it is (NotStored).
 FileOutcome SplitInfoLog(AppContext &ctx);
 
 // Builds the notice list in ctx.reader.ReceivedMailList (titles and bodies only) from the file at

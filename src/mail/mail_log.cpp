@@ -107,7 +107,6 @@ QString MailDirectory(const AppContext &ctx)
 FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QString &captureName,
                                const CaptureItemKind &kind)
 {
-    ctx.dialog.StatusFlag = 1;
     const QString capturePath = JoinPath(ctx.settings.logDir, captureName);
     const QString logPath = JoinPath(dir, MonthlyLogName(ctx.clock.today()));
     QString error;
@@ -131,7 +130,6 @@ FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QStrin
         ctx.prompter.tell(kind.what + QStringLiteral("が０件です。"), Icon::None, QString());
         return FileOutcome::FiledEmpty;
     }
-    ctx.dialog.StatusFlag = 0;
     return FileOutcome::Filed;
 }
 
@@ -150,15 +148,13 @@ bool ChooseMail(AppContext &ctx, int index)
     return ChooseListedItem(ctx, index, QStringLiteral("メールが選択されていません。"));
 }
 
-void PrepareMailReply(AppContext &ctx)
+std::optional<MailRequest> MailReplyRequest(const AppContext &ctx)
 {
     const MailList &list = ctx.reader.ReceivedMailList;
     if (list.current < 1 || list.current > list.count())
-        return;
+        return std::nullopt;
     const MailEntry &e = list.at(list.current);
-    ctx.dialog.DialogText = QStringLiteral("Re:") + e.subject;
-    ctx.dialog.DialogArgs[1] = e.senderId;
-    ctx.dialog.DialogArgs[2] = e.senderName;
+    return MailRequest{QStringLiteral("Re:") + e.subject, e.senderId, e.senderName};
 }
 
 bool HasPreviousMail(const MailList &list)
@@ -180,13 +176,13 @@ QStringList MailListItems(const MailList &list)
     return items;
 }
 
-QStringList MonthListItems(const QString &dir, const QString &latestFileName)
+QList<MonthEntry> MonthList(const QString &dir, const QString &latestFileName)
 {
     static const QRegularExpression monthName(QStringLiteral("^%(\\d\\d)-(\\d\\d)\\.log$"),
                                               QRegularExpression::CaseInsensitiveOption);
     struct Month {
         int key;
-        QString item;
+        MonthEntry entry;
     };
     QList<Month> months;
     for (const QString &path : FindFiles(dir, QStringLiteral("%*.log"))) {
@@ -194,36 +190,28 @@ QStringList MonthListItems(const QString &dir, const QString &latestFileName)
         const QRegularExpressionMatch m = monthName.match(name);
         if (!m.hasMatch())
             continue; // a name no item could lead back to
-        months.append(
-            {YearMonthKey(m.captured(1).toInt(), m.captured(2).toInt()),
-             m.captured(1) + QStringLiteral("年") + m.captured(2) + QStringLiteral("月")});
+        months.append({YearMonthKey(m.captured(1).toInt(), m.captured(2).toInt()),
+                       {m.captured(1) + QStringLiteral("年") + m.captured(2) + QStringLiteral("月"),
+                        JoinPath(dir, name)}});
     }
     std::stable_sort(months.begin(), months.end(),
                      [](const Month &a, const Month &b) { return a.key < b.key; });
-    QStringList items;
+    QList<MonthEntry> entries;
     for (const Month &m : months)
-        items.append(m.item);
-    if (FileExists(JoinPath(dir, latestFileName)))
-        items.append(kLatestResultItem);
-    return items;
+        entries.append(m.entry);
+    const QString latest = JoinPath(dir, latestFileName);
+    if (FileExists(latest))
+        entries.append({kLatestResultItem, latest});
+    return entries;
 }
 
-QString MonthItemPath(const QString &dir, const QString &item, const QString &latestFileName)
+bool ChooseMonthFile(AppContext &ctx, const QString &path)
 {
-    if (item == kLatestResultItem)
-        return JoinPath(dir, latestFileName);
-    return JoinPath(dir, QLatin1Char('%') + item.left(2) + QLatin1Char('-') + item.mid(3, 2) +
-                             QStringLiteral(".log"));
-}
-
-bool ChooseMonthItem(AppContext &ctx, const QString &dir, const QString &item,
-                     const QString &latestFileName)
-{
-    if (item.isEmpty()) {
+    if (path.isEmpty()) {
         Tell(ctx, kPickHistory);
         return false;
     }
-    ctx.reader.ReaderLogPath = MonthItemPath(dir, item, latestFileName);
+    ctx.reader.ReaderLogPath = path;
     return true;
 }
 

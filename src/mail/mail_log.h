@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "app/mail_list.h"
+#include "app/mail_request.h"
 #include "mail/log_scanner.h"
 
 namespace nuv
@@ -48,14 +51,14 @@ bool AppendCaptureToLog(const QString &capturePath, const QString &logPath, QStr
 
 // Files the capture `captureName` of the log directory into `dir`/%YY-MM.log of today's month,
 // byte for byte. `kind` tells whether the capture held any mail (notice) and names them in the
-// messages. StatusFlag 0 only for Filed.
+// messages.
 FileOutcome FileMonthlyCapture(AppContext &ctx, const QString &dir, const QString &captureName,
                                const CaptureItemKind &kind);
 
 // Files logdir/ascmail.log into mail/%YY-MM.log (today's month), creating the mail directory
-// when missing. StatusFlag 0 when the stored capture held a mail header, 1 otherwise. A capture
-// without mail is stored too and reported with "電子メールが０件です。". A capture that could
-// not be stored is reported with a message, keeps StatusFlag 1 and stays where it is.
+// when missing: Filed when the stored capture held a mail header. A capture without mail is
+// stored too and reported with "電子メールが０件です。" (FiledEmpty). A capture that could not be
+// stored is reported with a message and stays where it is (NotStored).
 FileOutcome SplitMailLog(AppContext &ctx);
 
 // ---- Reading ----
@@ -73,9 +76,9 @@ QStringList MailListItems(const MailList &list);
 // mailsel 指定(&S) on the item with the given index (from 0; -1 when none is selected): with
 // none, "メールが選択されていません。" and false; otherwise the mail becomes current.
 bool ChooseMail(AppContext &ctx, int index);
-// mailshow 返事(&M): the composer's inputs for a reply to the current mail: DialogText
-// "Re:" + subject, DialogArgs 1 the sender's ID, 2 the sender's name.
-void PrepareMailReply(AppContext &ctx);
+// mailshow 返事(&M): the composer's input for a reply to the current mail: "Re:" + subject, to
+// the sender's ID, naming the sender. Nothing when no mail is current.
+std::optional<MailRequest> MailReplyRequest(const AppContext &ctx);
 // mailshow/sysshow 前へ(&B) and 次へ(&N) are enabled when there is a mail before / after.
 bool HasPreviousMail(const MailList &list);
 bool HasNextMail(const MailList &list);
@@ -84,15 +87,20 @@ bool HasNextMail(const MailList &list);
 
 inline const QString kLatestResultItem = QStringLiteral("最新のアクセス結果");
 
-// The items of the month list of a directory: "YY年MM月" for each "%YY-MM.log", in time order
-// (two-digit years through FullYear, so 2000 follows 1999), then "最新のアクセス結果" when the
-// latest file exists. The list shows them in this order and selects the last one.
-QStringList MonthListItems(const QString &dir, const QString &latestFileName);
-// The file an item stands for.
-QString MonthItemPath(const QString &dir, const QString &item, const QString &latestFileName);
-// Choosing in the month list: with no item (empty text), "何か履歴を選択して下さい。" and false;
-// otherwise ReaderLogPath is set and StatusFlag is 0.
-bool ChooseMonthItem(AppContext &ctx, const QString &dir, const QString &item,
-                     const QString &latestFileName);
+// One entry of a month list: the item shown and the file it stands for.
+struct MonthEntry {
+    QString item;
+    QString path;
+
+    bool operator==(const MonthEntry &) const = default;
+};
+
+// The month list of a directory: "YY年MM月" for each "%YY-MM.log", in time order (two-digit
+// years through FullYear, so 2000 follows 1999), then "最新のアクセス結果" when the latest file
+// exists. The list shows them in this order and selects the last one.
+QList<MonthEntry> MonthList(const QString &dir, const QString &latestFileName);
+// Choosing in the month list the entry of this file: with none (empty path), "何か履歴を選択して
+// 下さい。" and false; otherwise ReaderLogPath is set.
+bool ChooseMonthFile(AppContext &ctx, const QString &path);
 
 } // namespace nuv

@@ -16,9 +16,9 @@ NoInput StandaloneReader(AppContext &ctx, bool mail, bool display)
 {
     const QString dir = mail ? MailDirectory(ctx) : InfoDirectory(ctx);
     const QString latest = mail ? kMailCaptureName : kInfoCaptureName;
-    const QStringList months = MonthListItems(dir, latest);
+    const QList<MonthEntry> months = MonthList(dir, latest);
     if (!months.isEmpty())
-        ctx.reader.ReaderLogPath = MonthItemPath(dir, months.last(), latest);
+        ctx.reader.ReaderLogPath = months.last().path;
     if (display) {
         if (mail)
             BuildReceivedMailList(ctx);
@@ -54,7 +54,10 @@ NoInput FormIo<Form::sysshow>::standalone(AppContext &ctx)
 MonthChoice::MonthChoice(AppContext &ctx, QString dir, QString latestFileName)
     : m_ctx(ctx), m_dir(std::move(dir)), m_latest(std::move(latestFileName))
 {
-    items = MonthListItems(m_dir, m_latest);
+    for (const MonthEntry &month : MonthList(m_dir, m_latest)) {
+        items << month.item;
+        m_paths << month.path;
+    }
     selected = int(items.size()) - 1;
 }
 
@@ -70,8 +73,7 @@ MonthChoice MonthChoice::forNotices(AppContext &ctx)
 
 bool MonthChoice::choose(int index)
 {
-    const QString item = index >= 0 && index < items.size() ? items.at(index) : QString();
-    if (!ChooseMonthItem(m_ctx, m_dir, item, m_latest))
+    if (!ChooseMonthFile(m_ctx, m_paths.value(index)))
         return false;
     chosen = Done{};
     return true;
@@ -153,8 +155,8 @@ void MailDisplay::reply()
 {
     if (!canReply)
         return;
-    PrepareMailReply(m_ctx);
-    m_ctx.openForm(Form::mailmake);
+    // Without a current mail the composer opens empty, as a new mail.
+    OpenForm<Form::mailmake>(m_ctx, MailReplyRequest(m_ctx).value_or(MailRequest{}));
 }
 
 } // namespace nuv

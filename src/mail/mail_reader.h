@@ -41,6 +41,7 @@ private:
     AppContext &m_ctx;
     QString m_dir;
     QString m_latest;
+    QStringList m_paths; // the file of each item
 };
 
 // mailsel and syssel: the mails (notices) of the file at ReaderLogPath.

@@ -23,7 +23,7 @@ void BaseNoteSelection::load()
 {
     current.clear();
     shownForum = -1;
-    items.clear();
+    rows.clear();
     selected.clear();
     forums = BaseNoteChoiceForums(m_ctx);
     // In the order of the texts shown, as a sorted list box would have them.
@@ -40,19 +40,28 @@ void BaseNoteSelection::load()
 void BaseNoteSelection::fill()
 {
     QList<bool> marks;
-    const QStringList rows = BaseNoteChoiceItems(m_ctx, current, marks);
-    QList<QPair<QString, bool>> pairs;
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        pairs.append({rows[i], marks.value(i)});
+    const QList<BaseNoteItem> listed = BaseNoteChoiceItems(m_ctx, current, marks);
+    QList<QPair<BaseNoteItem, bool>> pairs;
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        pairs.append({listed[i], marks.value(i)});
+    // In the order of the texts shown, as a sorted list box would have them.
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+        return QString::compare(a.first.text, b.first.text, Qt::CaseInsensitive) < 0;
     });
-    items.clear();
+    rows.clear();
     selected.clear();
-    for (const auto &[text, on] : pairs) {
-        items << text;
+    for (const auto &[row, on] : pairs) {
+        rows << row;
         selected << on;
     }
+}
+
+QStringList BaseNoteSelection::items() const
+{
+    QStringList texts;
+    for (const BaseNoteItem &row : rows)
+        texts << row.text;
+    return texts;
 }
 
 QStringList BaseNoteSelection::forumItems() const
@@ -63,19 +72,27 @@ QStringList BaseNoteSelection::forumItems() const
     return texts;
 }
 
+QList<BaseNoteItem> BaseNoteSelection::chosenRows() const
+{
+    QList<BaseNoteItem> chosen;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (selected.value(i))
+            chosen << rows[i];
+    return chosen;
+}
+
 QStringList BaseNoteSelection::chosenItems() const
 {
-    QStringList chosen;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (selected.value(i))
-            chosen << items[i];
-    return chosen;
+    QStringList texts;
+    for (const BaseNoteItem &row : chosenRows())
+        texts << row.text;
+    return texts;
 }
 
 void BaseNoteSelection::save(bool jnkOnly)
 {
     if (!current.isEmpty())
-        SaveBaseNoteChoice(m_ctx, current, chosenItems(), jnkOnly);
+        SaveBaseNoteChoice(m_ctx, current, chosenRows(), jnkOnly);
 }
 
 void BaseNoteSelection::selectForum(int index)
@@ -112,8 +129,8 @@ int BaseNoteSelection::chooseNumber()
     const qint64 n = *number;
     auto selectAll = [&] {
         int first = -1;
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (NoteNumberOf(items[i]) == n) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].number == n) {
                 selected[i] = true;
                 if (first < 0)
                     first = static_cast<int>(i);
@@ -124,11 +141,12 @@ int BaseNoteSelection::chooseNumber()
     int first = selectAll();
     if (first >= 0)
         return first;
-    const QString typed = TypedBaseNoteItem(m_ctx, current, n);
+    const BaseNoteItem typed = TypedBaseNoteItem(m_ctx, current, n);
     qsizetype at = 0;
-    while (at < items.size() && QString::compare(items[at], typed, Qt::CaseInsensitive) <= 0)
+    while (at < rows.size() &&
+           QString::compare(rows[at].text, typed.text, Qt::CaseInsensitive) <= 0)
         ++at;
-    items.insert(at, typed);
+    rows.insert(at, typed);
     selected.insert(at, false);
     return selectAll();
 }
@@ -173,11 +191,10 @@ BaseNoteNumber::BaseNoteNumber(AppContext &ctx, const QString &code) : m_ctx(ctx
 
 void BaseNoteNumber::setText(const QString &text)
 {
-    m_ctx.dialog.StatusFlag = 0;
     m_number = LeadingWhole(text);
-    const QString title = BaseNoteTitleOf(m_ctx, m_code, m_number);
-    if (m_ctx.dialog.StatusFlag == 0)
-        titleText = title.isEmpty() ? QStringLiteral("ﾍﾞｰｽﾉｰﾄ名　不明") : title;
+    // A number the index cannot answer for leaves the title shown before.
+    if (const std::optional<QString> title = BaseNoteTitleOf(m_ctx, m_code, m_number))
+        titleText = title->isEmpty() ? QStringLiteral("ﾍﾞｰｽﾉｰﾄ名　不明") : *title;
     okEnabled = m_number > 0;
 }
 

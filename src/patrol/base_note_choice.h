@@ -8,6 +8,7 @@
 
 #include "app/forms.h"
 #include "app/forum_ref.h"
+#include "patrol/index_capture.h"
 
 namespace nuv
 {
@@ -28,10 +29,11 @@ public:
 
     QList<ForumRef> forums; // cmbforum, sorted by their "(code)name"
     QStringList forumItems() const;
-    int shownForum = -1;  // the entry of cmbforum shown
-    QString current;      // the forum code shown; empty until a forum is shown
-    QStringList items;    // lstbase, sorted
-    QList<bool> selected; // one per item
+    int shownForum = -1;      // the entry of cmbforum shown
+    QString current;          // the forum code shown; empty until a forum is shown
+    QList<BaseNoteItem> rows; // lstbase, sorted by their texts
+    QStringList items() const;
+    QList<bool> selected; // one per row
 
     // Picking an entry of cmbforum: saves the shown forum's choice, then shows the picked one.
     void selectForum(int index);
@@ -48,9 +50,11 @@ public:
     // swcan "取消(&C)": B.jnk of the forum shown; nuvinit.txt stays for another opening.
     void cancel();
 
+    // The texts of the rows selected.
     QStringList chosenItems() const;
 
 private:
+    QList<BaseNoteItem> chosenRows() const;
     void fill();
     void save(bool jnkOnly);
 

@@ -170,19 +170,16 @@ void ApplyIndexRow(AppContext &ctx, const QString &code, int number, const QStri
     applier.finish();
 }
 
-QString BaseNoteTitleOf(AppContext &ctx, const QString &code, qint64 number)
+std::optional<QString> BaseNoteTitleOf(const AppContext &ctx, const QString &code, qint64 number)
 {
-    ctx.dialog.StatusFlag = 0;
     BaseNoteIndex index;
-    if (number == 0 || !index.load(BaseNoteIndex::pathFor(ctx, code))) {
-        ctx.dialog.StatusFlag = 1;
-        return {};
-    }
+    if (number == 0 || !index.load(BaseNoteIndex::pathFor(ctx, code)))
+        return std::nullopt;
     for (const BaseNoteRow &r : index.rows) {
         if (r.number == number)
             return r.title;
     }
-    return {};
+    return QString();
 }
 
 QList<ForumRef> BaseNoteChoiceForums(AppContext &ctx)
@@ -200,9 +197,9 @@ QList<ForumRef> BaseNoteChoiceForums(AppContext &ctx)
     return items;
 }
 
-QStringList BaseNoteChoiceItems(AppContext &ctx, const QString &code, QList<bool> &selected)
+QList<BaseNoteItem> BaseNoteChoiceItems(AppContext &ctx, const QString &code, QList<bool> &selected)
 {
-    QStringList items;
+    QList<BaseNoteItem> items;
     selected.clear();
     const QString B = fileBase(ctx, code);
     LineReader r;
@@ -213,13 +210,13 @@ QStringList BaseNoteChoiceItems(AppContext &ctx, const QString &code, QList<bool
     while (r.readLine(line)) {
         const auto ev = scanner.feed(line);
         if (ev.kind == IndexListingScanner::Kind::Row && !IsIndexColumnLine(ev.line))
-            items << ev.line;
+            items.append({ev.line, NoteNumberOf(ev.line)});
     }
     selected = QList<bool>(items.size(), false);
 
-    auto selectFirst = [&](int n) {
+    auto selectFirst = [&](qint64 n) {
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (NoteNumberOf(items[i]) == n) {
+            if (items[i].number == n) {
                 selected[i] = true;
                 return true;
             }
@@ -230,13 +227,13 @@ QStringList BaseNoteChoiceItems(AppContext &ctx, const QString &code, QList<bool
     QStringList tested;
     const bool haveTst = ReadLines(programFile(ctx, B + QStringLiteral(".tst")), tested);
     for (const QString &jnk : chosen) {
-        const int n = int(LeadingWhole(jnk));
+        const qint64 n = LeadingWhole(jnk);
         if (selectFirst(n) || !haveTst)
             continue;
         // Chosen before but no longer listed: offer the row kept from then.
         for (const QString &t : tested) {
             if (LeadingWhole(QStringView(t).mid(6, 4)) == n) {
-                items << t;
+                items.append({t, n});
                 selected << false;
             }
         }
@@ -245,23 +242,28 @@ QStringList BaseNoteChoiceItems(AppContext &ctx, const QString &code, QList<bool
     return items;
 }
 
-bool SaveBaseNoteChoice(AppContext &ctx, const QString &code, const QStringList &chosenItems,
-                        bool jnkOnly)
+bool SaveBaseNoteChoice(AppContext &ctx, const QString &code,
+                        const QList<BaseNoteItem> &chosenItems, bool jnkOnly)
 {
     const QString B = fileBase(ctx, code);
     QStringList numbers;
-    for (const QString &item : chosenItems)
-        numbers << SignedNumberText(NoteNumberOf(item)) + QLatin1Char(' ');
+    QStringList texts;
+    for (const BaseNoteItem &item : chosenItems) {
+        numbers << SignedNumberText(item.number) + QLatin1Char(' ');
+        texts << item.text;
+    }
     bool ok = WriteLines(programFile(ctx, B + QStringLiteral(".jnk")), numbers);
     if (!jnkOnly)
-        ok = WriteLines(programFile(ctx, B + QStringLiteral(".tst")), chosenItems) && ok;
+        ok = WriteLines(programFile(ctx, B + QStringLiteral(".tst")), texts) && ok;
     return ok;
 }
 
-QString TypedBaseNoteItem(AppContext &ctx, const QString &code, qint64 number)
+BaseNoteItem TypedBaseNoteItem(AppContext &ctx, const QString &code, qint64 number)
 {
-    return QStringLiteral("_____") + SignedNumberText(number).right(4) +
-           QStringLiteral("_____________") + BaseNoteTitleOf(ctx, code, number);
+    return {QStringLiteral("_____") + SignedNumberText(number).right(4) +
+                QStringLiteral("_____________") +
+                BaseNoteTitleOf(ctx, code, number).value_or(QString()),
+            number};
 }
 
 bool WriteSecondStepPlan(AppContext &ctx, const QList<ForumRef> &forums, const QString &current)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "app/forum_ref.h"
 
 namespace nuv
@@ -23,9 +25,9 @@ void ProcessIndexCapture(AppContext &ctx, const QString &capturePath);
 void ApplyIndexRow(AppContext &ctx, const QString &code, int number, const QString &title,
                    const QString &flag, const QString &creator);
 
-// The title of a base note in B.dat, or empty text. StatusFlag = 1 when the number is 0 or
-// B.dat is missing, else 0.
-QString BaseNoteTitleOf(AppContext &ctx, const QString &code, qint64 number);
+// The title of a base note in B.dat, or empty text when B.dat has no such note. Nothing when the
+// number is 0 or B.dat is missing.
+std::optional<QString> BaseNoteTitleOf(const AppContext &ctx, const QString &code, qint64 number);
 
 // ---- the base-note choice (junkaiset, basenoset) ----
 
@@ -33,20 +35,29 @@ QString BaseNoteTitleOf(AppContext &ctx, const QString &code, qint64 number);
 // forum.dat). Shows "いぜん取得した巡回ベースノートがありません。" when nuvinit.txt is missing.
 QList<ForumRef> BaseNoteChoiceForums(AppContext &ctx);
 
+// One row of lstbase: the text shown and the base note it stands for.
+struct BaseNoteItem {
+    QString text;
+    qint64 number = 0;
+
+    bool operator==(const BaseNoteItem &) const = default;
+};
+
 // The listing of a forum as offered in lstbase (every line of its INDEX listings in the capture
 // B.ini of the log directory), with the items chosen before (B.jnk, and B.tst for numbers the
 // capture no longer lists) marked in `selected` (same length as the result).
-QStringList BaseNoteChoiceItems(AppContext &ctx, const QString &code, QList<bool> &selected);
+QList<BaseNoteItem> BaseNoteChoiceItems(AppContext &ctx, const QString &code,
+                                        QList<bool> &selected);
 
 // Saves the chosen items of a forum: B.jnk with their numbers, and (unless jnkOnly) B.tst with
 // their texts.
-bool SaveBaseNoteChoice(AppContext &ctx, const QString &code, const QStringList &chosenItems,
-                        bool jnkOnly = false);
+bool SaveBaseNoteChoice(AppContext &ctx, const QString &code,
+                        const QList<BaseNoteItem> &chosenItems, bool jnkOnly = false);
 
-// The item that stands for a number typed in basenoset when the listing lacks it:
+// The item that stands for a number typed in basenoset when the listing lacks it: its text is
 // "_____" + the number with its sign blank (last four characters) + "_____________" + the title
-// from B.dat. It reads back (NoteNumberOf) as the number.
-QString TypedBaseNoteItem(AppContext &ctx, const QString &code, qint64 number);
+// from B.dat.
+BaseNoteItem TypedBaseNoteItem(AppContext &ctx, const QString &code, qint64 number);
 
 // The second step: nuvforum.txt with one line per chosen base note of every offered forum (with
 // the date of its last filed response when nnncheck.dat knows it), then "bye"; nuvinit.txt and

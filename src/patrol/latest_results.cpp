@@ -133,7 +133,6 @@ void LatestResultsChoice::load()
 {
     // A response written from a message reached from here is queued by itself.
     m_ctx.reader.ChosenFileMode = 0;
-    m_ctx.dialog.ComposeMode = 0;
     lstnewrept.clear();
     current = -1;
     const QList<LatestResult> rows = LatestResultList::read(m_ctx);
@@ -194,8 +193,7 @@ void LatestResultsChoice::openChosen()
     } else if (m_key == kInfoKey) {
         OpenForm<Form::syssel>(ctx);
     } else if (FileExists(path)) {
-        SplitLogForReading(ctx, path);
-        if (ctx.dialog.StatusFlag != 1)
+        if (SplitLogForReading(ctx, path))
             ctx.openForm(Form::hypernotes);
         // The reading ends here: its temporary and overflow files go.
         RemoveReadingFiles(ctx.settings.programDir);

@@ -17,33 +17,33 @@
 namespace nuv
 {
 
-PatrolOutcome RunStartedSession(AppContext &ctx)
+StartedSession RunStartedSession(AppContext &ctx)
 {
     for (;;) {
-        WaitResult r = WaitResult::Finished;
+        SessionEnd end;
         if (ctx.hasForm(Form::junkaicont)) {
             // A window that never ran gave up.
-            r = OpenForm<Form::junkaicont>(ctx).value_or(WaitResult::Cancelled);
+            end = OpenForm<Form::junkaicont>(ctx).value_or(SessionEnd{WaitResult::Cancelled});
         } else {
-            r = RunPatrolSession(ctx);
+            end = RunPatrolSession(ctx);
         }
         // The wait has taken the watch; one left over (a window that never ran) is not ours.
         ctx.session.markerWatch.reset();
-        if (r == WaitResult::TimedOut)
-            return PatrolOutcome::TimedOut;
-        if (r == WaitResult::Cancelled)
-            return PatrolOutcome::Cancelled;
-        if (r == WaitResult::TerminalEnded) {
+        if (end.wait == WaitResult::TimedOut)
+            return {PatrolOutcome::TimedOut};
+        if (end.wait == WaitResult::Cancelled)
+            return {PatrolOutcome::Cancelled};
+        if (end.wait == WaitResult::TerminalEnded) {
             ShowTerminalStartFailure(ctx);
-            return PatrolOutcome::TerminalNotStarted;
+            return {PatrolOutcome::TerminalNotStarted};
         }
         if (ctx.session.filingFailed)
-            return PatrolOutcome::FilingFailed;
+            return {PatrolOutcome::FilingFailed};
         if (!FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)))
-            return PatrolOutcome::Done;
+            return {PatrolOutcome::Done, end.offerResults};
         // 2-step forums were indexed: the base-note choice, whose second session follows here.
         if (!OpenHandingOverSession(ctx, [&] { ctx.openForm(Form::junkaiset); }))
-            return PatrolOutcome::Done;
+            return {PatrolOutcome::Done, end.offerResults};
     }
 }
 
@@ -63,19 +63,6 @@ void ShowLatestResultsLoop(AppContext &ctx)
     }
 }
 
-namespace
-{
-
-// After a session: the filing leaves 1 in StatusFlag when its last capture could not be
-// stored, and the latest results are not offered then.
-void ShowLatestResultsAfterSession(AppContext &ctx)
-{
-    if (ctx.dialog.StatusFlag != 1)
-        ShowLatestResultsLoop(ctx);
-}
-
-} // namespace
-
 PatrolOutcome RunScheduledPatrol(AppContext &ctx)
 {
     if (!CheckSessionDirectories(ctx))
@@ -83,7 +70,6 @@ PatrolOutcome RunScheduledPatrol(AppContext &ctx)
     if (!FilingCaughtUp(ctx))
         return PatrolOutcome::FilingFailed;
 
-    ctx.dialog.StatusFlag = 0;
     if (!FileExists(ForumTable::path(ctx))) {
         ctx.prompter.tell(
             QStringLiteral("フォーラム情報がまだ登録されていません。"
@@ -125,10 +111,11 @@ PatrolOutcome RunScheduledPatrol(AppContext &ctx)
         return PatrolOutcome::TerminalNotStarted;
     }
 
-    const PatrolOutcome outcome = RunStartedSession(ctx);
-    if (outcome != PatrolOutcome::Done)
-        return outcome;
-    ShowLatestResultsAfterSession(ctx);
+    const StartedSession session = RunStartedSession(ctx);
+    if (session.outcome != PatrolOutcome::Done)
+        return session.outcome;
+    if (session.offerResults)
+        ShowLatestResultsLoop(ctx);
     return PatrolOutcome::Done;
 }
 
@@ -136,16 +123,19 @@ void RunPatrolFromMenu(AppContext &ctx)
 {
     if (!CheckSessionDirectories(ctx) || !FilingCaughtUp(ctx))
         return;
-    ctx.dialog.StatusFlag = 0;
     // junkaicmnt (or the timed start it opens) only starts the terminal and closes; the session
     // runs here, after the window has gone.
     std::optional<Done> wentOn;
-    if (OpenHandingOverSession(ctx, [&] { wentOn = OpenForm<Form::junkaicmnt>(ctx); }) &&
-        RunStartedSession(ctx) != PatrolOutcome::Done)
-        return;
+    bool offerResults = true; // without a session, the results of an earlier one
+    if (OpenHandingOverSession(ctx, [&] { wentOn = OpenForm<Form::junkaicmnt>(ctx); })) {
+        const StartedSession session = RunStartedSession(ctx);
+        if (session.outcome != PatrolOutcome::Done)
+            return;
+        offerResults = session.offerResults;
+    }
     // A cancelled choice: no results then.
-    if (wentOn)
-        ShowLatestResultsAfterSession(ctx);
+    if (wentOn && offerResults)
+        ShowLatestResultsLoop(ctx);
 }
 
 void ChooseBaseNotesFromMenu(AppContext &ctx)

@@ -25,11 +25,18 @@ enum class PatrolOutcome {
     FilingFailed,       // a step of the filing could not be written; the rest waits for next run
 };
 
+// How the sessions after a start went, and (when Done) whether the latest results follow: the
+// last session's filing tells (see PostSessionEnd).
+struct StartedSession {
+    PatrolOutcome outcome = PatrolOutcome::Done;
+    bool offerResults = false;
+};
+
 // The session after a successful StartTerminal: the progress window junkaicont (wait and
 // post-session processing; without that form the same work without labels), then the base-note
 // choice junkaiset when nuvinit.txt is left in the upload directory, and the second session
 // when junkaiset started one.
-PatrolOutcome RunStartedSession(AppContext &ctx);
+StartedSession RunStartedSession(AppContext &ctx);
 
 // Runs `open`, which opens a form that may start the terminal and then closes (junkaicmnt, its
 // timed start, junkaiset): true when it did, seen by the marker watch that StartTerminal arms.

@@ -84,7 +84,7 @@ bool stopFiling(AppContext &ctx, const FileJournal &journal)
 
 } // namespace
 
-bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
+PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
 {
     auto show = [&](const QString &t) {
         if (label)
@@ -95,13 +95,14 @@ bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
     const QString L = s.logDir;
     const QString U = s.uploadDir;
     ctx.session.filingFailed = false;
+    bool offerResults = true;
 
     // Each step below (one capture filed, the sent marks set, ...) changes several files; the
     // journal makes every step whole or nothing as the next run sees it, and its presence tells
     // the next run that this work was cut short (see ResumeInterruptedFiling).
     FileJournal journal(FileJournal::pathIn(P));
     if (!journal.open())
-        return stopFiling(ctx, journal);
+        return {stopFiling(ctx, journal), offerResults};
     auto stepDone = [&] { return journal.commitStep(); };
 
     const QString latestList = LatestResultList::filePath(ctx);
@@ -124,34 +125,35 @@ bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
                               : capture;
         show(QStringLiteral("取得したﾛｸﾞを整理しています(") + code + QLatin1Char(')'));
         MakeDir(JoinPath(P, B));
-        SplitForumLog(ctx, capturePath);
-        if (ctx.dialog.StatusFlag == 0)
+        const CaptureFiling filing = SplitForumLog(ctx, capturePath);
+        offerResults = filing != CaptureFiling::NotStored;
+        if (filing == CaptureFiling::Filed)
             FileLatestResult(ctx, code, capturePath, JoinPath(JoinPath(P, B), capture));
         AdvanceForumSchedule(ctx, code);
         if (!stepDone())
-            return stopFiling(ctx, journal);
+            return {stopFiling(ctx, journal), offerResults};
     }
 
     // Mail and information.
     if (FileExists(JoinPath(L, kMailCaptureName))) {
         show(QStringLiteral("取得した電子メールを登録しています"));
         letEventsRun();
-        SplitMailLog(ctx);
-        if (ctx.dialog.StatusFlag == 0)
+        offerResults = SplitMailLog(ctx) == FileOutcome::Filed;
+        if (offerResults)
             FileLatestResult(ctx, kMailKey, JoinPath(L, kMailCaptureName),
                              JoinPath(MailDirectory(ctx), kMailCaptureName));
         if (!stepDone())
-            return stopFiling(ctx, journal);
+            return {stopFiling(ctx, journal), offerResults};
     }
     if (FileExists(JoinPath(L, kInfoCaptureName))) {
         show(QStringLiteral("インフォメーションを登録しています"));
         letEventsRun();
-        SplitInfoLog(ctx);
-        if (ctx.dialog.StatusFlag == 0)
+        offerResults = SplitInfoLog(ctx) == FileOutcome::Filed;
+        if (offerResults)
             FileLatestResult(ctx, kInfoKey, JoinPath(L, kInfoCaptureName),
                              JoinPath(InfoDirectory(ctx), kInfoCaptureName));
         if (!stepDone())
-            return stopFiling(ctx, journal);
+            return {stopFiling(ctx, journal), offerResults};
     }
 
     // Profiles.
@@ -170,7 +172,7 @@ bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
                 RemoveFile(fetched);
         }
         if (!stepDone())
-            return stopFiling(ctx, journal);
+            return {stopFiling(ctx, journal), offerResults};
     }
 
     show(QStringLiteral("状況コードを設定します"));
@@ -183,7 +185,7 @@ bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
         RemoveFile(readCheck);
     }
     if (!stepDone())
-        return stopFiling(ctx, journal);
+        return {stopFiling(ctx, journal), offerResults};
 
     // The instruction files of this session. The queues are not among them: the plan moved
     // their items into the terminal's copies, and whatever is queued now came after the plan
@@ -201,7 +203,7 @@ bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
     if (downloaded.isEmpty() || QFileInfo(oldRequest).canonicalFilePath() != downloaded)
         RemoveFile(oldRequest);
     if (!stepDone())
-        return stopFiling(ctx, journal);
+        return {stopFiling(ctx, journal), offerResults};
 
     // Index captures of 2-step forums; they and nuvinit.txt stay for the base-note choice.
     const QString indexPlan = JoinPath(U, kIndexPlanFile);
@@ -209,17 +211,17 @@ bool RunPostSession(AppContext &ctx, const ProgressLabel &label)
         letEventsRun();
         ProcessIndexCapture(ctx, JoinPath(L, SafeFileName(captureName)));
         if (!stepDone())
-            return stopFiling(ctx, journal);
+            return {stopFiling(ctx, journal), offerResults};
         show(QStringLiteral("フォーラム情報を登録しています(") + code + QLatin1Char(')'));
     }
 
     RunOldLogHandling(ctx, label);
     if (!journal.finish())
-        return stopFiling(ctx, journal);
+        return {stopFiling(ctx, journal), offerResults};
 
     if (!FileExists(indexPlan))
         Tell(ctx, kMigrationDone);
-    return true;
+    return {true, offerResults};
 }
 
 bool ResumeInterruptedFiling(AppContext &ctx, const ProgressLabel &label)

@@ -175,10 +175,10 @@ bool PatrolSessionRunning(const AppContext &ctx)
     return ctx.session.SessionRunning;
 }
 
-WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options, const ProgressLabel &label)
+SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options, const ProgressLabel &label)
 {
     if (ctx.session.SessionRunning)
-        return ctx.session.SessionResult = WaitResult::Cancelled;
+        return {ctx.session.SessionResult = WaitResult::Cancelled};
     ctx.session.SessionRunning = true;
     struct Reset {
         bool &running;
@@ -192,16 +192,14 @@ WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options, const P
         if (options.onState)
             options.onState(s);
     };
-    ctx.dialog.StatusFlag = -1;
     const WaitResult r = WaitForSession(ctx, wait);
     if (r != WaitResult::Finished) {
         // Nothing is filed while the terminal may still be writing; the latest results stay shut.
-        ctx.dialog.StatusFlag = 1;
-        return ctx.session.SessionResult = r;
+        return {ctx.session.SessionResult = r};
     }
     wait.onState(SessionState::Disconnecting);
-    RunPostSession(ctx, label);
-    return ctx.session.SessionResult = WaitResult::Finished;
+    const PostSessionEnd filed = RunPostSession(ctx, label);
+    return {ctx.session.SessionResult = WaitResult::Finished, filed.offerResults};
 }
 
 bool SessionDirectoriesValid(const AppSettings &settings)

@@ -66,21 +66,28 @@ struct WaitOptions {
 // application object exists, the wait runs an event loop, so windows stay responsive.
 WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options = {});
 
-// The progress window's work: StatusFlag -1, the wait (each state's text goes to `label`),
-// "ASCII netを切断しています", then the post-session processing (its progress to `label` too),
-// exactly once and only when the marker has gone. A wait that times out or is cancelled files
-// nothing and leaves StatusFlag 1. A call made while another session runs returns Cancelled at
-// once and does nothing. The result is also left in the session's SessionResult.
-WaitResult RunPatrolSession(AppContext &ctx, const WaitOptions &options = {},
+// How a session ended: how its wait ended and whether the latest results are offered after it
+// (never after a wait that did not finish; see PostSessionEnd).
+struct SessionEnd {
+    WaitResult wait = WaitResult::Finished;
+    bool offerResults = false;
+};
+
+// The progress window's work: the wait (each state's text goes to `label`), "ASCII netを切断
+// しています", then the post-session processing (its progress to `label` too), exactly once and
+// only when the marker has gone. A wait that times out or is cancelled files nothing. A call
+// made while another session runs ends Cancelled at once and does nothing. How the wait ended
+// is also left in the session's SessionResult.
+SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options = {},
                             const ProgressLabel &label = {});
 // True while RunPatrolSession runs (a second start is refused meanwhile).
 bool PatrolSessionRunning(const AppContext &ctx);
 
-// junkaicont, the progress window: RunPatrolSession while it is shown; it gives how the wait
+// junkaicont, the progress window: RunPatrolSession while it is shown; it gives how the session
 // ended.
 template <> struct FormIo<Form::junkaicont> {
     using Input = NoInput;
-    using Result = WaitResult;
+    using Result = SessionEnd;
 };
 
 // ---- the directory check and the start paths ----

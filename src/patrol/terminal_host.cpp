@@ -44,22 +44,23 @@ QString TerminalIniPath(const AppContext &ctx)
     return JoinPath(ctx.WindowsDir, kTerminalIniName);
 }
 
-QString TerminalSetting(AppContext &ctx, const QString &key)
+std::optional<QString> FindTerminalSetting(const AppContext &ctx, const QString &key)
 {
-    ctx.dialog.StatusFlag = 0;
     LineReader r;
-    if (!r.open(TerminalIniPath(ctx))) {
-        ctx.dialog.StatusFlag = 1;
-        return {};
-    }
+    if (!r.open(TerminalIniPath(ctx)))
+        return std::nullopt;
     const QString lowerKey = key.toLower();
     QString line;
     while (r.readLine(line)) {
         if (line.toLower().contains(lowerKey))
             return line.right(std::max<qsizetype>(0, line.size() - key.size()));
     }
-    ctx.dialog.StatusFlag = 1;
-    return {};
+    return std::nullopt;
+}
+
+QString TerminalSetting(const AppContext &ctx, const QString &key)
+{
+    return FindTerminalSetting(ctx, key).value_or(QString());
 }
 
 QStringList AddTerminalHostLines(const QStringList &lines)

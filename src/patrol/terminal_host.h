@@ -26,9 +26,11 @@ inline const QString kAccessPointList = QStringLiteral("tellist.txt");
 QString TerminalIniPath(const AppContext &ctx);
 
 // The rest of the first line of hideterm.ini whose lower-case form contains the lower-case key:
-// the line's rightmost (line length - key length) characters. StatusFlag = 0 when found; 1 and
-// empty text when the file or the key is missing.
-QString TerminalSetting(AppContext &ctx, const QString &key);
+// the line's rightmost (line length - key length) characters. Nothing when the file or the key
+// is missing.
+std::optional<QString> FindTerminalSetting(const AppContext &ctx, const QString &key);
+// The same, with empty text for a missing file or key.
+QString TerminalSetting(const AppContext &ctx, const QString &key);
 
 // The numbers written into a new host entry, and the ones that take over when the newer
 // access-point list tellist2.txt replaces tellist.txt (displayed form).
@@ -42,7 +44,7 @@ inline const QString kNewDefaultDialNo2 = QStringLiteral("03-5555-0202");
 QStringList AddTerminalHostLines(const QStringList &lines);
 
 // Adds the host entry to hideterm.ini (keeping the previous file as hideterm.old), then opens
-// the communication settings dialog with DialogText "notcan" (hidecntrolsetting).
+// the communication settings dialog hidecntrolsetting, in which they must be registered.
 // False, with a message shown, when the file could not be rewritten.
 bool RegisterTerminalHost(AppContext &ctx);
 

@@ -57,14 +57,9 @@ bool LogFileChoice::decide(bool continuous)
         fileName.clear();
         return false;
     }
-    m_ctx.reader.ChosenLogFile = QDir::cleanPath(fi.absoluteFilePath());
-    m_ctx.dialog.StatusFlag = continuous ? kToContinuous : kToForums;
+    chosen = PickedLogFile{QDir::cleanPath(fi.absoluteFilePath()),
+                           continuous ? LogFileUse::Continuous : LogFileUse::ByForum};
     return true;
-}
-
-void LogFileChoice::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
 }
 
 ContinuousDisplay::ContinuousDisplay(AppContext &ctx) : title(ctx.reader.ChosenLogFile)

@@ -3,10 +3,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/forms.h"
+
 namespace nuv
 {
 
 struct AppContext;
+
+// The log file picked in FILESELG and how it is to be read: by forum (the forum list FRMSET2)
+// or whole (the continuous display cmntnt2).
+enum class LogFileUse { ByForum, Continuous };
+struct PickedLogFile {
+    QString path; // absolute and clean
+    LogFileUse use = LogFileUse::ByForum;
+};
 
 // FILESELG "ログファイルの指定": a log file anywhere, read by forum (FRMSET2) or whole
 // (cmntnt2). Without its window. The directory shown is the dialog's own: the process's current
@@ -14,11 +26,6 @@ struct AppContext;
 class LogFileChoice
 {
 public:
-    // StatusFlag after the dialog: 1 cancelled, kToForums the forum list, kToContinuous the
-    // continuous display; ChosenLogFile names the file.
-    static constexpr int kToForums = 0;
-    static constexpr int kToContinuous = 2;
-
     explicit LogFileChoice(AppContext &ctx);
 
     QString directory; // DIRNAME and Dirsel: opens on the log directory
@@ -34,11 +41,13 @@ public:
 
     // 決定(&U) (continuous: 連続表示(&V)), or a double click on a file: a name with "*" or "?"
     // becomes the pattern and the dialog stays (false). Otherwise a readable file becomes
-    // ChosenLogFile and the dialog closes (true); a name that names none gives the message and
-    // an empty name box (false).
+    // the chosen file and the dialog closes (true); a name that names none gives the message
+    // and an empty name box (false).
     bool decide(bool continuous);
-    // 取消(&C): StatusFlag 1.
-    void cancel();
+    // 取消(&C): nothing chosen.
+    void cancel() { chosen.reset(); }
+
+    std::optional<PickedLogFile> chosen;
 
 private:
     AppContext &m_ctx;
@@ -51,10 +60,15 @@ class ContinuousDisplay
 public:
     explicit ContinuousDisplay(AppContext &ctx);
 
-    QString title;          // titlelabel: ChosenLogFile
+    QString title;          // titlelabel: the picked file (ChosenLogFile)
     QString text;           // cmntTxt2, CR LF line ends
     bool truncated = false; // longer than logmaxline
     bool editorStarted = false;
+};
+
+template <> struct FormIo<Form::FILESELG> {
+    using Input = NoInput;
+    using Result = PickedLogFile;
 };
 
 } // namespace nuv

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/helpers.h"
 #include "app/log_view.h"
+#include "app/mail_request.h"
 #include "app/response_request.h"
 #include "app/user_ref.h"
 #include "platform/line_file.h"
@@ -190,11 +191,8 @@ void MessageDisplay::mail()
         return;
     const LogView &view = m_ctx.reader.view;
     const LogResponse &r = view.response(view.currentResponse);
-    m_ctx.dialog.DialogText = QStringLiteral("Re:") + view.note(r.note).title;
-    m_ctx.dialog.DialogArgs[1] = r.authorId;
-    m_ctx.dialog.DialogArgs[2] = r.authorHandle;
-    m_ctx.dialog.DialogArgCount = 2;
-    m_ctx.openForm(Form::mailmake);
+    OpenForm<Form::mailmake>(
+        m_ctx, {QStringLiteral("Re:") + view.note(r.note).title, r.authorId, r.authorHandle});
 }
 
 void MessageDisplay::profile()

@@ -22,11 +22,8 @@ public:
     explicit ReadingScope(AppContext &ctx, bool fromForumChoice) : m_ctx(ctx)
     {
         RemoveReadingFiles(ctx.settings.programDir);
-        ctx.dialog.StatusFlag = 0;
-        if (fromForumChoice) {
-            ctx.dialog.ComposeMode = 0;
+        if (fromForumChoice)
             ctx.reader.ChosenFileMode = 0;
-        }
         ctx.reader.SpeakerFilter.clear();
     }
     ~ReadingScope() { RemoveReadingFiles(m_ctx.settings.programDir); }
@@ -36,17 +33,6 @@ public:
 private:
     AppContext &m_ctx;
 };
-
-// Opens a form that answers with StatusFlag; true when the user went on (0). A form the program
-// does not have counts as cancelled, so that no loop spins on it.
-bool ChosenByStatus(AppContext &ctx, Form form)
-{
-    if (!ctx.hasForm(form))
-        return false;
-    ctx.dialog.StatusFlag = 0;
-    ctx.openForm(form);
-    return ctx.dialog.StatusFlag != 1;
-}
 
 // The forum choice; it leaves the forum's latest capture in ReaderLogPath.
 bool ChooseForum(AppContext &ctx)
@@ -142,9 +128,12 @@ void ShowOldVersionLog(AppContext &ctx)
 void ShowLogFile(AppContext &ctx)
 {
     ReadingScope scope(ctx, false);
-    while (ChosenByStatus(ctx, Form::FILESELG)) {
+    while (const std::optional<PickedLogFile> file = OpenForm<Form::FILESELG>(ctx)) {
+        // The picked file is the one the forum list, the reading and the continuous display
+        // that follow read.
+        ctx.reader.ChosenLogFile = file->path;
         // The whole file, then the file dialog again.
-        if (ctx.dialog.StatusFlag == LogFileChoice::kToContinuous) {
+        if (file->use == LogFileUse::Continuous) {
             ctx.openForm(Form::cmntnt2);
             continue;
         }

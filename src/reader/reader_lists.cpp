@@ -197,9 +197,7 @@ bool SplitForReading(AppContext &ctx, const QString &path)
     // Nothing of an earlier reading stays listed, whatever the split does (the split itself
     // removes an earlier reading's files before it writes its own).
     ctx.reader.view.reset(ctx.settings.logmemorycheck == 1, ctx.settings.programDir);
-    ctx.dialog.StatusFlag = 0;
-    SplitLogForReading(ctx, path);
-    return ctx.dialog.StatusFlag != 1;
+    return SplitLogForReading(ctx, path);
 }
 
 } // namespace nuv

@@ -95,9 +95,9 @@ enum class ReadingCleanup { ResponseFiles, All };
 void RemoveResponseFiles(const QString &directory); // every $*.c$#
 void CleanUpAfterReading(const AppContext &ctx, ReadingCleanup cleanup);
 
-// Splits a file for reading into ctx.reader.view with StatusFlag 0 beforehand; false when the
-// split found nothing (StatusFlag 1). The files of an earlier reading go first, so that an
-// overflow file never gathers the texts of two readings.
+// Splits a file for reading into ctx.reader.view; false when the split found nothing. The files
+// of an earlier reading go first, so that an overflow file never gathers the texts of two
+// readings.
 bool SplitForReading(AppContext &ctx, const QString &path);
 
 } // namespace nuv

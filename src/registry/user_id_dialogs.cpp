@@ -1,6 +1,7 @@
 #include "registry/user_id_dialogs.h"
 
 #include "app/app_context.h"
+#include "app/mail_request.h"
 #include "app/unencodable_text.h"
 #include "app/user_ref.h"
 #include "registry/user_id_table.h"
@@ -78,10 +79,7 @@ void UserIdList::compose(const QString &row)
 {
     if (!canCompose || row.isEmpty())
         return;
-    m_ctx.dialog.DialogText.clear();
-    m_ctx.dialog.DialogArgs[1] = UserIdOfListRow(row);
-    m_ctx.dialog.DialogArgs[2] = HandleOfListRow(row);
-    m_ctx.openForm(Form::mailmake);
+    OpenForm<Form::mailmake>(m_ctx, {QString(), UserIdOfListRow(row), HandleOfListRow(row)});
 }
 
 bool UserIdList::choose(const QStringList &selectedRows)

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/forms.h"
+#include "app/sleep_form.h"
 #include "schedule/timed_start.h"
 
 namespace nuv
@@ -33,7 +34,9 @@ bool StartTimeChoice::decide()
     const QString time = times.value(timeIndex);
     if (!AcceptStartTime(m_ctx, date, time))
         return false;
-    m_ctx.openForm(Form::junkaisleep);
+    OpenForm<Form::junkaisleep>(m_ctx,
+                                QDateTime(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")),
+                                          QTime::fromString(time, QStringLiteral("HH:mm:ss"))));
     return true;
 }
 

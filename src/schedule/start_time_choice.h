@@ -27,8 +27,8 @@ public:
     int dateIndex = 0; // the chosen item; -1 for none
     int timeIndex = -1;
 
-    // swok "決定(&S)": a start in the past is refused; otherwise DialogArgs 1 and 2 get the
-    // date and time and the sleeping window junkaisleep opens. True when starttime may close.
+    // swok "決定(&S)": a start in the past is refused; otherwise the sleeping window junkaisleep
+    // opens with the chosen date and time. True when starttime may close.
     bool decide();
 
 private:

@@ -157,7 +157,6 @@ std::unique_ptr<SearchIndex::Cursor> FindInIndex(AppContext &ctx, SearchIndex &i
 // waits for.
 bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)
 {
-    ctx.dialog.StatusFlag = 0;
     ctx.reader.ReaderLogPath = hit.path;
     if (!FileExists(hit.path)) {
         Tell(ctx, kResultGone);
@@ -167,9 +166,9 @@ bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)
     case StoreKind::Forum: {
         ctx.dialog.CurrentForumCode = hit.forumCode;
         ctx.dialog.CurrentForumName = hit.source;
-        SplitLogForReading(ctx, hit.path);
+        const bool split = SplitLogForReading(ctx, hit.path);
         LogView &view = ctx.reader.view;
-        const int slot = ctx.dialog.StatusFlag == 1 ? 0 : view.noteSlotOf(hit.note);
+        const int slot = split ? view.noteSlotOf(hit.note) : 0;
         int response = 0;
         if (slot > 0)
             for (int r : view.responsesOf(slot))

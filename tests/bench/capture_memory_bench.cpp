@@ -110,8 +110,7 @@ void BM_FileLargeCapture(benchmark::State &state)
 
         QElapsedTimer t;
         t.start();
-        nuv::SplitForumLog(ctx, capture);
-        filed = ctx.dialog.StatusFlag == 0 &&
+        filed = nuv::SplitForumLog(ctx, capture) == nuv::CaptureFiling::Filed &&
                 nuv::FileLatestResult(ctx, QStringLiteral("CHAT"), capture,
                                       nuv::JoinPath(prog, QStringLiteral("CHAT/CHAT.log")));
         seconds = t.nsecsElapsed() / 1e9;

@@ -135,7 +135,7 @@ void BM_SplitForumLog(benchmark::State &state)
         bench::ResetPeakRss();
         QElapsedTimer t;
         t.start();
-        nuv::SplitForumLog(ctx, capture);
+        const nuv::CaptureFiling filing = nuv::SplitForumLog(ctx, capture);
         splitSeconds = t.nsecsElapsed() / 1e9;
         peak = bench::PeakRss();
         state.SetIterationTime(splitSeconds);
@@ -143,7 +143,7 @@ void BM_SplitForumLog(benchmark::State &state)
         t.restart();
         floorPass(capture, root.filePath(QStringLiteral("floor.out")));
         floorSeconds = t.nsecsElapsed() / 1e9;
-        if (ctx.dialog.StatusFlag != 0)
+        if (filing != nuv::CaptureFiling::Filed)
             state.SkipWithError("no header found in the capture");
         QDir(prog).removeRecursively();
     }

@@ -1,6 +1,7 @@
 // The composing menu flows through the form recorder.
 #include <gtest/gtest.h>
 
+#include "app/mail_request.h"
 #include "compose/compose_flows.h"
 #include "compose/post_composers.h"
 #include "registry/forum_choice.h"
@@ -19,7 +20,7 @@ TEST(ComposeFlows, BaseNotesUntilTheForumChoiceIsCancelled)
             return std::nullopt;
         return ForumRef{S("FCOMP"), S("コンピュータ")};
     });
-    forms.on(Form::basemake, [](AppContext &c) { c.dialog.StatusFlag = 1; });
+    forms.on(Form::basemake, {});
     ComposeBaseNotes(env.ctx);
     EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::basemake, Form::FRMSET, Form::basemake,
                                          Form::FRMSET}));
@@ -35,9 +36,21 @@ TEST(ComposeFlows, MailAfterTheRecipientChoice)
     for (const int status : {0, 1}) {
         TestEnv env;
         FormRecorder forms(env.ctx);
-        forms.on(Form::useridsel, [status](AppContext &c) { c.dialog.StatusFlag = status; });
+        forms.on(Form::useridsel, [status](AppContext &c) {
+            c.dialog.StatusFlag = status;
+            c.dialog.DialogText.clear();
+            c.dialog.DialogArgs[1] = S("net00001 net00002 ");
+            c.dialog.DialogArgs[2] = S("ひろし");
+        });
+        QStringList requests;
+        forms.answer<Form::mailmake>([&](AppContext &, const MailRequest &in) {
+            requests << in.title + QLatin1Char('|') + in.recipients + QLatin1Char('|') +
+                            in.recipientName;
+            return std::optional<Done>();
+        });
         ComposeMail(env.ctx);
-        EXPECT_EQ(forms.count(Form::mailmake), status == 0 ? 1 : 0);
+        EXPECT_EQ(requests,
+                  status == 0 ? QStringList{S("|net00001 net00002 |ひろし")} : QStringList());
     }
 }
 

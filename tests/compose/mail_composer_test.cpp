@@ -33,10 +33,7 @@ struct ComposerEnv : TestEnv {
 TEST(MailComposer, TakesItsInputsAndQueuesTheMail)
 {
     ComposerEnv env;
-    env.ctx.dialog.DialogText = S("Re: 集まり");
-    env.ctx.dialog.DialogArgs[1] = QStringLiteral("net00001 ");
-    env.ctx.dialog.DialogArgs[2] = S("さくら");
-    MailComposer mail(env.ctx);
+    MailComposer mail(env.ctx, {S("Re: 集まり"), QStringLiteral("net00001 "), S("さくら")});
     EXPECT_EQ(mail.recipients, QStringLiteral("net00001 "));
     EXPECT_EQ(mail.recipientName, S("さくら"));
     EXPECT_EQ(mail.title, S("Re: 集まり"));
@@ -45,11 +42,13 @@ TEST(MailComposer, TakesItsInputsAndQueuesTheMail)
               S("あいうえおかきくけこ\r\nさしすせそ\r\nx\r\n"));
 
     EXPECT_FALSE(mail.registerMail(S("　 "), S("本文")).ok);
+    EXPECT_FALSE(mail.queued);
     EXPECT_EQ(env.prompter.texts(), QStringList{S("電子メールにタイトルがないのは不適切です。")});
     EXPECT_FALSE(FileExists(env.pd(QStringLiteral("email.dat"))));
 
     const ComposeResult r = mail.registerMail(S("Re: 集まり"), S("本文\r\n二行目"));
     ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(mail.queued);
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("comment/mail5.txt"))),
               AnsiLines({S("本文"), S("二行目")}));
     EXPECT_EQ(

@@ -35,14 +35,15 @@ QString InstallData(const QString &name)
 TEST(TerminalSettingTest, FindsTheFirstLineThatHoldsTheKeyInAnyCase)
 {
     TestEnv env;
+    EXPECT_EQ(FindTerminalSetting(env.ctx, QStringLiteral("LogPath=")), std::nullopt);
     EXPECT_EQ(TerminalSetting(env.ctx, QStringLiteral("LogPath=")), QString());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     WriteAll(Ini(env), AnsiLines({QStringLiteral("[Env]"), QStringLiteral("logpath=C:\\LOG"),
-                                  QStringLiteral("LogPath=C:\\OTHER")}));
+                                  QStringLiteral("LogPath=C:\\OTHER"), QStringLiteral("ExeDir=")}));
     EXPECT_EQ(TerminalSetting(env.ctx, QStringLiteral("LogPath=")), QStringLiteral("C:\\LOG"));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    // A key with nothing after it is there, with empty text.
+    EXPECT_EQ(FindTerminalSetting(env.ctx, QStringLiteral("ExeDir=")), QString());
+    EXPECT_EQ(FindTerminalSetting(env.ctx, QStringLiteral("ScriptPath=")), std::nullopt);
     EXPECT_EQ(TerminalSetting(env.ctx, QStringLiteral("ScriptPath=")), QString());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     // A key in the middle of a line gives the line's rightmost part.
     WriteAll(Ini(env), AnsiLines({QStringLiteral("x[NUVASCII]")}));
     EXPECT_EQ(TerminalSetting(env.ctx, QStringLiteral("[NUVASCII")), QStringLiteral("I]"));

@@ -78,7 +78,6 @@ struct SplitEnv : TestEnv {
     {
         const QString p = path(QStringLiteral("latest.log"));
         WriteAll(p, bytes);
-        ctx.dialog.StatusFlag = 0;
         return SplitLogIntoView(ctx, p);
     }
     const LogView &view() const { return ctx.reader.view; }
@@ -127,7 +126,6 @@ TEST_P(ReadingSplitModes, ShowsTheSameTextsInBothModes)
          .body = {QStringLiteral("最後の行"), QString()}},
     };
     EXPECT_EQ(env.split(capture(msgs)), SplitOutcome::Done);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_TRUE(env.prompter.records.isEmpty());
 
     const LogView &v = env.view();
@@ -258,10 +256,8 @@ TEST(ReadingSplit, EdgeCasesOfTheHeaderWindow)
 TEST(ReadingSplit, OtherForumsOnlyOrAnUnreadableFileShowNothing)
 {
     SplitEnv env(0);
-    env.ctx.dialog.StatusFlag = 0;
     EXPECT_EQ(env.split(capture({{.code = QStringLiteral("PROG"), .body = {QStringLiteral("x")}}})),
               SplitOutcome::NothingFound);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].text,
               S("ログファイルにASCII netと思えるレスポンスがありませんでした。\r"
@@ -273,10 +269,8 @@ TEST(ReadingSplit, OtherForumsOnlyOrAnUnreadableFileShowNothing)
     EXPECT_EQ(env.view().responseCount(), 0);
 
     env.prompter.clear();
-    env.ctx.dialog.StatusFlag = 0;
     EXPECT_EQ(SplitLogIntoView(env.ctx, env.path(QStringLiteral("missing.log"))),
               SplitOutcome::Failed);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     ASSERT_EQ(env.prompter.records.size(), 1);
 }
 
@@ -316,7 +310,6 @@ TEST(ReadingSplit, StopsAtTheResponseLimitKeepingWhatWasSplit)
         msgs.append(
             {.note = i <= 10 ? 12 : 13, .response = i, .body = {QStringLiteral("本文%1").arg(i)}});
     EXPECT_EQ(env.split(capture(msgs)), SplitOutcome::LimitReached);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].text,
               S("上限レスポンス数を越えたため、途中でログ分割処理を中止します。"));
@@ -342,8 +335,7 @@ TEST(ReadingSplit, ProgressDialogCoreShowsNameAndCounts)
     const QString p = env.path(QStringLiteral("latest.log"));
     WriteAll(p, capture({{.response = 1, .body = {QStringLiteral("a")}},
                          {.response = 2, .body = {QStringLiteral("b")}}}));
-    env.ctx.dialog.DialogText = p;
-    LogSplitProgress show(env.ctx);
+    LogSplitProgress show(env.ctx, p);
     EXPECT_EQ(show.lblfrmname, S("パソコン通信談話室(CHAT)"));
     EXPECT_EQ(show.lblfrmcap, S("ログ分割処理中"));
     EXPECT_EQ(show.lblfrmcnt, QStringLiteral(" 0/ 0"));

@@ -71,8 +71,7 @@ TEST(SplitForumLog, FilesABasicCaptureAndRefilesOnlyBaseNotes)
     const auto L = rawLines(QStringLiteral("basic.log"));
     const QString capture = copyCapture(env, QStringLiteral("basic.log"));
 
-    SplitForumLog(env.ctx, capture);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(SplitForumLog(env.ctx, capture), CaptureFiling::Filed);
     EXPECT_EQ(
         ReadAll(prog(env, QStringLiteral("forum.dat"))),
         Ansi(QStringLiteral("\"CHAT\",\"パソコン通信談話室\",\"always\",\"none\",\"none\"\r\n")));
@@ -160,8 +159,8 @@ TEST(SplitForumLog, LineNoiseIsFiledByteForByte)
 {
     TestEnv env;
     const auto L = rawLines(QStringLiteral("noise.log"));
-    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("noise.log")));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("noise.log"))),
+              CaptureFiling::Filed);
     // The spoilt header ("Nnte") is no header: its lines stay with the message before it.
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))), filed(L, 1, 14));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("userid.dat"))),
@@ -174,8 +173,8 @@ TEST(SplitForumLog, LineNoiseIsFiledByteForByte)
 TEST(SplitForumLog, ForumCodesNeverNamePathsOutsideTheProgramDirectory)
 {
     TestEnv env;
-    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("unsafe_code.log")));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("unsafe_code.log"))),
+              CaptureFiling::Filed);
     const QString root = QDir(env.root.path()).canonicalPath();
     const QString nuv = QDir(env.programDir()).canonicalPath() + QLatin1Char('/');
     const QString log = QDir(env.ctx.settings.logDir).canonicalPath() + QLatin1Char('/');
@@ -225,11 +224,13 @@ TEST(SplitForumLog, ACaptureWithoutHeadersChangesNothing)
     WriteAll(JoinPath(env.ctx.settings.logDir, QStringLiteral("empty.log")),
              Ansi(QStringLiteral(
                  "ASCII net へようこそ\r\n Note 1 x(CHAT)\r\n[ BASENOTE ]\r\nCHAT>\r\n")));
-    SplitForumLog(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("empty.log")));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, -1);
+    EXPECT_EQ(
+        SplitForumLog(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("empty.log"))),
+        CaptureFiling::NoHeaders);
     EXPECT_EQ(snapshot(env.programDir()), before);
-    SplitForumLog(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("missing.log")));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, -1);
+    EXPECT_EQ(
+        SplitForumLog(env.ctx, JoinPath(env.ctx.settings.logDir, QStringLiteral("missing.log"))),
+        CaptureFiling::NoHeaders);
 }
 
 TEST(FileForumMessages, ALongMessageIsFiledWhole)
@@ -250,8 +251,7 @@ TEST(FileForumMessages, TheNinetyNinthPieceAsksWhetherToGoOn)
         env.ctx.settings.logmaxline = 100;
         env.prompter.queueAnswer(answer);
         const QString capture = copyCapture(env, QStringLiteral("long_message.log"));
-        env.ctx.dialog.StatusFlag = 0;
-        FileForumMessages(env.ctx, capture);
+        const MessageFiling filing = FileForumMessages(env.ctx, capture);
         ASSERT_EQ(env.prompter.records.size(), 1);
         const PromptRecord &q = env.prompter.records[0];
         EXPECT_EQ(q.text,
@@ -262,12 +262,13 @@ TEST(FileForumMessages, TheNinetyNinthPieceAsksWhetherToGoOn)
         EXPECT_EQ(q.title, QStringLiteral("NUVの警告"));
         const QString log = prog(env, QStringLiteral("CHAT/%0302612.log"));
         if (answer == Answer::No) {
-            EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+            EXPECT_EQ(filing, MessageFiling::Stopped);
             EXPECT_FALSE(FileExists(log));
             EXPECT_FALSE(FileExists(prog(env, QStringLiteral("CHAT/nnncheck.dat"))));
         } else {
             // The long message keeps its head (99 pieces and one more buffer), the next message
             // is filed whole after it.
+            EXPECT_EQ(filing, MessageFiling::Whole);
             const QByteArray bytes = ReadAll(log);
             const QByteArray whole = filed(L, 1, 405);
             const QByteArray next = filed(L, 406, 411);
@@ -454,8 +455,7 @@ TEST(SplitForumLog, AnOverlongLineWithoutLineEndIsFiled)
                             "Bytes: 1 Author:net00001(さくら) Date :  Sun    12/12/26 1\r\n"));
     const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("long.log"));
     WriteAll(capture, head + longLine + "\r\n" + longLine + "\xff");
-    SplitForumLog(env.ctx, capture);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(SplitForumLog(env.ctx, capture), CaptureFiling::Filed);
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0012612.log"))), head + longLine + "\r\n");
 }
 
@@ -464,8 +464,8 @@ TEST(SplitForumLog, AStoreThatCannotBeWrittenRecordsNothingAsFiled)
     TestEnv env;
     // A directory where December's log of note 1234 would go.
     QDir().mkpath(prog(env, QStringLiteral("CHAT/%C342612.log")));
-    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log")));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_EQ(SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log"))),
+              CaptureFiling::NotStored);
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVの悲鳴"));
     EXPECT_FALSE(QFile::exists(prog(env, QStringLiteral("CHAT/nnncheck.dat"))));
@@ -473,8 +473,8 @@ TEST(SplitForumLog, AStoreThatCannotBeWrittenRecordsNothingAsFiled)
     // Once the store is writable, the same capture files every response.
     QDir(prog(env, QStringLiteral("CHAT/%C342612.log"))).removeRecursively();
     env.prompter.clear();
-    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log")));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("two_months.log"))),
+              CaptureFiling::Filed);
     const auto L = rawLines(QStringLiteral("two_months.log"));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%C342612.log"))),
               filed(L, 1, 6) + filed(L, 13, 18));
@@ -505,8 +505,7 @@ TEST(SplitForumLog, AMessageCutByADroppedLineIsFiledButNotMarked)
         const QByteArray half = L[c.cutLine].left(L[c.cutLine].size() / 2);
         const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("cut.log"));
         WriteAll(capture, bytes + half);
-        SplitForumLog(env.ctx, capture);
-        EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+        EXPECT_EQ(SplitForumLog(env.ctx, capture), CaptureFiling::Filed);
         const QByteArray log = ReadAll(prog(env, QString::fromLatin1(c.log)));
         EXPECT_TRUE(
             log.endsWith(filed(L, c.filedFrom, c.cutLine - 1).chopped(2) + "\r\n" + half + "\r\n"))
@@ -551,9 +550,9 @@ TEST(SplitForumLog, ALastMessageEndingTheCaptureIsFiledWhenItsByteCountShowsItWh
                 .arg(c.declared));
         const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("end.log"));
         WriteAll(capture, "CHAT> read new\r\n\r\n" + header + body + c.tail);
-        SplitForumLog(env.ctx, capture);
+        const CaptureFiling filing = SplitForumLog(env.ctx, capture);
         const std::string what = std::to_string(c.declared) + ' ' + c.tail.toStdString();
-        EXPECT_EQ(env.ctx.dialog.StatusFlag, 0) << what;
+        EXPECT_EQ(filing, CaptureFiling::Filed) << what;
         EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT/%0122612.log"))),
                   "\r\n" + header + body + "\r\n" + c.after)
             << what;
@@ -588,15 +587,15 @@ TEST(SplitForumLog, DamagedStoreFilesAreToldAndLeftAsTheyAre)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         TestEnv env;
-        SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log")));
-        ASSERT_EQ(env.ctx.dialog.StatusFlag, 0);
+        ASSERT_EQ(SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log"))),
+                  CaptureFiling::Filed);
         const QString damaged = prog(env, QString::fromLatin1(c.file));
         WriteAll(damaged, c.bytes);
         const QMap<QString, QByteArray> before = snapshot(env.programDir());
         env.prompter.clear();
 
-        SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log")));
-        EXPECT_EQ(env.ctx.dialog.StatusFlag, c.filed ? 0 : 1);
+        EXPECT_EQ(SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log"))),
+                  c.filed ? CaptureFiling::Filed : CaptureFiling::NotStored);
         ASSERT_FALSE(env.prompter.records.isEmpty());
         EXPECT_EQ(env.prompter.records[0].text.left(damaged.size()), damaged);
         EXPECT_TRUE(env.prompter.records[0].text.contains(QString::fromUtf8(c.told)))

@@ -25,7 +25,7 @@ void run(nuv::fuzz::Env &env)
     (void)nuv::MailListItems(env.ctx.reader.ReceivedMailList);
     for (int i = 1; i <= env.ctx.reader.ReceivedMailList.count() && i <= 3; ++i) {
         if (nuv::ChooseMail(env.ctx, i))
-            nuv::PrepareMailReply(env.ctx);
+            (void)nuv::MailReplyRequest(env.ctx);
     }
     env.ctx.reader.ReaderLogPath =
         nuv::JoinPath(nuv::InfoDirectory(env.ctx), nuv::MonthlyLogName(env.ctx.clock.today()));

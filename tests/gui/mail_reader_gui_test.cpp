@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/mail_request.h"
 #include "app/ui/text_list.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/main_window.h"
@@ -56,9 +57,10 @@ TEST_F(MailReaderGuiTest, ReadingAReceivedMailAndAnsweringIt)
              ReadAll(DataPath(QStringLiteral("mail/three_mails.log"))));
     // The composer is a stand-in that notes what the reply hands it.
     QStringList replies;
-    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *, FormCall &) {
-        replies << ctx.dialog.DialogText + QLatin1Char('|') + ctx.dialog.DialogArgs[1] +
-                       QLatin1Char('|') + ctx.dialog.DialogArgs[2];
+    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *, FormCall &call) {
+        const MailRequest in = InputOf<Form::mailmake>(ctx, call);
+        replies << in.title + QLatin1Char('|') + in.recipients + QLatin1Char('|') +
+                       in.recipientName;
     });
     window->updateEntries();
     QAction *entry = window->entry(QStringLiteral("mnuMailView"));

@@ -32,7 +32,7 @@ TEST(ProgressWindow, FollowsTheMarkerThenFilesAndCloses)
     QTimer::singleShot(60, [&] { WriteAll(marker, "x"); });
     QTimer::singleShot(200, [&] { QFile::remove(marker); });
 
-    EXPECT_EQ(progress.run(), WaitResult::Finished);
+    EXPECT_EQ(progress.run().wait, WaitResult::Finished);
     EXPECT_FALSE(progress.isVisible());
     EXPECT_EQ(seen.first(), QStringLiteral("ASCII netに接続しています"));
     EXPECT_TRUE(seen.contains(QStringLiteral("ASCII netからログを取得しています")));
@@ -49,7 +49,8 @@ TEST(ProgressWindow, ClosingItGivesUpAWaitThatNeverEnds)
     TestEnv env;
     JunkaicontDialog progress(env.ctx, nullptr);
     QTimer::singleShot(80, [&] { progress.reject(); });
-    EXPECT_EQ(progress.run(), WaitResult::Cancelled);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    const SessionEnd end = progress.run();
+    EXPECT_EQ(end.wait, WaitResult::Cancelled);
+    EXPECT_FALSE(end.offerResults);
     EXPECT_FALSE(QFile::exists(env.programDir() + QStringLiteral("/newrept.dat")));
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/mail_request.h"
 #include "app/ui/text_list.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/main_window.h"
@@ -44,8 +45,10 @@ protected:
             if (forumChoices++ == 0)
                 call.result = ForumRef{kCode, S("コンピュータ")};
         });
-        forms.setOpener(Form::frmlogshow,
-                        [this](AppContext &ctx, QWidget *, FormCall &) { split(ctx); });
+        forms.setOpener(Form::frmlogshow, [this](AppContext &ctx, QWidget *, FormCall &call) {
+            if (const auto outcome = split(ctx, InputOf<Form::frmlogshow>(ctx, call)))
+                call.result = *outcome;
+        });
         window = std::make_unique<MainWindow>(env.ctx);
         window->updateEntries();
         forumDir = JoinPath(env.programDir(), kCode);
@@ -112,8 +115,9 @@ TEST_F(ReaderGuiTest, LatestLogDownToAMessageUnderASpeakerFilter)
     WriteAll(JoinPath(forumDir, S("FCOMP.log")), "x\r\n");
     split.logs.insert(S("FCOMP.log"), TwoNotes());
     QStringList mails;
-    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *, FormCall &) {
-        mails << ctx.dialog.DialogText + QLatin1Char('|') + ctx.dialog.DialogArgs[1];
+    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *, FormCall &call) {
+        const MailRequest in = InputOf<Form::mailmake>(ctx, call);
+        mails << in.title + QLatin1Char('|') + in.recipients;
     });
     QAction *entry = window->entry(QStringLiteral("mnuLatestLog"));
     ASSERT_TRUE(entry->isEnabled());

@@ -114,7 +114,11 @@ TEST_F(TimedStartGuiTest, StartTimeOffersFutureTimesAndRefusesThePast)
 {
     at(2026, 12, 13, 10, 2, 30);
     FormRecorder forms(env.ctx);
-    forms.on(Form::junkaisleep, nullptr);
+    QList<QDateTime> sleeps;
+    forms.answer<Form::junkaisleep>([&](AppContext &, const QDateTime &start) {
+        sleeps << start;
+        return std::optional<Done>();
+    });
     {
         StarttimeDialog d(env.ctx);
         d.show();
@@ -143,8 +147,7 @@ TEST_F(TimedStartGuiTest, StartTimeOffersFutureTimesAndRefusesThePast)
         Find<QPushButton>(&d, QStringLiteral("swok"))->click();
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(forms.opened, QList<Form>{Form::junkaisleep});
-        EXPECT_EQ(env.ctx.dialog.DialogArgs[1], S("2026-12-14"));
-        EXPECT_EQ(env.ctx.dialog.DialogArgs[2], S("10:00:00"));
+        EXPECT_EQ(sleeps, QList<QDateTime>{QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0))});
     }
     { // After 23:55:00 no time is offered, and no start is accepted without one.
         at(2026, 12, 13, 23, 57, 0);
@@ -168,15 +171,14 @@ protected:
     void SetUp() override
     {
         TimedStartGuiTest::SetUp();
-        env.ctx.dialog.DialogArgs[1] = QStringLiteral("2026-12-15");
-        env.ctx.dialog.DialogArgs[2] = QStringLiteral("09:00:00");
         at(2026, 12, 13, 10, 0, 0);
     }
+    const QDateTime start{QDate(2026, 12, 15), QTime(9, 0, 0)};
 };
 
 TEST_F(SleepGuiTest, CountsDownAndIsWokenWithoutStartingAnything)
 {
-    JunkaisleepDialog d(env.ctx);
+    JunkaisleepDialog d(env.ctx, start);
     d.show();
     EXPECT_EQ(d.windowTitle(), S("ぐーぐーぐーぐー"));
     EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lblsleep"))->text(),
@@ -192,7 +194,7 @@ TEST_F(SleepGuiTest, CountsDownAndIsWokenWithoutStartingAnything)
 
     Find<QPushButton>(&d, QStringLiteral("swgetup"))->click();
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(d.formResult());
     EXPECT_FALSE(d.model().started);
     at(2026, 12, 16, 0, 0, 0);
     d.tick();
@@ -220,7 +222,7 @@ TEST_F(SleepGuiTest, StartsOnceWhenTheTimeHasCome)
         SCOPED_TRACE(c.day * 1000000 + c.hour * 10000 + c.minute * 100 + c.second);
         env.prompter.clear();
         at(2026, 12, 13, 10, 0, 0);
-        JunkaisleepDialog d(env.ctx);
+        JunkaisleepDialog d(env.ctx, start);
         d.show();
         at(2026, 12, c.day, c.hour, c.minute, c.second);
         d.tick();

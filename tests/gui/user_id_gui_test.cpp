@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/mail_request.h"
 #include "app/ui/text_list.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/main_window.h"
@@ -95,9 +96,10 @@ TEST_F(UserIdGuiTest, ChoosingRecipientsForAMailAmongManyIds)
         rows << QStringLiteral("\"net%1\",\"h%2\",\"none\"").arg(i, 5, 10, QLatin1Char('0')).arg(i);
     WriteAll(table(), AnsiLines(rows));
     QStringList composed;
-    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *, FormCall &) {
-        composed << ctx.dialog.DialogText + QLatin1Char('|') + ctx.dialog.DialogArgs[1] +
-                        QLatin1Char('|') + ctx.dialog.DialogArgs[2];
+    forms.setOpener(Form::mailmake, [&](AppContext &ctx, QWidget *, FormCall &call) {
+        const MailRequest in = InputOf<Form::mailmake>(ctx, call);
+        composed << in.title + QLatin1Char('|') + in.recipients + QLatin1Char('|') +
+                        in.recipientName;
     });
     window->updateEntries();
     QAction *entry = window->entry(QStringLiteral("mnuMailMake"));

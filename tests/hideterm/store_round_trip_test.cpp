@@ -32,8 +32,7 @@ TEST(HidetermRoundTrip, SplitterFilesEveryCapturedMessage)
     TestEnv env;
     const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("cookjp.log"));
     ASSERT_TRUE(CopyFileBytes(t.logPath(QStringLiteral("cookjp.log")), capture));
-    SplitForumLog(env.ctx, capture);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_EQ(SplitForumLog(env.ctx, capture), CaptureFiling::Filed);
 
     const QString base = ForumFileBase(env.ctx, QStringLiteral("cook.jp"));
     QStringList numbers;

@@ -85,7 +85,6 @@ TEST(MailFiling, CaptureIsAppendedByteForByte)
     WriteAll(monthly, QByteArrayLiteral("earlier\r\n"));
 
     EXPECT_EQ(SplitMailLog(env.ctx), FileOutcome::Filed);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     // The capture lacks a last line end; it gets one so that the next capture starts afresh.
     EXPECT_EQ(ReadAll(monthly),
               QByteArrayLiteral("earlier\r\n") + capture + QByteArrayLiteral("\r\n"));
@@ -96,7 +95,6 @@ TEST(MailFiling, CaptureIsAppendedByteForByte)
     // A capture without mail is stored too, and reported.
     WriteAll(env.capture(QStringLiteral("ascmail.log")), QByteArrayLiteral("no mail today\n"));
     EXPECT_EQ(SplitMailLog(env.ctx), FileOutcome::FiledEmpty);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_TRUE(ReadAll(monthly).endsWith(QByteArrayLiteral("#\r\nno mail today\n")));
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(env.prompter.records[0].text, QStringLiteral("電子メールが０件です。"));
@@ -110,7 +108,6 @@ TEST(MailFiling, UnstorableCaptureIsReported)
     // A file where the mail directory should be: nothing can be stored.
     WriteAll(env.pd(QStringLiteral("mail")), QByteArrayLiteral("x"));
     EXPECT_EQ(SplitMailLog(env.ctx), FileOutcome::NotStored);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(ReadAll(env.capture(QStringLiteral("ascmail.log"))),
               QByteArrayLiteral("From: A\nTo: B\n"));
     ASSERT_EQ(env.prompter.records.size(), 1);
@@ -204,19 +201,22 @@ TEST(MonthList, TimeOrderWithCenturies)
 
     MailEnv env;
     const QString dir = env.pd(QStringLiteral("mail"));
-    EXPECT_EQ(MonthListItems(dir, QStringLiteral("ascmail.log")), QStringList());
+    EXPECT_TRUE(MonthList(dir, QStringLiteral("ascmail.log")).isEmpty());
+    // A name in capitals is a month too, and the entry leads back to that very file.
     for (const char *name :
-         {"%97-03.log", "%26-12.log", "%97-02.log", "%00-01.log", "%x.log", "ascmail.log"})
+         {"%97-03.LOG", "%26-12.log", "%97-02.log", "%00-01.log", "%x.log", "ascmail.log"})
         WriteAll(JoinPath(dir, QLatin1String(name)), QByteArray());
-    const QStringList items = MonthListItems(dir, QStringLiteral("ascmail.log"));
-    EXPECT_EQ(items, (QStringList{QStringLiteral("97年02月"), QStringLiteral("97年03月"),
-                                  QStringLiteral("00年01月"), QStringLiteral("26年12月"),
-                                  QStringLiteral("最新のアクセス結果")}));
-    EXPECT_EQ(MonthItemPath(dir, items.at(1), QStringLiteral("ascmail.log")),
-              JoinPath(dir, QStringLiteral("%97-03.log")));
-    ASSERT_TRUE(ChooseMonthItem(env.ctx, dir, items.last(), QStringLiteral("ascmail.log")));
+    auto in = [&](const char *name) { return JoinPath(dir, QLatin1String(name)); };
+    const QList<MonthEntry> months = MonthList(dir, QStringLiteral("ascmail.log"));
+    EXPECT_EQ(months,
+              (QList<MonthEntry>{{QStringLiteral("97年02月"), in("%97-02.log")},
+                                 {QStringLiteral("97年03月"), in("%97-03.LOG")},
+                                 {QStringLiteral("00年01月"), in("%00-01.log")},
+                                 {QStringLiteral("26年12月"), in("%26-12.log")},
+                                 {QStringLiteral("最新のアクセス結果"), in("ascmail.log")}}));
+    ASSERT_TRUE(ChooseMonthFile(env.ctx, months.last().path));
     EXPECT_EQ(env.ctx.reader.ReaderLogPath, JoinPath(dir, QStringLiteral("ascmail.log")));
-    EXPECT_FALSE(ChooseMonthItem(env.ctx, dir, QString(), QStringLiteral("ascmail.log")));
+    EXPECT_FALSE(ChooseMonthFile(env.ctx, QString()));
     EXPECT_EQ(env.prompter.texts(), QStringList{QStringLiteral("何か履歴を選択して下さい。")});
 }
 
@@ -227,7 +227,6 @@ TEST(Notices, FilingAndList)
     const QByteArray capture = ReadAll(DataPath(QStringLiteral("mail/notices.log")));
     WriteAll(env.capture(QStringLiteral("ascinfo.log")), capture);
     EXPECT_EQ(SplitInfoLog(env.ctx), FileOutcome::Filed);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     const QString monthly = env.pd(QStringLiteral("sysinfo/%00-01.log"));
     EXPECT_EQ(ReadAll(monthly), capture);
 
@@ -248,7 +247,6 @@ TEST(Notices, FilingAndList)
     WriteAll(env.capture(QStringLiteral("ascinfo.log")),
              QByteArrayLiteral("Title: x\r\nDate: y\r\n"));
     EXPECT_EQ(SplitInfoLog(env.ctx), FileOutcome::FiledEmpty);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(ReadAll(monthly), capture + QByteArrayLiteral("Title: x\r\nDate: y\r\n"));
     env.ctx.reader.ReaderLogPath = env.pd(QStringLiteral("sysinfo/none.log"));
     BuildNoticeList(env.ctx);
@@ -273,8 +271,11 @@ TEST(MailReading, ChoosingAndReplying)
     list.current = 3;
     EXPECT_FALSE(HasNextMail(list));
     list.current = 1;
-    PrepareMailReply(env.ctx);
-    EXPECT_EQ(env.ctx.dialog.DialogText, QStringLiteral("Re: hello"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], QStringLiteral("ABC12345"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("Taro"));
+    const std::optional<MailRequest> reply = MailReplyRequest(env.ctx);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->title, QStringLiteral("Re: hello"));
+    EXPECT_EQ(reply->recipients, QStringLiteral("ABC12345"));
+    EXPECT_EQ(reply->recipientName, QStringLiteral("Taro"));
+    list.current = 0;
+    EXPECT_FALSE(MailReplyRequest(env.ctx));
 }

@@ -2,6 +2,7 @@
 // a file and the display with previous, next and reply.
 #include <gtest/gtest.h>
 
+#include "app/mail_request.h"
 #include "mail/info_log.h"
 #include "mail/mail_log.h"
 #include "mail/mail_reader.h"
@@ -104,10 +105,11 @@ TEST(MailReader, DisplayMovesAndReplies)
 
     FormRecorder forms(env.ctx);
     QString replyTitle, replyTo, replyName;
-    forms.on(Form::mailmake, [&](AppContext &ctx) {
-        replyTitle = ctx.dialog.DialogText;
-        replyTo = ctx.dialog.DialogArgs[1];
-        replyName = ctx.dialog.DialogArgs[2];
+    forms.answer<Form::mailmake>([&](AppContext &, const MailRequest &request) {
+        replyTitle = request.title;
+        replyTo = request.recipients;
+        replyName = request.recipientName;
+        return std::optional<Done>();
     });
     MailDisplay shown(env.ctx);
     EXPECT_EQ(shown.subject, S(" hello"));

@@ -55,7 +55,7 @@ TEST(BaseNoteSelection, ChoosesBaseNotesPerForumAndWritesTheSecondStep)
     // FD's index never arrived: not offered.
     EXPECT_EQ(choice.forumItems(), (QStringList{S("(FC)Gamma"), S("(FE)Epsilon")}));
     EXPECT_EQ(choice.current, S("FC"));
-    EXPECT_EQ(choice.items,
+    EXPECT_EQ(choice.items(),
               (QStringList{S("11/01   1 ABC00001  12 First"), S("11/01   2 ABC00002   4 Second"),
                            S("11/02   3 ABC00003   0 Third")}));
     EXPECT_EQ(choice.selected, (QList<bool>{false, true, false}));
@@ -64,7 +64,7 @@ TEST(BaseNoteSelection, ChoosesBaseNotesPerForumAndWritesTheSecondStep)
     // A number the listing lacks comes in as a typed item with its title from FC.dat.
     const int row = choice.chooseNumber();
     ASSERT_GE(row, 0);
-    EXPECT_EQ(choice.items[row], S("_____ 7_____________Seventh"));
+    EXPECT_EQ(choice.items()[row], S("_____ 7_____________Seventh"));
     EXPECT_TRUE(choice.selected[row]);
 
     // Over to FE and back: FC's choice was kept in FC.jnk and FC.tst.
@@ -85,6 +85,24 @@ TEST(BaseNoteSelection, ChoosesBaseNotesPerForumAndWritesTheSecondStep)
     EXPECT_FALSE(FileExists(JoinPath(env.ctx.settings.uploadDir, S("nuvinit.txt"))));
     EXPECT_EQ(env.prompter.texts().last(),
               S("既に秀termが起動しているか、秀termのホスト名がnuvasciiで登録されていません。"));
+}
+
+// The row of a typed number keeps the number itself: its text shows only the last four digits.
+TEST(BaseNoteSelection, ANumberPastFourDigitsIsChosenAndSavedWhole)
+{
+    ChoiceEnv c;
+    TestEnv &env = c.env;
+    FormRecorder forms(env.ctx);
+    forms.answer<Form::basenoset>(
+        [](AppContext &, const QString &) { return std::optional<qint64>(12345); });
+    BaseNoteSelection choice(env.ctx);
+    choice.load();
+    const int row = choice.chooseNumber();
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(choice.selected[row]);
+    EXPECT_EQ(choice.items()[row], S("_____2345_____________"));
+    choice.cancel();
+    EXPECT_EQ(ReadLines(programFile(env, "FC.jnk")), (QStringList{S(" 2 "), S(" 12345 ")}));
 }
 
 TEST(BaseNoteSelection, CancelKeepsTheNumbersAndTheRequests)

@@ -71,9 +71,9 @@ TEST(IndexCapture, RegistersTheForumAndUpdatesItsIndex)
     EXPECT_EQ(ReadAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat")),
               QByteArray("\" 3\",\" 9\",\"12/09/26\"\r\n"));
     EXPECT_EQ(BaseNoteTitleOf(env.ctx, QStringLiteral("ZATU"), 4), QStringLiteral(" 引用 の話"));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
-    EXPECT_EQ(BaseNoteTitleOf(env.ctx, QStringLiteral("ZATU"), 0), QString());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_EQ(BaseNoteTitleOf(env.ctx, QStringLiteral("ZATU"), 99), QString());
+    EXPECT_EQ(BaseNoteTitleOf(env.ctx, QStringLiteral("ZATU"), 0), std::nullopt);
+    EXPECT_EQ(BaseNoteTitleOf(env.ctx, QStringLiteral("NONE"), 4), std::nullopt);
 }
 
 TEST(IndexCapture, ChoiceSurvivesAndBecomesTheSecondStep)
@@ -90,21 +90,30 @@ TEST(IndexCapture, ChoiceSurvivesAndBecomesTheSecondStep)
     EXPECT_EQ(forums, (QList<ForumRef>{{QStringLiteral("ZATU"), QStringLiteral("雑談の部屋")}}));
 
     QList<bool> selected;
-    QStringList items = BaseNoteChoiceItems(env.ctx, QStringLiteral("ZATU"), selected);
-    EXPECT_EQ(items, rows);
+    QList<BaseNoteItem> items = BaseNoteChoiceItems(env.ctx, QStringLiteral("ZATU"), selected);
+    const QList<BaseNoteItem> listed{{rows[0], 3}, {rows[1], 12}};
+    EXPECT_EQ(items, listed);
     EXPECT_EQ(selected, (QList<bool>{false, false}));
 
     // Chosen: 12 from the list and 40, typed, which the listing does not hold.
-    const QString typed = TypedBaseNoteItem(env.ctx, QStringLiteral("ZATU"), 40);
-    EXPECT_EQ(typed, QStringLiteral("_____ 40_____________"));
-    EXPECT_EQ(NoteNumberOf(typed), 40);
-    ASSERT_TRUE(SaveBaseNoteChoice(env.ctx, QStringLiteral("ZATU"), {rows[1], typed}));
+    const BaseNoteItem typed = TypedBaseNoteItem(env.ctx, QStringLiteral("ZATU"), 40);
+    EXPECT_EQ(typed, (BaseNoteItem{QStringLiteral("_____ 40_____________"), 40}));
+    ASSERT_TRUE(SaveBaseNoteChoice(env.ctx, QStringLiteral("ZATU"), {listed[1], typed}));
     EXPECT_EQ(ReadAll(env.programDir() + QStringLiteral("/ZATU.jnk")),
               QByteArray(" 12 \r\n 40 \r\n"));
 
     items = BaseNoteChoiceItems(env.ctx, QStringLiteral("ZATU"), selected);
-    EXPECT_EQ(items, (QStringList{rows[0], rows[1], typed}));
+    EXPECT_EQ(items, (QList<BaseNoteItem>{listed[0], listed[1], typed}));
     EXPECT_EQ(selected, (QList<bool>{false, true, true}));
+
+    // A number past four digits keeps its row text as shown, and is saved whole (the text
+    // alone would give 2345).
+    const BaseNoteItem wide = TypedBaseNoteItem(env.ctx, QStringLiteral("ZATU"), 12345);
+    EXPECT_EQ(wide.text, QStringLiteral("_____2345_____________"));
+    ASSERT_TRUE(SaveBaseNoteChoice(env.ctx, QStringLiteral("ZATU"), {listed[1], typed, wide}));
+    EXPECT_EQ(ReadAll(env.programDir() + QStringLiteral("/ZATU.jnk")),
+              QByteArray(" 12 \r\n 40 \r\n 12345 \r\n"));
+    ASSERT_TRUE(SaveBaseNoteChoice(env.ctx, QStringLiteral("ZATU"), {listed[1], typed}));
 
     WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"),
              "\" 12\",\" 5\",\"3/30/97 \"\r\n");
@@ -152,7 +161,7 @@ TEST(IndexCapture, GarbledTextNeverBecomesAForumOrAnOption)
              AnsiLines(listing({QStringLiteral("12/12  12 net00002  2 十二番")}, true)));
     ProcessIndexCapture(env.ctx, env.ctx.settings.logDir + QStringLiteral("/ZATU.ini"));
     ASSERT_TRUE(SaveBaseNoteChoice(env.ctx, QStringLiteral("ZATU"),
-                                   {QStringLiteral("12/12  12 net00002  2 十二番")}));
+                                   {{QStringLiteral("12/12  12 net00002  2 十二番"), 12}}));
     WriteAll(env.programDir() + QStringLiteral("/ZATU/nnncheck.dat"),
              "\" 12\",\" 5\",\"1,-x 2/9\"\r\n");
     ASSERT_TRUE(WriteSecondStepPlan(

@@ -42,7 +42,9 @@ struct LatestEnv : TestEnv {
                  S("\"GONE\",\"") + JoinPath(P, QStringLiteral("GONE/latest.log")) + S("\""),
                  S("\"mail\",\"") + JoinPath(P, QStringLiteral("mail/new.log")) + S("\"")};
         WriteAll(LatestResultList::filePath(ctx), AnsiLines(lines));
-        forms.on(Form::frmlogshow, [](AppContext &c) { LogSplitProgress(c).run(); });
+        forms.answer<Form::frmlogshow>([](AppContext &c, const QString &path) {
+            return std::optional(LogSplitProgress(c, path).run());
+        });
         forms.on(Form::hypernotes, [this](AppContext &c) {
             // The note list sees the split log and its temporary file.
             notes = c.reader.view.noteCount();
@@ -70,10 +72,8 @@ TEST(LatestResultsChoice, ListsSourcesAndOpensEachTakingItsLineOff)
 {
     LatestEnv env;
     LatestResultsChoice c(env.ctx);
-    env.ctx.dialog.ComposeMode = -1;
     env.ctx.reader.ChosenFileMode = 1;
     c.load();
-    EXPECT_EQ(env.ctx.dialog.ComposeMode, 0);
     EXPECT_EQ(env.ctx.reader.ChosenFileMode, 0);
     QStringList texts;
     for (const LatestResultRow &r : c.lstnewrept)

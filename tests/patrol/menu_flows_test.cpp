@@ -67,8 +67,7 @@ TEST(MenuFlows, TheSessionADialogStartedRunsAfterItHasClosed)
         // The progress window finds the watch the start armed, and no dialog is open below it.
         openedDuringSession = c.session.markerWatch != nullptr;
         c.session.markerWatch.reset();
-        c.dialog.StatusFlag = 0; // what the filing of the session leaves
-        return std::optional(WaitResult::Finished);
+        return std::optional(SessionEnd{WaitResult::Finished, true});
     });
     LatestResultsClosedAfter(forms, 1);
 
@@ -148,7 +147,6 @@ TEST(MenuFlows, UnreadResultsAreCheckedBeforeTheLoop)
             WriteAll(list, c.content);
         env.prompter.clear();
         forms.opened.clear();
-        env.ctx.dialog.StatusFlag = 1; // left by an earlier dialog: the loop starts afresh
         ShowUnreadResults(env.ctx);
         EXPECT_EQ(forms.count(Form::frmnewrept), c.openings);
         if (c.message) {
@@ -166,5 +164,5 @@ TEST(MenuFlows, NoLatestResultsFormMeansNoLoop)
 {
     TestEnv env;
     ShowLatestResults(env.ctx); // the context's default forms have none: returns at once
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_TRUE(env.prompter.records.isEmpty());
 }

@@ -119,3 +119,26 @@ TEST(PostSessionCleanUp, ADownloadedFileNamedLikeTheRequestStays)
         EXPECT_EQ(FileExists(named), downloadsThere) << downloadsThere;
     }
 }
+
+// The latest results follow a session unless its last capture filed gave nothing to show: a
+// mail capture without mail shuts them even though it is stored.
+TEST(PostSession, TheLastCaptureFiledDecidesWhetherTheLatestResultsAreOffered)
+{
+    const struct {
+        const char *mail; // nullptr: no mail capture
+        bool offered;
+    } cases[] = {
+        {nullptr, true},
+        {"From: A\r\nTo: B\r\nSubject: hi\r\n\r\nbody\r\n", true},
+        {"no mail today\r\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mail ? c.mail : "none");
+        TestEnv env;
+        if (c.mail)
+            WriteAll(JoinPath(env.ctx.settings.logDir, QStringLiteral("ascmail.log")), c.mail);
+        const PostSessionEnd end = RunPostSession(env.ctx);
+        EXPECT_TRUE(end.written);
+        EXPECT_EQ(end.offerResults, c.offered);
+    }
+}

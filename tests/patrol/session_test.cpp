@@ -160,10 +160,11 @@ TEST(Session, PostSessionRunsOnceAndOnlyAfterTheMarkerHasGone)
     QStringList labels;
     WaitOptions wait;
     wait.timeoutSeconds = 0.2;
-    EXPECT_EQ(RunPatrolSession(env.ctx, wait, [&](const QString &t) { labels << t; }),
-              WaitResult::TimedOut);
+    const SessionEnd timedOut =
+        RunPatrolSession(env.ctx, wait, [&](const QString &t) { labels << t; });
+    EXPECT_EQ(timedOut.wait, WaitResult::TimedOut);
     EXPECT_FALSE(QFile::exists(latest)); // nothing filed while the terminal may still write
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(timedOut.offerResults);
     EXPECT_EQ(labels, (QStringList{S("ASCII netに接続しています"),
                                    S("ASCII netからログを取得しています")}));
 
@@ -172,10 +173,10 @@ TEST(Session, PostSessionRunsOnceAndOnlyAfterTheMarkerHasGone)
     WaitResult inner = WaitResult::Finished;
     QTimer::singleShot(20, [&] {
         EXPECT_TRUE(PatrolSessionRunning(env.ctx));
-        inner = RunPatrolSession(env.ctx);
+        inner = RunPatrolSession(env.ctx).wait;
         QFile::remove(marker(env));
     });
-    EXPECT_EQ(RunPatrolSession(env.ctx, {}, [&](const QString &t) { labels << t; }),
+    EXPECT_EQ(RunPatrolSession(env.ctx, {}, [&](const QString &t) { labels << t; }).wait,
               WaitResult::Finished);
     EXPECT_EQ(inner, WaitResult::Cancelled);
     EXPECT_FALSE(PatrolSessionRunning(env.ctx));
@@ -294,15 +295,15 @@ TEST(ScheduledPatrol, RunsTheSessionThenTheBaseNoteChoiceAndTheLatestResults)
     EXPECT_EQ(run.forms.opened,
               (QList<Form>{Form::junkaicont, Form::junkaiset, Form::frmnewrept, Form::frmnewrept}));
 
-    // Without a 2-step forum no base-note choice follows; a session whose filing leaves
-    // StatusFlag 1 shows no latest results.
+    // Without a 2-step forum no base-note choice follows; a session whose filing offers no
+    // results shows no latest results.
     writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-13\"")});
     run.forms.answer<Form::junkaicont>([](AppContext &c, NoInput) {
         WaitOptions wait;
         wait.timeoutSeconds = 20;
-        const WaitResult r = RunPatrolSession(c, wait);
-        c.dialog.StatusFlag = 1;
-        return std::optional(r);
+        SessionEnd end = RunPatrolSession(c, wait);
+        end.offerResults = false;
+        return std::optional(end);
     });
     run.forms.opened.clear();
     EXPECT_EQ(RunScheduledPatrol(env.ctx), PatrolOutcome::Done);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "app/mail_request.h"
 #include "app/response_request.h"
 #include "app/settings.h"
 #include "app/user_ref.h"
@@ -133,11 +134,6 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
     EXPECT_FALSE(none.canRespond || none.canMail || none.canProfile);
 
     QStringList seen;
-    auto note = [&](AppContext &c) {
-        seen << c.dialog.DialogText + QLatin1Char('|') + c.dialog.DialogArgs[1] + QLatin1Char('|') +
-                    c.dialog.DialogArgs[2] + QLatin1Char('|') + c.dialog.DialogArgs[3] +
-                    QLatin1Char('|') + c.dialog.DialogArgs[4];
-    };
     forms.answer<Form::resmake>([&](AppContext &, const ResponseRequest &in) {
         seen << in.forumText + QLatin1Char('|') + in.baseLine + QLatin1Char('|') + in.authorLine +
                     QLatin1Char('|') + in.addressee + QLatin1Char('|') + in.forumCode +
@@ -145,7 +141,10 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
         EXPECT_EQ(in.mode, ResponseMode::Standalone);
         return std::optional<Done>();
     });
-    forms.on(Form::mailmake, note);
+    forms.answer<Form::mailmake>([&](AppContext &, const MailRequest &in) {
+        seen << in.title + QLatin1Char('|') + in.recipients + QLatin1Char('|') + in.recipientName;
+        return std::optional<Done>();
+    });
     forms.answer<Form::profileshow>([&](AppContext &, const UserRef &user) {
         seen << user.id + QLatin1Char('|') + user.handle;
         return Done{};
@@ -154,16 +153,12 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
     d.open();
     ASSERT_TRUE(d.canRespond && d.canMail && d.canProfile);
     d.respond();
-    env.ctx.dialog.DialogText.clear();
     d.mail();
-    for (auto &a : env.ctx.dialog.DialogArgs)
-        a.clear();
-    env.ctx.dialog.DialogText.clear();
     d.profile();
     EXPECT_EQ(forms.opened, (QList<Form>{Form::resmake, Form::mailmake, Form::profileshow}));
     EXPECT_EQ(seen, (QStringList{S("コンピュータ(FCOMP)|Notes 12  春の集い net00001(はる 4件|"
                                    "net00003(あき) 12/02/26 6bytes|あき|FCOMP|12"),
-                                 S("Re: 春の集い|net00003|あき||"), S("net00003|あき")}));
+                                 S("Re: 春の集い|net00003|あき"), S("net00003|あき")}));
 
     // A picked file is read without the response composer.
     env.ctx.reader.ChosenFileMode = -1;
@@ -236,14 +231,14 @@ TEST(LogFileChoice, PatternsNamesAndTheContinuousDisplay)
     for (const bool continuous : {false, true}) {
         c.fileName = S("note.txt");
         ASSERT_TRUE(c.decide(continuous));
-        EXPECT_EQ(env.ctx.reader.ChosenLogFile, JoinPath(QDir::cleanPath(logs), S("note.txt")));
-        EXPECT_EQ(env.ctx.dialog.StatusFlag,
-                  continuous ? LogFileChoice::kToContinuous : LogFileChoice::kToForums);
+        ASSERT_TRUE(c.chosen);
+        EXPECT_EQ(c.chosen->path, JoinPath(QDir::cleanPath(logs), S("note.txt")));
+        EXPECT_EQ(c.chosen->use, continuous ? LogFileUse::Continuous : LogFileUse::ByForum);
     }
     c.enterDirectory(S("old"));
     EXPECT_EQ(c.directory, JoinPath(QDir::cleanPath(logs), S("old")));
     c.cancel();
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(c.chosen);
 
     // The whole file when it is short; the display's share of a long one, and the editor.
     env.ctx.settings.logmaxline = 10;

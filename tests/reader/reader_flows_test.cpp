@@ -82,18 +82,16 @@ TEST(ReadingFlows, LatestLogAndItsTemporaryFiles)
         });
         SplitPlayer split;
         split.logs.insert(S("FCOMP.log"), OneNote());
-        forms.on(Form::frmlogshow, [&](AppContext &ctx) {
-            split(ctx);
+        forms.answer<Form::frmlogshow>([&](AppContext &ctx, const QString &path) {
+            const std::optional<SplitOutcome> outcome = split(ctx, path);
             AppendOverflowText(ctx.reader.view, S("long"), 2);
+            return outcome;
         });
         QStringList notesSeen;
         forms.on(Form::hypernotes, [&](AppContext &ctx) {
             notesSeen << ctx.reader.ReaderLogPath + QLatin1Char('|') +
                              QString::number(ctx.reader.view.noteCount());
         });
-        env.ctx.dialog.ComposeMode = -1;
-        env.ctx.dialog.StatusFlag = 1;
-
         ShowLatestLog(env.ctx, c.cleanup);
         EXPECT_EQ(forms.opened,
                   (QList<Form>{Form::FRMSET, Form::FRMSET, Form::frmlogshow, Form::hypernotes,
@@ -102,7 +100,6 @@ TEST(ReadingFlows, LatestLogAndItsTemporaryFiles)
         EXPECT_EQ(env.prompter.records.at(0).title, S("NUVからの問題提起"));
         const QString latest = JoinPath(JoinPath(env.programDir(), kCode), S("FCOMP.log"));
         EXPECT_EQ(notesSeen, QStringList(2, latest + S("|1")));
-        EXPECT_EQ(env.ctx.dialog.ComposeMode, 0);
         // Stale files went before the first choice; after a reading the entry's share.
         EXPECT_EQ(filesAtChoice,
                   (QStringList{QString(), QString(), c.afterNotes.join(QLatin1Char(',')),
@@ -120,7 +117,7 @@ TEST(ReadingFlows, LatestLogEndsWhenTheSplitFindsNothingOrAFormIsMissing)
     ForumPicks picks{{kCode, kCode}};
     forms.answer<Form::FRMSET>([&](AppContext &ctx, NoInput) { return picks(ctx); });
     SplitPlayer nothing; // no reading for the file
-    forms.on(Form::frmlogshow, [&](AppContext &ctx) { nothing(ctx); });
+    forms.answer<Form::frmlogshow>(std::ref(nothing));
     forms.on(Form::hypernotes, {});
     ShowLatestLog(env.ctx, ReadingCleanup::All);
     EXPECT_EQ(forms.opened, (QList<Form>{Form::FRMSET, Form::frmlogshow}));
@@ -173,7 +170,7 @@ TEST(ReadingFlows, PastLogWalksNotesMonthsAndBack)
     for (FixtureResponse &r : month.responses)
         r.note = 2;
     split.logs.insert(S("%0129912.log"), month);
-    forms.on(Form::frmlogshow, [&](AppContext &ctx) { split(ctx); });
+    forms.answer<Form::frmlogshow>(std::ref(split));
     QStringList responsesSeen;
     forms.on(Form::responsesel, [&](AppContext &ctx) {
         const LogView &v = ctx.reader.view;
@@ -206,7 +203,7 @@ TEST(ReadingFlows, OldVersionLogAndLogFile)
     SplitPlayer split;
     split.logs.insert(S("#99-12.log"), OneNote());
     split.logs.insert(S("mixed.log|CHATB"), OneNote());
-    forms.on(Form::frmlogshow, [&](AppContext &ctx) { split(ctx); });
+    forms.answer<Form::frmlogshow>(std::ref(split));
     QStringList fileModes;
     forms.on(Form::hypernotes,
              [&](AppContext &ctx) { fileModes << QString::number(ctx.reader.ChosenFileMode); });
@@ -220,12 +217,14 @@ TEST(ReadingFlows, OldVersionLogAndLogFile)
     forms.opened.clear();
     split.splits.clear();
     int fileDialogs = 0;
-    forms.on(Form::FILESELG, [&](AppContext &ctx) {
+    forms.answer<Form::FILESELG>([&](AppContext &, NoInput) -> std::optional<PickedLogFile> {
         ++fileDialogs;
-        ctx.reader.ChosenLogFile = JoinPath(env.ctx.settings.logDir, S("mixed.log"));
-        ctx.dialog.StatusFlag = fileDialogs == 1   ? LogFileChoice::kToContinuous
-                                : fileDialogs == 2 ? LogFileChoice::kToForums
-                                                   : 1;
+        const QString path = JoinPath(env.ctx.settings.logDir, S("mixed.log"));
+        if (fileDialogs == 1)
+            return PickedLogFile{path, LogFileUse::Continuous};
+        if (fileDialogs == 2)
+            return PickedLogFile{path, LogFileUse::ByForum};
+        return std::nullopt;
     });
     forms.on(Form::cmntnt2, {});
     int forumLists = 0;

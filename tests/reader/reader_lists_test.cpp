@@ -248,7 +248,7 @@ TEST(ReaderChoices, MonthStepsAcrossTheYearAndOverEmptyMonths)
     TestEnv env;
     FormRecorder forms(env.ctx);
     SplitPlayer split;
-    forms.on(Form::frmlogshow, [&](AppContext &c) { split(c); });
+    forms.answer<Form::frmlogshow>(std::ref(split));
     env.ctx.dialog.CurrentForumCode = kCode;
     const QString dir = ForumDir(env);
     // Months 97/11, 97/12, 98/03 (January and February without logs), 98/05 whose log holds
@@ -264,8 +264,7 @@ TEST(ReaderChoices, MonthStepsAcrossTheYearAndOverEmptyMonths)
     split.logs.insert(S("%0129803.log"), month);
 
     env.ctx.reader.ReaderLogPath = JoinPath(dir, S("%0129712.log"));
-    env.ctx.dialog.DialogText = env.ctx.reader.ReaderLogPath;
-    split(env.ctx);
+    split(env.ctx, env.ctx.reader.ReaderLogPath);
     env.ctx.reader.view.currentNote = 1;
     env.ctx.reader.SpeakerFilter = S("net00002");
 

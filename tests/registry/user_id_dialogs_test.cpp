@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
+#include "app/mail_request.h"
 #include "app/user_ref.h"
 #include "platform/paths.h"
 #include "registry/user_id_dialogs.h"
@@ -46,7 +47,8 @@ TEST(UserIdDialogs, ButtonsOnNoRowAreRefused)
     TestEnv env;
     FormRecorder forms(env.ctx);
     forms.answer<Form::profileshow>([](AppContext &, const UserRef &) { return Done{}; });
-    forms.on(Form::mailmake, [](AppContext &) {});
+    forms.answer<Form::mailmake>(
+        [](AppContext &, const MailRequest &) { return std::optional<Done>(); });
     UserIdList list(env.ctx);
     env.ctx.dialog.StatusFlag = 7;
     EXPECT_EQ(list.remove({}), 0);
@@ -80,9 +82,9 @@ TEST(UserIdDialogs, AddProfileAndCompose)
         profiles << user.id + QLatin1Char('|') + user.handle;
         return Done{};
     });
-    forms.on(Form::mailmake, [&](AppContext &ctx) {
-        mails << ctx.dialog.DialogText + QLatin1Char('|') + ctx.dialog.DialogArgs[1] +
-                     QLatin1Char('|') + ctx.dialog.DialogArgs[2];
+    forms.answer<Form::mailmake>([&](AppContext &, const MailRequest &in) {
+        mails << in.title + QLatin1Char('|') + in.recipients + QLatin1Char('|') + in.recipientName;
+        return std::optional<Done>();
     });
     UserIdList list(env.ctx);
     EXPECT_TRUE(list.canShowProfile && list.canCompose);

@@ -87,11 +87,11 @@ struct Store {
                       {ForumEntry{code, title, QStringLiteral("always"), {}, {}}.recordLine()});
     }
     // Files a forum capture holding these messages, as a patrol does after its session.
-    void fileCapture(const QByteArray &messages)
+    CaptureFiling fileCapture(const QByteArray &messages)
     {
         const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("capture.log"));
         test::WriteAll(capture, QByteArray("TRIP> read\r\n") + messages + "TRIP> ");
-        SplitForumLog(env.ctx, capture);
+        return SplitForumLog(env.ctx, capture);
     }
 
     // Two forums, a mail log and a notice log.
@@ -313,9 +313,10 @@ TEST_F(SearchTest, FilingAndForumDeletionUpdateTheIndexRightAway)
     SearchIndexUpdates updates;
     store.env.ctx.storeUpdates = &updates;
     store.registerForum(QStringLiteral("TRIP"), S("旅の広場"));
-    store.fileCapture(MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
-                                   {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}));
-    ASSERT_EQ(store.env.ctx.dialog.StatusFlag, 0);
+    ASSERT_EQ(
+        store.fileCapture(MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                       {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"})),
+        CaptureFiling::Filed);
     // Looked up without any catch-up of the index's own.
     SearchIndex fresh(store.P);
     ASSERT_EQ(fresh.open(), SearchIndex::State::Ready);
@@ -351,11 +352,12 @@ TEST_F(SearchTest, AForumOfACaptureIsIndexedWhileTheNextIsFiled)
     store.env.ctx.storeUpdates = &updates;
     store.registerForum(QStringLiteral("TRIP"), S("旅の広場"));
     store.registerForum(QStringLiteral("COOK"), S("料理の部屋"));
-    store.fileCapture(MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
-                                   {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}) +
-                      MessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
-                                   {8, 0, "net00008", "はち", "12/12/26", "t", "ゴーヤの炒め物"}));
-    ASSERT_EQ(store.env.ctx.dialog.StatusFlag, 0);
+    ASSERT_EQ(store.fileCapture(
+                  MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                               {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}) +
+                  MessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
+                               {8, 0, "net00008", "はち", "12/12/26", "t", "ゴーヤの炒め物"})),
+              CaptureFiling::Filed);
     EXPECT_EQ(updates.changed, 1);
     ASSERT_EQ(updates.growing.size(), 1);
     EXPECT_TRUE(updates.growing.at(0).contains(QStringLiteral("/TRIP/")))

@@ -6,9 +6,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "app/app_context.h"
 #include "app/log_view.h"
+#include "forumlog/reading_split.h"
 
 namespace nuv::test
 {
@@ -64,18 +66,18 @@ inline void FillView(AppContext &ctx, const FixtureLog &log)
     }
 }
 
-// Plays frmlogshow: the split of the file named in DialogText for CurrentForumCode fills the
-// view from the table of readings, keyed by file name and forum code ("name|CODE", or "name"
-// for any forum). A file without a reading is one in which nothing was found (StatusFlag 1).
+// Plays frmlogshow: the split of the file it is handed for CurrentForumCode fills the view from
+// the table of readings, keyed by file name and forum code ("name|CODE", or "name" for any
+// forum). A file without a reading is one in which nothing was found.
 class SplitPlayer
 {
 public:
     QHash<QString, FixtureLog> logs;
     QStringList splits; // "name|CODE" of every split, in order
 
-    void operator()(AppContext &ctx)
+    std::optional<SplitOutcome> operator()(AppContext &ctx, const QString &path)
     {
-        const QString name = QFileInfo(ctx.dialog.DialogText).fileName();
+        const QString name = QFileInfo(path).fileName();
         const QString key = name + QLatin1Char('|') + ctx.dialog.CurrentForumCode;
         splits << key;
         const auto it = logs.constFind(key);
@@ -85,10 +87,10 @@ public:
                                                          : nullptr;
         if (!log || (log->responses.isEmpty() && log->notes.isEmpty())) {
             ctx.reader.view.reset(ctx.settings.logmemorycheck == 1, ctx.settings.programDir);
-            ctx.dialog.StatusFlag = 1;
-            return;
+            return SplitOutcome::NothingFound;
         }
         FillView(ctx, *log);
+        return SplitOutcome::Done;
     }
 };
 

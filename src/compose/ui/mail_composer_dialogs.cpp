@@ -18,8 +18,9 @@ namespace nuv
 
 // ---- mailmake ----
 
-MailmakeDialog::MailmakeDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::mailmake, QStringLiteral("電子メールの作成"), 3043), m_model(ctx)
+MailmakeDialog::MailmakeDialog(AppContext &ctx, const MailRequest &request, QWidget *parent)
+    : NuvDialog(ctx, parent, Form::mailmake, QStringLiteral("電子メールの作成"), 3043),
+      m_model(ctx, request)
 {
     auto *head = new QGridLayout;
     head->addWidget(NamedLabel(this, QStringLiteral("sendidname"), QStringLiteral("送り先")), 0, 0);

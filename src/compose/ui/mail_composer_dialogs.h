@@ -17,7 +17,8 @@ class MailmakeDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit MailmakeDialog(AppContext &ctx, QWidget *parent = nullptr);
+    MailmakeDialog(AppContext &ctx, const MailRequest &request, QWidget *parent = nullptr);
+    std::optional<Done> formResult() const { return m_model.queued; }
 
 public Q_SLOTS:
     void reflow();       // 整形(&F)

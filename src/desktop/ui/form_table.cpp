@@ -61,15 +61,6 @@ template <Form F, typename Dialog> DesktopForms::Opener Typed()
     };
 }
 
-// A dialog that does its work (or its loop) in run() rather than in exec().
-template <typename Dialog> DesktopForms::Opener Running()
-{
-    return [](AppContext &ctx, QWidget *parent, FormCall &) {
-        Dialog dlg(ctx, parent);
-        dlg.run();
-    };
-}
-
 // One of the chooser family: filesellect takes its patterns, and the choosers that give a
 // result give what was chosen (the others store a setting themselves).
 template <Form F> DesktopForms::Opener Chooser()
@@ -111,7 +102,7 @@ DesktopForms::DesktopForms()
         {Form::envjunkaisetting, Modal<EnvjunkaisettingDialog>()},
         {Form::scheduleshow, Typed<Form::scheduleshow, ScheduleshowDialog>()},
         {Form::starttime, Modal<StarttimeDialog>()},
-        {Form::junkaisleep, Modal<JunkaisleepDialog>()},
+        {Form::junkaisleep, Typed<Form::junkaisleep, JunkaisleepDialog>()},
         {Form::frmlibenv, Modal<FrmlibenvDialog>()},
         {Form::frmlibsel, Modal<FrmlibselDialog>()},
         {Form::frmlibtypesel, Modal<FrmlibtypeselDialog>()},
@@ -132,7 +123,7 @@ DesktopForms::DesktopForms()
         {Form::sysshow, Typed<Form::sysshow, SysshowDialog>()},
         {Form::sendmailsel, Modal<SendmailselDialog>()},
         {Form::frmsearch, Typed<Form::frmsearch, FrmsearchDialog>()},
-        {Form::mailmake, Modal<MailmakeDialog>()},
+        {Form::mailmake, Typed<Form::mailmake, MailmakeDialog>()},
         {Form::maileditfrm, Modal<MaileditfrmDialog>()},
         {Form::mailrepl, Typed<Form::mailrepl, MailreplDialog>()},
         {Form::editfilesellect, Modal<EditfilesellectDialog>()},
@@ -143,7 +134,11 @@ DesktopForms::DesktopForms()
         {Form::resmake, Typed<Form::resmake, ResmakeDialog>()},
         {Form::baseselmk, Typed<Form::baseselmk, BaseselmkDialog>()},
         {Form::oldversion, Modal<OldversionDialog>()},
-        {Form::frmlogshow, Running<FrmlogshowDialog>()},
+        {Form::frmlogshow,
+         [](AppContext &ctx, QWidget *parent, FormCall &call) {
+             FrmlogshowDialog dlg(ctx, InputOf<Form::frmlogshow>(ctx, call), parent);
+             call.result = dlg.run();
+         }},
         {Form::frmupdate,
          [](AppContext &ctx, QWidget *parent, FormCall &call) {
              FrmupdateDialog dlg(ctx, InputOf<Form::frmupdate>(ctx, call), parent);
@@ -172,7 +167,7 @@ DesktopForms::DesktopForms()
         {Form::cmntnote, Modal<CmntnoteDialog>()},
         {Form::cmntshow, Modal<CmntshowDialog>()},
         {Form::cmntnt2, Modal<Cmntnt2Dialog>()},
-        {Form::FILESELG, Modal<FileselgDialog>()},
+        {Form::FILESELG, Typed<Form::FILESELG, FileselgDialog>()},
         {Form::envirnmentfrm, Modal<EnvirnmentfrmDialog>()},
         {Form::editenvironment, Modal<EditenvironmentDialog>()},
         {Form::systemenvironment, Modal<SystemenvironmentDialog>()},

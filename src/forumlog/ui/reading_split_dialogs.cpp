@@ -53,8 +53,9 @@ void PrepareWatchWindow(QDialog *dialog)
 
 } // namespace
 
-FrmlogshowDialog::FrmlogshowDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::frmlogshow, QStringLiteral("ログの分割状況"), 0), m_model(ctx)
+FrmlogshowDialog::FrmlogshowDialog(AppContext &ctx, const QString &path, QWidget *parent)
+    : NuvDialog(ctx, parent, Form::frmlogshow, QStringLiteral("ログの分割状況"), 0),
+      m_model(ctx, path)
 {
     PrepareWatchWindow(this);
     m_name = MakeLabel(this, "lblfrmname", m_model.lblfrmname, 34);
@@ -77,7 +78,7 @@ void FrmlogshowDialog::reject()
 SplitOutcome FrmlogshowDialog::run()
 {
     // Opened by itself with no file to work on: the labels only, until closed.
-    if (m_ctx.dialog.DialogText.isEmpty()) {
+    if (!m_model.hasFile()) {
         exec();
         return SplitOutcome::Failed;
     }

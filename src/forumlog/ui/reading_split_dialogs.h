@@ -14,9 +14,9 @@ class FrmlogshowDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    FrmlogshowDialog(AppContext &ctx, QWidget *parent);
+    FrmlogshowDialog(AppContext &ctx, const QString &path, QWidget *parent);
 
-    // Shows the dialog, splits DialogText, closes.
+    // Shows the dialog, splits the file, closes.
     SplitOutcome run();
 
 public Q_SLOTS:

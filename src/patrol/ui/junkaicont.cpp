@@ -39,14 +39,14 @@ void JunkaicontDialog::reject()
         NuvDialog::reject();
 }
 
-WaitResult JunkaicontDialog::run()
+SessionEnd JunkaicontDialog::run()
 {
     setModal(true);
     show();
     m_running = true;
     WaitOptions options;
     options.cancelled = [this] { return m_cancelled; };
-    const WaitResult result = RunPatrolSession(m_ctx, options, [this](const QString &text) {
+    const SessionEnd result = RunPatrolSession(m_ctx, options, [this](const QString &text) {
         m_label->setText(text);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });

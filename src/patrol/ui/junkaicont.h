@@ -19,7 +19,7 @@ public:
     JunkaicontDialog(AppContext &ctx, QWidget *parent);
 
     // Shows the window, runs the session's wait and its processing, and closes.
-    WaitResult run();
+    SessionEnd run();
     QString labelText() const;
 
 public Q_SLOTS:

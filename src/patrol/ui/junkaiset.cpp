@@ -74,13 +74,13 @@ JunkaisetDialog::JunkaisetDialog(AppContext &ctx, QWidget *parent)
 void JunkaisetDialog::takeSelection()
 {
     const QList<int> rows = m_items->selectedRows();
-    for (int i = 0; i < m_model.items.size(); ++i)
+    for (int i = 0; i < m_model.rows.size(); ++i)
         m_model.setSelected(i, rows.contains(i));
 }
 
 void JunkaisetDialog::showItems()
 {
-    m_items->setItems(m_model.items);
+    m_items->setItems(m_model.items());
     QItemSelection chosen;
     for (int i = 0; i < m_model.selected.size(); ++i) {
         if (m_model.selected[i]) {

@@ -15,8 +15,9 @@ class JunkaisleepDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit JunkaisleepDialog(AppContext &ctx, QWidget *parent = nullptr);
+    JunkaisleepDialog(AppContext &ctx, const QDateTime &start, QWidget *parent = nullptr);
     const PatrolSleep &model() const { return m_model; }
+    std::optional<Done> formResult() const { return m_model.terminalStarted; }
 
 public Q_SLOTS:
     void tick(); // one look at the clock

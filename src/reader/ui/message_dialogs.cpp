@@ -157,7 +157,7 @@ Cmntnt2Dialog::Cmntnt2Dialog(AppContext &ctx, QWidget *parent)
 
 // ---- FILESELG ----
 
-FileselgDialog::FileselgDialog(AppContext &ctx, QWidget *parent)
+FileselgDialog::FileselgDialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::FILESELG, QStringLiteral("ログファイルの指定"), 3055),
       m_model(ctx)
 {

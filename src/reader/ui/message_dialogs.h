@@ -65,8 +65,9 @@ class FileselgDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit FileselgDialog(AppContext &ctx, QWidget *parent = nullptr);
+    FileselgDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
     void reject() override;
+    std::optional<PickedLogFile> formResult() const { return m_model.chosen; }
 
 public Q_SLOTS:
     void decide(bool continuous);

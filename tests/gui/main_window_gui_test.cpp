@@ -336,6 +336,7 @@ TEST(SettingsFontTest, MissingFamilyFallsBackToAJapaneseFont)
 // page and picture its pages link to is there.
 TEST(UserGuideTest, FoundWhereTheProgramRunsAndItsLinksHold)
 {
+    App();
     QTemporaryDir root;
     const QString bin = JoinPath(root.path(), QStringLiteral("bin"));
     const QString installed =

@@ -32,9 +32,7 @@ template <> struct FormIo<Form::dirsellect> {
     using Result = QString; // the chosen directory, ending in a separator
 };
 // The terminal directory of the first installation: the form stores it in the settings.
-template <> struct FormIo<Form::hidedirsel2> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::hidedirsel2> : GoesOnOrCancels {
 };
 
 } // namespace nuv

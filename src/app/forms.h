@@ -76,6 +76,12 @@ struct NoInput {
 };
 struct Done {
 };
+// The FormIo of a form that takes nothing and only tells whether the user went on:
+//     template <> struct FormIo<Form::basesel> : GoesOnOrCancels {};
+struct GoesOnOrCancels {
+    using Input = NoInput;
+    using Result = Done;
+};
 
 // One opening of a form, as the Forms implementations see it: the caller's input (empty when the
 // form is opened by itself, e.g. by `nuvkirmo --open`) and the form's result (empty when it was

@@ -93,37 +93,25 @@ private:
 
 // The month chosen is the file the list after it reads: ReaderLogPath, which the reader's
 // position shares with every form that follows it.
-template <> struct FormIo<Form::mailhistory> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::mailhistory> : GoesOnOrCancels {
 };
-template <> struct FormIo<Form::syshistory> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::syshistory> : GoesOnOrCancels {
 };
 
 // The lists and the displays read the file at ReaderLogPath and the shared ReceivedMailList
 // (the displays step through it; a search hit or the sent-mail history hand over its current
 // entry). Opened by themselves, they read the newest file of their directory, the displays
 // its last entry, as if chosen in the dialogs before them. Each gives Done once closed.
-template <> struct FormIo<Form::mailsel> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::mailsel> : GoesOnOrCancels {
     static NoInput standalone(AppContext &ctx);
 };
-template <> struct FormIo<Form::syssel> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::syssel> : GoesOnOrCancels {
     static NoInput standalone(AppContext &ctx);
 };
-template <> struct FormIo<Form::mailshow> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::mailshow> : GoesOnOrCancels {
     static NoInput standalone(AppContext &ctx);
 };
-template <> struct FormIo<Form::sysshow> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::sysshow> : GoesOnOrCancels {
     static NoInput standalone(AppContext &ctx);
 };
 

@@ -67,9 +67,8 @@ private:
     bool m_cancelled = false;
 };
 
-template <> struct FormIo<Form::junkaicmnt> {
-    using Input = NoInput;
-    using Result = Done; // not cancelled: the latest results may follow
+// Gone on (not cancelled): the latest results may follow.
+template <> struct FormIo<Form::junkaicmnt> : GoesOnOrCancels {
 };
 
 // Inserts a forum into a list kept sorted by its text (in either case); its index.

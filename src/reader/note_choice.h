@@ -120,17 +120,11 @@ template <> struct FormIo<Form::FRMSET2> {
     // Picks the current forum's latest capture (reader_demo.cpp).
     static Input standalone(AppContext &ctx);
 };
-template <> struct FormIo<Form::basesel> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::basesel> : GoesOnOrCancels {
 };
-template <> struct FormIo<Form::loghistory> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::loghistory> : GoesOnOrCancels {
 };
-template <> struct FormIo<Form::frmhistory> {
-    using Input = NoInput;
-    using Result = Done;
+template <> struct FormIo<Form::frmhistory> : GoesOnOrCancels {
 };
 
 } // namespace nuv

@@ -10,19 +10,12 @@
 namespace nuv
 {
 
-QString LatestCapturePath(const AppContext &ctx, const QString &code)
-{
-    const QString base = ForumFileBase(ctx, code);
-    return JoinPath(JoinPath(ctx.settings.programDir, base), base + QStringLiteral(".log"));
-}
-
 ForumChoice::ForumChoice(AppContext &ctx) : m_ctx(ctx)
 {
 }
 
 void ForumChoice::load()
 {
-    m_ctx.reader.ChosenFileMode = 0;
     forums.clear();
     m_tableOrder.clear();
     ForumTable table;
@@ -71,7 +64,6 @@ void ForumChoice::choose(int row, bool exactCase)
             break;
         }
     }
-    m_ctx.reader.ReaderLogPath = LatestCapturePath(m_ctx, code);
     chosen = forum;
 }
 

@@ -14,9 +14,6 @@ namespace nuv
 
 struct AppContext;
 
-// The forum's latest capture B\B.log in the program directory (B: the forum's file base).
-QString LatestCapturePath(const AppContext &ctx, const QString &code);
-
 // FRMSET "フォーラムの指定": the program's forum picker. The composers, the patrol settings and
 // the readers open it with OpenForm<Form::FRMSET>, which gives the chosen forum, or nothing when
 // none was chosen.

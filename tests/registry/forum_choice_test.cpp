@@ -14,24 +14,21 @@
 using namespace nuv;
 using namespace nuv::test;
 
-TEST(ForumChoice, HandsBackTheChosenForumAndItsLatestCapture)
+TEST(ForumChoice, HandsBackTheChosenForum)
 {
     TestEnv env;
     const QString pd = env.programDir();
     WriteAll(JoinPath(pd, QStringLiteral("forum.dat")),
              AnsiLines({S("\"FPC\",\"パソコン\",1,\"none\",\"none\""),
                         S("\"fcomp\",\"コンピュータ\",-6,\"none\",\"none\"")}));
-    env.ctx.reader.ChosenFileMode = -1;
     ForumChoice choice(env.ctx);
     choice.load();
-    EXPECT_EQ(env.ctx.reader.ChosenFileMode, 0);
     // Shown sorted by their text, without regard to case.
     EXPECT_EQ(choice.items(), (QStringList{S("(fcomp)コンピュータ"), S("(FPC)パソコン")}));
 
     choice.choose(1, true);
     EXPECT_EQ(choice.chosen, (ForumRef{S("FPC"), S("パソコン")}));
-    EXPECT_EQ(env.ctx.reader.ReaderLogPath,
-              JoinPath(JoinPath(pd, QStringLiteral("FPC")), QStringLiteral("FPC.log")));
+    EXPECT_TRUE(env.ctx.reader.ReaderLogPath.isEmpty()) << "the reader's flow decides what to read";
 
     // A double click takes the name of the first forum of the table with the code in any case.
     WriteAll(JoinPath(pd, QStringLiteral("forum.dat")),

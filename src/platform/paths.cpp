@@ -160,16 +160,15 @@ QStringList FindFiles(const QString &dir, const QString &patterns)
 
 QString WindowsDirectory()
 {
+    // A directory the user named is taken as it is: a mistyped name must not grow a tree of
+    // empty directories that the next run then takes for a fresh installation.
     const QByteArray windir = qgetenv("WINDIR");
-    QString dir;
-    if (!windir.isEmpty()) {
-        dir = QFile::decodeName(windir);
-    } else {
-        QByteArray base = qgetenv("XDG_CONFIG_HOME");
-        dir = base.isEmpty() ? QDir::homePath() + QStringLiteral("/.config")
-                             : QFile::decodeName(base);
-        dir += QStringLiteral("/nuvkirmo");
-    }
+    if (!windir.isEmpty())
+        return QDir::cleanPath(QFile::decodeName(windir));
+    const QByteArray base = qgetenv("XDG_CONFIG_HOME");
+    const QString dir =
+        (base.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : QFile::decodeName(base)) +
+        QStringLiteral("/nuvkirmo");
     MakeDir(dir);
     return QDir::cleanPath(dir);
 }

@@ -41,8 +41,9 @@ std::optional<FileStamp> StampOfFile(const QString &path);
 // without regard to case; sorted by name.
 QStringList FindFiles(const QString &dir, const QString &patterns);
 
-// The directory that holds nuvkirmo.ini: $WINDIR when set, else $XDG_CONFIG_HOME/nuvkirmo
-// (~/.config/nuvkirmo), created when missing.
+// The directory that holds nuvkirmo.ini: $WINDIR when set (never created: the caller tells
+// when it is missing), else $XDG_CONFIG_HOME/nuvkirmo (~/.config/nuvkirmo), created when
+// missing.
 QString WindowsDirectory();
 
 // Name of an executable of ours in a directory ("nuvkirmo", "hideterm").

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           lhasa xvfb xauth x11-utils openbox fonts-noto-cjk imagemagick python3 clang-format
-          clang libclang-rt-dev systemd libsqlite3-dev ccache)
+          clang libclang-rt-dev systemd libsqlite3-dev ccache desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

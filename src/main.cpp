@@ -46,7 +46,8 @@ const char kUsage[] =
     "                ...), a menu entry (mnuProductInfo) or a help topic (help:3021)\n"
     "\n"
     "The Windows directory (where nuvkirmo.ini lives) is $WINDIR when set (it must exist),\n"
-    "else $XDG_CONFIG_HOME/nuvkirmo.\n";
+    "else $XDG_CONFIG_HOME/nuvkirmo. It names the program directory (the store); the first\n"
+    "start makes that $XDG_DATA_HOME/nuvkirmo (~/.local/share/nuvkirmo).\n";
 
 int Fail(const QString &text)
 {

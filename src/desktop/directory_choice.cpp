@@ -195,8 +195,7 @@ DirsetState CheckDirset(AppContext &ctx)
 {
     DirsetState st;
     const AppSettings &s = ctx.settings;
-    st.valid[0] =
-        FileExists(JoinPath(StripTrailingBackslash(s.programDir), ProgramExecutableName()));
+    st.valid[0] = IsProgramDirectory(s.programDir);
     st.valid[1] =
         FileExists(JoinPath(StripTrailingBackslash(s.terminalDir), TerminalExecutableName()));
     st.valid[2] = DirExists(s.uploadDir);

@@ -14,6 +14,11 @@ struct AppContext;
 QString ProgramExecutableName();
 QString TerminalExecutableName();
 
+// A directory the program can work in as its program directory. On Windows it holds the
+// program, which is installed there; elsewhere the program lives apart from its data and the
+// directory only has to exist and be writable.
+bool IsProgramDirectory(const QString &dir);
+
 // The help file in the program directory.
 inline const QString kHelpFileName = QStringLiteral("nuvkirmo.hlp");
 QString HelpFilePath(const AppContext &ctx);

@@ -11,7 +11,7 @@ NUV_PHASE_T0=$start
 phase_end setup
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_BUILD_BENCH=ON \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_BUILD_TESTS=ON -DNUV_BUILD_BENCH=ON \
     "${NUV_CMAKE_LAUNCHER[@]}"
 cmake --build build -j "$jobs"
 phase_end "build (RelWithDebInfo, benchmarks)"

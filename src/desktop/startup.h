@@ -18,6 +18,11 @@ QString TerminalExecutableName();
 // program, which is installed there; elsewhere the program lives apart from its data and the
 // directory only has to exist and be writable.
 bool IsProgramDirectory(const QString &dir);
+#ifdef Q_OS_WIN
+inline constexpr bool kProgramInProgramDirectory = true;
+#else
+inline constexpr bool kProgramInProgramDirectory = false;
+#endif
 
 // The help file in the program directory.
 inline const QString kHelpFileName = QStringLiteral("nuvkirmo.hlp");

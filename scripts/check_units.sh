@@ -20,13 +20,13 @@ while read -r line; do
         [[ "$f" =~ ^[0-9*/,-]+$ ]] || { echo "crontab: bad time field '$f'" >&2; status=1; }
     done
     bash -n <<<"$cmd" || { echo "crontab: the command does not parse" >&2; status=1; }
-    [[ "$cmd" == *"nuvkirmo\" patrol"* ]] || { echo "crontab: no patrol command" >&2; status=1; }
+    [[ "$cmd" =~ nuvkirmo\"?\ patrol ]] || { echo "crontab: no patrol command" >&2; status=1; }
 done <"$root/contrib/cron/nuvkirmo-patrol.crontab"
 
 command -v systemd-analyze >/dev/null || { echo "systemd-analyze not installed: units not checked"; exit 77; }
 [ -x "$exe" ] || { echo "no program at $exe" >&2; exit 1; }
 cp "$root"/contrib/systemd/*.service "$root"/contrib/systemd/*.timer "$work/"
-sed -i "s|%h/.local/bin/nuvkirmo|$exe|" "$work/nuvkirmo-patrol.service"
+sed -i "s|/usr/bin/nuvkirmo|$exe|" "$work/nuvkirmo-patrol.service"
 mkdir -m 700 "$work/run"
 out="$(XDG_RUNTIME_DIR="$work/run" systemd-analyze --user verify --man=no \
     "$work/nuvkirmo-patrol.service" "$work/nuvkirmo-patrol.timer" 2>&1)" || status=1

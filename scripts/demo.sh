@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Sets everything up on a fresh Debian machine, builds, lays out the demo (a seeded service, the
-# terminal stand-in and a ready program directory) in ./demo-run, and runs it: the desktop
-# program when a display is there, otherwise a headless patrol that prints what it filed.
+# Sets up on a fresh Debian machine what the demo needs, builds the two programs it runs, lays
+# out the demo (a seeded service, the terminal stand-in and a ready program directory) in
+# ./demo-run, and runs it: the desktop program when a display is there, otherwise a headless
+# patrol that prints what it filed. The tests, benchmarks and fuzz targets are neither built
+# nor are their packages installed (scripts/test.sh does both).
 #
 #   bash scripts/demo.sh            # lay out anew and run
 #   NUV_DEMO_DIR=/tmp/x bash scripts/demo.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/setup.sh --demo
+source scripts/build_env.sh
+# A fresh build folder is configured without the tests, whose packages the demo does not
+# install; one configured before keeps its settings.
+tests=()
+[ -f build/CMakeCache.txt ] || tests=(-DNUV_BUILD_TESTS=OFF)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}" \
+    "${NUV_CMAKE_LAUNCHER[@]}"
 cmake --build build -j "$(nproc)" --target nuvkirmo hideterm
 
 demo="${NUV_DEMO_DIR:-$PWD/demo-run}"

@@ -11,12 +11,16 @@ NUV_PHASE_T0=$start
 phase_end setup
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_BUILD_BENCH=ON \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_BUILD_TESTS=ON -DNUV_BUILD_BENCH=ON \
     "${NUV_CMAKE_LAUNCHER[@]}"
 cmake --build build -j "$jobs"
 phase_end "build (RelWithDebInfo, benchmarks)"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 phase_end "ctest (RelWithDebInfo)"
+# What `cmake --install` leaves in a prefix, with the menu entry and the AppStream metadata
+# validated (the validators are installed by setup.sh, so a missing one fails here).
+bash scripts/check_install.sh --strict build
+phase_end "install check"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNUV_SANITIZE=ON \
     "${NUV_CMAKE_LAUNCHER[@]}"

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/ui/gui_prompter.h"
 #include "app/ui/nuv_dialog.h"
 #include "desktop/startup.h"
@@ -17,6 +18,7 @@
 #include "maintenance/check_command.h"
 #include "patrol/headless_patrol.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "search/index_updates.h"
 #include "search/search_command.h"
 #include "search/search_flows.h"
@@ -32,21 +34,20 @@ const char kUsage[] =
     "                                           the scheduled patrol without a window\n"
     "       nuvkirmo search QUERY [--forum CODE] [--author ID] [--kind forum|mail|info]\n"
     "                [--since YYYY-MM-DD] [--until YYYY-MM-DD] [--limit N]\n"
-    "                                           searches every forum, mail and notice\n"
+    "                [--format text|tsv|json]   searches every forum, mail and notice\n"
     "       nuvkirmo search --rebuild           builds the search index anew from the logs\n"
     "       nuvkirmo check [--repair]           verifies the store; --repair rebuilds the\n"
     "                                           files derived from the logs\n"
     "       nuvkirmo --list-forms               the forms --open knows, one a line\n"
-    "       nuvkirmo --version | --help\n"
+    "       nuvkirmo -V | --version             the version\n"
+    "       nuvkirmo -h | --help                this text; COMMAND --help: a command's own\n"
     "\n"
     "  --open FORM   opens a form right after start: a form name (dirset, hidecntrolsetting,\n"
     "                ...), a menu entry (mnuProductInfo) or a help topic (help:3021)\n"
-    "  --answer      the answer the patrol gives to every question (default yes)\n"
-    "  --timeout     gives up waiting for the session after SECONDS (default: no limit)\n"
-    "  --wait        waits up to SECONDS for another run in the program directory to end\n"
-    "                (default: ends at once with status 5)\n"
     "\n"
-    "The Windows directory (where nuvkirmo.ini lives) is $WINDIR when set.\n";
+    "The Windows directory (where nuvkirmo.ini lives) is $WINDIR when set (it must exist),\n"
+    "else $XDG_CONFIG_HOME/nuvkirmo. It names the program directory (the store); the first\n"
+    "start makes that $XDG_DATA_HOME/nuvkirmo (~/.local/share/nuvkirmo).\n";
 
 int Fail(const QString &text)
 {
@@ -131,7 +132,7 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, {});
-    const QCommandLineOption version(QStringLiteral("version"), {});
+    const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")}, {});
     const QCommandLineOption listForms(QStringLiteral("list-forms"), {});
     const QCommandLineOption open(QStringLiteral("open"), {}, QStringLiteral("FORM"));
     parser.addOptions({help, version, listForms, open});
@@ -146,7 +147,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (parser.isSet(version)) {
-        QTextStream(stdout) << nuv::kProgramVersion << Qt::endl;
+        // What scripts and packages compare; the About box keeps the program's own name.
+        std::fputs("nuvkirmo " NUV_VERSION "\n", stdout);
         return 0;
     }
     const nuv::DesktopForms table;
@@ -167,6 +169,8 @@ int main(int argc, char *argv[])
             return Fail(
                 QStringLiteral("no form named '%1' (see nuvkirmo --list-forms)").arg(openName));
     }
+    if (!qEnvironmentVariableIsEmpty("WINDIR") && !nuv::DirExists(nuv::WindowsDirectory()))
+        return Fail(nuv::kWindowsDirectoryMissing.text.arg(nuv::WindowsDirectory()));
     if (!DisplayAvailable())
         return Fail(QStringLiteral("no display to show the desktop program on; "
                                    "for a patrol without a window run 'nuvkirmo patrol'"));

@@ -43,6 +43,13 @@ inline const Message kSettingsDamaged{
 // The status a run ends with then; the headless commands exit with it too.
 inline constexpr int kSettingsDamagedStatus = 2;
 
+// WINDIR names a directory that is not there (%1 its path): nothing is created in its place,
+// and the run ends before it reads or writes anything.
+inline const Message kWindowsDirectoryMissing{
+    QStringLiteral("Windows ディレクトリー %1（環境変数 WINDIR）がありません。"
+                   "名前を確かめるか、ディレクトリーを作ってから起動してください。"),
+    Icon::Critical, kTitleScream};
+
 // A file of the store that is there but not as the program writes it (%1 its path, %2 what is
 // wrong). The repair rebuilds the files derived from the monthly logs.
 // forum.dat: what is due cannot be known, so no patrol starts.

@@ -1,6 +1,7 @@
 #include "app/headless_command.h"
 
 #include "app/app_context.h"
+#include "app/app_messages.h"
 #include "app/settings.h"
 #include "app/titles.h"
 #include "platform/paths.h"
@@ -16,6 +17,16 @@ std::unique_ptr<QCoreApplication> EnsureCoreApplication()
     if (QCoreApplication::instance())
         return nullptr;
     return std::make_unique<QCoreApplication>(appArgc, appArgv);
+}
+
+bool TakeWindowsDirectory(AppContext &ctx)
+{
+    ctx.WindowsDir = WindowsDirectory();
+    if (DirExists(ctx.WindowsDir))
+        return true;
+    ctx.prompter.tell(kWindowsDirectoryMissing.text.arg(ctx.WindowsDir),
+                      kWindowsDirectoryMissing.icon, kWindowsDirectoryMissing.title);
+    return false;
 }
 
 bool LoadCommandSettings(AppContext &ctx)

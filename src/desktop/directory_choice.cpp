@@ -153,7 +153,7 @@ ChooserStep ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const 
     }
     case Form::nuvdirsel:
         if (doubleClick) {
-            if (fileName != ProgramExecutableName() &&
+            if (kProgramInProgramDirectory && fileName != ProgramExecutableName() &&
                 ctx.prompter.message(
                     QStringLiteral("NUV Kirmoが指定されていませんが、よろしいですか?"),
                     Icon::Exclamation, Buttons::OkCancel, kTitleFriendlyAdvice) != Answer::Ok)
@@ -162,9 +162,11 @@ ChooserStep ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const 
             s.programDir = dir;
         } else {
             ctx.chooser.StartDirectory = dir;
-            if (!FileExists(JoinPath(dir, ProgramExecutableName()))) {
+            if (!IsProgramDirectory(dir)) {
                 ctx.prompter.tell(
-                    QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"),
+                    kProgramInProgramDirectory
+                        ? QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。")
+                        : QStringLiteral("このﾃﾞｨﾚｸﾄﾘｰには書き込めません。"),
                     Icon::Exclamation, kTitleFriendlyAdvice);
                 return stay;
             }
@@ -195,8 +197,7 @@ DirsetState CheckDirset(AppContext &ctx)
 {
     DirsetState st;
     const AppSettings &s = ctx.settings;
-    st.valid[0] =
-        FileExists(JoinPath(StripTrailingBackslash(s.programDir), ProgramExecutableName()));
+    st.valid[0] = IsProgramDirectory(s.programDir);
     st.valid[1] =
         FileExists(JoinPath(StripTrailingBackslash(s.terminalDir), TerminalExecutableName()));
     st.valid[2] = DirExists(s.uploadDir);

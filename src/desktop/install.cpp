@@ -67,13 +67,61 @@ void ReportCopyFailure(AppContext &ctx)
                       kTitleNotice);
 }
 
+#ifndef Q_OS_WIN
+// The first directory of an installation that holds its files; empty when there is none.
+QString InstallationSource()
+{
+    for (const QString &dir : InstalledDataDirectories())
+        if (HasInstallationFiles(dir))
+            return dir;
+    return {};
+}
+
+// The installation files that dir lacks, copied from src: what is there already (a list the
+// user changed, a store left by an earlier installation) is kept.
+bool CopyMissingInstallationFiles(const QString &src, const QString &dir)
+{
+    bool ok = true;
+    for (const QString &name : RequiredInstallationFiles()) {
+        const QString to = JoinPath(dir, name);
+        if (!FileExists(to) && !CopyInto(JoinPath(src, name), to))
+            ok = false;
+    }
+    return ok;
+}
+
+// The program directory of a first start that was not made in a directory of installation
+// files (the menu, a shell elsewhere): the user's data directory, made and filled from the
+// installation without a question. True when it is ready; false, and nothing changed, when
+// there is no installation to fill it from. Ends the program when it cannot be made.
+bool TakeUserDataDirectory(AppContext &ctx, QString &src)
+{
+    src = InstallationSource();
+    if (src.isEmpty())
+        return false;
+    const QString dir = UserDataDirectory();
+    if (!MakeDir(dir) || !IsWritableDir(dir) || !CopyMissingInstallationFiles(src, dir)) {
+        ctx.prompter.tell(kDataDirectoryUnusable.text.arg(dir), kDataDirectoryUnusable.icon,
+                          kDataDirectoryUnusable.title);
+        Tell(ctx, kProgramEnds);
+        ctx.endProgram(1);
+    }
+    ConvertPoolFile(dir);
+    ctx.settings.programDir = dir;
+    ctx.chooser.StartDirectory = dir;
+    return true;
+}
+#endif
+
 } // namespace
 
 QStringList RequiredInstallationFiles()
 {
-    QStringList files{QStringLiteral("readme.txt"), ProgramExecutableName(), kHelpFileName,
-                      kForumListFile, kAccessPointList};
+    QStringList files{QStringLiteral("readme.txt"), kHelpFileName, kForumListFile,
+                      kAccessPointList};
 #ifdef Q_OS_WIN
+    // The program is installed into its program directory there.
+    files.insert(1, ProgramExecutableName());
     files << QStringLiteral("grid32.ocx");
 #endif
     files << kFirstScriptName << QStringLiteral("nuvkrmo2.scr");
@@ -144,8 +192,20 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
     s.itop = s.ileft = QStringLiteral("0");
     bool copy = true;
     QString src = cur;
+#ifndef Q_OS_WIN
+    // Started elsewhere than in a directory of installation files: the settings of an earlier
+    // installation come back from the user's data directory, or it becomes the program directory.
+    const QString userBackup = JoinPath(UserDataDirectory(), kSettingsBackupName);
+    if (!HasInstallationFiles(cur) && FileExists(userBackup)) {
+        Restore(ctx, userBackup);
+        return;
+    }
+    const bool userData = !HasInstallationFiles(cur) && TakeUserDataDirectory(ctx, src);
+#else
+    const bool userData = false;
+#endif
     const QString example = QStringLiteral("\r\n例　C:\\NUVKIRMO");
-    while (!HasInstallationFiles(src)) {
+    while (!userData && !HasInstallationFiles(src)) {
         ctx.prompter.tell(
             QStringLiteral("NUV Kirmoのファイルがカレントディレクトリに見つけられません。"),
             Icon::Question, kTitleDoubt);
@@ -161,17 +221,18 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
         }
         src = DirExists(answer) ? StripTrailingBackslash(answer) : cur;
     }
-    if (FileExists(JoinPath(src, kSettingsBackupName))) {
+    if (!userData && FileExists(JoinPath(src, kSettingsBackupName))) {
         Restore(ctx, JoinPath(src, kSettingsBackupName));
         return;
     }
 
-    const Answer go = ctx.prompter.message(
-        QStringLiteral(
-            "このままインストール作業を続行していいですか?"
-            "\r\nここでキャンセルを選択するとファイルの移動等を自分で行うことになります。"),
-        Icon::Exclamation, Buttons::OkCancel, kTitleNotice);
-    if (go == Answer::Ok) {
+    if (userData) {
+        // The program directory is made and filled already.
+    } else if (ctx.prompter.message(
+                   QStringLiteral("このままインストール作業を続行していいですか?"
+                                  "\r\nここでキャンセルを選択するとファイルの移動等を自分で"
+                                  "行うことになります。"),
+                   Icon::Exclamation, Buttons::OkCancel, kTitleNotice) == Answer::Ok) {
         QString dir;
         for (;;) {
             bool ok = false;
@@ -215,7 +276,7 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
             Icon::Information, QStringLiteral("NUVからの指示"));
     }
 
-    if (copy) {
+    if (copy && !userData) {
         ctx.prompter.tell(QStringLiteral("インストール用ファイルをコピーします。"),
                           Icon::Information, QStringLiteral("NUVから親切な説明"));
         if (QDir(s.programDir) != QDir(src)) {
@@ -349,7 +410,12 @@ void RunFirstInstall(AppContext &ctx, const QString &startDir)
 
 void RunUpgradeCopy(AppContext &ctx, const QString &startDir)
 {
-    const QString src = CurrentDirectory(startDir);
+    QString src = CurrentDirectory(startDir);
+#ifndef Q_OS_WIN
+    // A program installed apart from its data brings the new files in its installation.
+    if (!HasInstallationFiles(src) && !InstallationSource().isEmpty())
+        src = InstallationSource();
+#endif
     if (!HasInstallationFiles(src)) {
         ctx.prompter.tell(QStringLiteral("カレントディレクトリーにファイルがありません。"),
                           Icon::Exclamation, kTitleComplaint);

@@ -1,5 +1,6 @@
 #include "desktop/startup.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +45,15 @@ QString TerminalExecutableName()
     return ExecutableName(QStringLiteral("hideterm"));
 }
 
+bool IsProgramDirectory(const QString &dir)
+{
+#ifdef Q_OS_WIN
+    return FileExists(JoinPath(StripTrailingBackslash(dir), ProgramExecutableName()));
+#else
+    return IsWritableDir(StripTrailingBackslash(dir));
+#endif
+}
+
 QString HelpFilePath(const AppContext &ctx)
 {
     return JoinPath(ctx.settings.programDir, kHelpFileName);
@@ -52,7 +62,7 @@ QString HelpFilePath(const AppContext &ctx)
 bool StartupDirectoriesValid(const AppContext &ctx)
 {
     const AppSettings &s = ctx.settings;
-    return FileExists(JoinPath(s.programDir, ProgramExecutableName())) &&
+    return IsProgramDirectory(s.programDir) &&
            FileExists(JoinPath(s.terminalDir, TerminalExecutableName())) &&
            DirExists(s.uploadDir) && DirExists(s.downloadDir) && DirExists(s.logDir);
 }
@@ -207,7 +217,10 @@ QString UnsentCountText(const AppContext &ctx)
 
 QString ProductInfoText(const AppContext &ctx)
 {
-    const QFileInfo exe(JoinPath(ctx.settings.programDir, ProgramExecutableName()));
+    // The program that runs, wherever it was installed.
+    const QFileInfo exe(QCoreApplication::instance()
+                            ? QCoreApplication::applicationFilePath()
+                            : JoinPath(ctx.settings.programDir, ProgramExecutableName()));
     QString when;
     if (exe.exists())
         when = exe.lastModified().toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));

@@ -14,6 +14,16 @@ struct AppContext;
 QString ProgramExecutableName();
 QString TerminalExecutableName();
 
+// A directory the program can work in as its program directory. On Windows it holds the
+// program, which is installed there; elsewhere the program lives apart from its data and the
+// directory only has to exist and be writable.
+bool IsProgramDirectory(const QString &dir);
+#ifdef Q_OS_WIN
+inline constexpr bool kProgramInProgramDirectory = true;
+#else
+inline constexpr bool kProgramInProgramDirectory = false;
+#endif
+
 // The help file in the program directory.
 inline const QString kHelpFileName = QStringLiteral("nuvkirmo.hlp");
 QString HelpFilePath(const AppContext &ctx);

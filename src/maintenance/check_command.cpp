@@ -25,10 +25,15 @@ namespace
 
 enum { kClean = 0, kDamageLeft = 1, kBadUsage = 2, kBusy = 5 };
 
+const char kCheckUsage[] =
+    "usage: nuvkirmo check [--repair]\n"
+    "\n"
+    "  verifies the store; --repair rebuilds the files derived from the logs\n";
+
 int usage(const QString &why)
 {
     WriteConsoleLine(stderr, QStringLiteral("nuvkirmo check: ") + why);
-    std::fputs("usage: nuvkirmo check [--repair]\n", stderr);
+    std::fputs(kCheckUsage, stderr);
     return kBadUsage;
 }
 
@@ -39,10 +44,15 @@ int RunCheckCommand(int argc, char **argv)
     const auto app = EnsureCoreApplication();
 
     QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption repair(QStringLiteral("repair"));
-    parser.addOption(repair);
+    parser.addOptions({help, repair});
     if (!parser.parse(CommandArguments(argc, argv, QStringLiteral("check"))))
         return usage(parser.errorText());
+    if (parser.isSet(help)) {
+        std::fputs(kCheckUsage, stdout);
+        return kClean;
+    }
     if (!parser.positionalArguments().isEmpty())
         return usage(
             QStringLiteral("unknown argument '%1'").arg(parser.positionalArguments().first()));
@@ -50,8 +60,7 @@ int RunCheckCommand(int argc, char **argv)
     ConsolePrompter prompter(true);
     Clock clock;
     AppContext ctx(prompter, clock);
-    ctx.WindowsDir = WindowsDirectory();
-    if (!LoadCommandSettings(ctx))
+    if (!TakeWindowsDirectory(ctx) || !LoadCommandSettings(ctx))
         return kBadUsage;
 
     // A repair is the program directory's only writer, from the findings it mends to its last

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "app/app_context.h"
 #include "app/headless_command.h"
@@ -44,13 +45,16 @@ void writeLine(FILE *out, const QString &text)
     WriteConsoleLine(out, text);
 }
 
-void usage()
-{
-    writeLine(stderr, QStringLiteral("usage: nuvkirmo patrol [--answer yes|no] [--timeout SECONDS] "
-                                     "[--wait SECONDS]"));
-}
+const char kPatrolUsage[] =
+    "usage: nuvkirmo patrol [--answer yes|no] [--timeout SECONDS] [--wait SECONDS]\n"
+    "\n"
+    "  --answer   the answer to every question of the run (default yes)\n"
+    "  --timeout  gives up waiting for the session after SECONDS (default: no limit)\n"
+    "  --wait     waits up to SECONDS for another run in the program directory to end\n"
+    "             (default: ends at once with status 5)\n";
 
 struct Options {
+    bool help = false;
     bool answerYes = true;
     double timeoutSeconds = 0;
     double waitSeconds = 0; // for another run to leave the program directory
@@ -63,29 +67,38 @@ bool parseSeconds(const QString &text, double &seconds)
     return ok && seconds > 0;
 }
 
-bool parseOptions(int argc, char **argv, Options &o)
+// What is wrong with the arguments, naming the option or value; empty when they are usable.
+QString parseOptions(int argc, char **argv, Options &o)
 {
     const QStringList args = CommandArguments(argc, argv, QStringLiteral("patrol"));
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption answer(QStringLiteral("answer"), {}, QStringLiteral("yes|no"),
                                     QStringLiteral("yes"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), {}, QStringLiteral("SECONDS"));
     const QCommandLineOption wait(QStringLiteral("wait"), {}, QStringLiteral("SECONDS"));
-    parser.addOption(answer);
-    parser.addOption(timeout);
-    parser.addOption(wait);
-    if (!parser.parse(args) || !parser.positionalArguments().isEmpty())
-        return false;
+    parser.addOptions({help, answer, timeout, wait});
+    if (!parser.parse(args))
+        return parser.errorText();
+    if (parser.isSet(help)) {
+        o.help = true;
+        return {};
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unknown argument '%1'").arg(parser.positionalArguments().first());
     const QString a = parser.value(answer);
     if (a != QLatin1String("yes") && a != QLatin1String("no"))
-        return false;
+        return QStringLiteral("--answer takes yes or no, not '%1'").arg(a);
     o.answerYes = a == QLatin1String("yes");
-    if (parser.isSet(timeout) && !parseSeconds(parser.value(timeout), o.timeoutSeconds))
-        return false;
-    if (parser.isSet(wait) && !parseSeconds(parser.value(wait), o.waitSeconds))
-        return false;
-    return true;
+    for (auto [option, seconds] :
+         {std::pair{&timeout, &o.timeoutSeconds}, {&wait, &o.waitSeconds}}) {
+        const QString name = option->names().constFirst();
+        if (parser.isSet(*option) && !parseSeconds(parser.value(*option), *seconds))
+            return QStringLiteral("--%1 takes a number of seconds above 0, not '%2'")
+                .arg(name, parser.value(*option));
+    }
+    return {};
 }
 
 // The forms of a run without a window: the progress window becomes labels on the console, and
@@ -127,7 +140,8 @@ int runPatrol(const Options &o)
     ConsolePrompter prompter(o.answerYes);
     Clock clock;
     AppContext ctx(prompter, clock);
-    ctx.WindowsDir = WindowsDirectory();
+    if (!TakeWindowsDirectory(ctx))
+        return kUnusable;
     SearchIndexUpdates searchUpdates;
     ctx.storeUpdates = &searchUpdates;
 
@@ -195,9 +209,14 @@ int runPatrol(const Options &o)
 int RunHeadlessPatrol(int argc, char **argv)
 {
     Options o;
-    if (!parseOptions(argc, argv, o)) {
-        usage();
+    if (const QString wrong = parseOptions(argc, argv, o); !wrong.isEmpty()) {
+        writeLine(stderr, QStringLiteral("nuvkirmo patrol: ") + wrong);
+        std::fputs(kPatrolUsage, stderr);
         return kUnusable;
+    }
+    if (o.help) {
+        std::fputs(kPatrolUsage, stdout);
+        return kDone;
     }
     // The wait runs an event loop.
     const auto app = EnsureCoreApplication();

@@ -7,8 +7,9 @@ namespace nuv
 // without a window. Messages go to standard error as "[title] text"; every question takes the
 // answer of --answer (default yes); --timeout bounds the wait for the session (default: none).
 // At the end the rows of newrept.dat go to standard output. The Windows directory comes from
-// WINDIR. Exit status: 0 done (also when nothing was due), 2 directories or settings unusable,
-// 3 terminal could not be started, 4 the wait timed out.
+// WINDIR. --help prints the usage. Exit status: 0 done (also when nothing was due, or --help),
+// 2 a bad option or value (named on standard error), a missing Windows directory, directories
+// or settings unusable, 3 terminal could not be started, 4 the wait timed out.
 //
 // argv may start with the program name and the word "patrol"; both are skipped.
 int RunHeadlessPatrol(int argc, char **argv);

@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,18 +161,53 @@ QStringList FindFiles(const QString &dir, const QString &patterns)
 
 QString WindowsDirectory()
 {
+    // A directory the user named is taken as it is: a mistyped name must not grow a tree of
+    // empty directories that the next run then takes for a fresh installation.
     const QByteArray windir = qgetenv("WINDIR");
-    QString dir;
-    if (!windir.isEmpty()) {
-        dir = QFile::decodeName(windir);
-    } else {
-        QByteArray base = qgetenv("XDG_CONFIG_HOME");
-        dir = base.isEmpty() ? QDir::homePath() + QStringLiteral("/.config")
-                             : QFile::decodeName(base);
-        dir += QStringLiteral("/nuvkirmo");
-    }
+    if (!windir.isEmpty())
+        return QDir::cleanPath(QFile::decodeName(windir));
+    const QByteArray base = qgetenv("XDG_CONFIG_HOME");
+    const QString dir =
+        (base.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : QFile::decodeName(base)) +
+        QStringLiteral("/nuvkirmo");
     MakeDir(dir);
     return QDir::cleanPath(dir);
+}
+
+QString UserDataDirectory()
+{
+    const QByteArray base = qgetenv("XDG_DATA_HOME");
+    // A relative value is to be ignored, as if it were not set.
+    const QString home = base.isEmpty() || !QDir::isAbsolutePath(QFile::decodeName(base))
+                             ? QDir::homePath() + QStringLiteral("/.local/share")
+                             : QFile::decodeName(base);
+    return QDir::cleanPath(home + QStringLiteral("/nuvkirmo"));
+}
+
+QStringList InstalledDataDirectories()
+{
+    QStringList dirs;
+    if (QCoreApplication::instance()) {
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        dirs << exeDir << QDir::cleanPath(exeDir + QStringLiteral("/../share/nuvkirmo"));
+    }
+    QString system = QFile::decodeName(qgetenv("XDG_DATA_DIRS"));
+    if (system.isEmpty())
+        system = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString &dir : system.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir))
+            dirs << QDir::cleanPath(dir + QStringLiteral("/nuvkirmo"));
+    dirs.removeDuplicates();
+    return dirs;
+}
+
+bool IsWritableDir(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return DirExists(path) && QFileInfo(path).isWritable();
+#else
+    return DirExists(path) && ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
+#endif
 }
 
 QString ExecutableName(const QString &base)

@@ -41,9 +41,23 @@ std::optional<FileStamp> StampOfFile(const QString &path);
 // without regard to case; sorted by name.
 QStringList FindFiles(const QString &dir, const QString &patterns);
 
-// The directory that holds nuvkirmo.ini: $WINDIR when set, else $XDG_CONFIG_HOME/nuvkirmo
-// (~/.config/nuvkirmo), created when missing.
+// The directory that holds nuvkirmo.ini: $WINDIR when set (never created: the caller tells
+// when it is missing), else $XDG_CONFIG_HOME/nuvkirmo (~/.config/nuvkirmo), created when
+// missing.
 QString WindowsDirectory();
+
+// The user's own data directory of the program, where a first start puts the program
+// directory: $XDG_DATA_HOME/nuvkirmo (~/.local/share/nuvkirmo). Not created here.
+QString UserDataDirectory();
+
+// The directories that may hold the files an installation copies, in the order they are
+// looked at: beside the running program (a build folder), ../share/nuvkirmo from it (an
+// installation under any prefix), and nuvkirmo under each of $XDG_DATA_DIRS
+// (/usr/local/share:/usr/share).
+QStringList InstalledDataDirectories();
+
+// True when the directory exists and this user may create files in it.
+bool IsWritableDir(const QString &path);
 
 // Name of an executable of ours in a directory ("nuvkirmo", "hideterm").
 QString ExecutableName(const QString &base);

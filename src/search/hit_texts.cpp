@@ -1,5 +1,9 @@
 #include "search/hit_texts.h"
 
+#include <QStringList>
+
+#include "search/store_scan.h"
+
 namespace nuv
 {
 
@@ -19,6 +23,119 @@ QString HitAuthorText(const SearchHit &hit)
     if (hit.handle.isEmpty())
         return hit.authorId;
     return hit.authorId + QLatin1Char('(') + hit.handle + QLatin1Char(')');
+}
+
+namespace
+{
+
+bool IsControl(char16_t u)
+{
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+QString HexEscape(const char *prefix, char16_t u, int width)
+{
+    return QLatin1String(prefix) + QStringLiteral("%1").arg(int(u), width, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString TsvEscaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (const char16_t u = c.unicode()) {
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        default:
+            out += IsControl(u) ? HexEscape("\\x", u, 2) : QString(c);
+        }
+    }
+    return out;
+}
+
+QString JsonQuoted(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    out.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        switch (const char16_t u = c.unicode()) {
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        default:
+            out += IsControl(u) ? HexEscape("\\u", u, 4) : QString(c);
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+QString HitTsvHeader()
+{
+    return QStringLiteral("author_id\thandle\tforum_code\tforum_name\tnote\tresponse\tdate\ttitle\t"
+                          "snippet");
+}
+
+QString HitTsvLine(const SearchHit &hit, const QString &snippet)
+{
+    QStringList fields{hit.authorId,
+                       hit.handle,
+                       hit.forumCode,
+                       hit.source,
+                       QString::number(hit.note),
+                       QString::number(hit.response),
+                       hit.date,
+                       hit.title,
+                       snippet};
+    for (QString &f : fields)
+        f = TsvEscaped(f);
+    return fields.join(QLatin1Char('\t'));
+}
+
+QString HitJsonLine(const SearchHit &hit, const QString &snippet)
+{
+    const auto text = [](const char *key, const QString &value) {
+        return JsonQuoted(QLatin1String(key)) + QLatin1Char(':') + JsonQuoted(value);
+    };
+    const auto number = [](const char *key, qint64 value) {
+        return JsonQuoted(QLatin1String(key)) + QLatin1Char(':') + QString::number(value);
+    };
+    const QStringList members{text("kind", StoreKindWord(hit.kind)),
+                              text("author_id", hit.authorId),
+                              text("handle", hit.handle),
+                              text("forum_code", hit.forumCode),
+                              text("forum_name", hit.source),
+                              number("note", hit.note),
+                              number("response", hit.response),
+                              text("date", hit.date),
+                              text("title", hit.title),
+                              text("snippet", snippet),
+                              text("path", hit.path),
+                              number("line", hit.line)};
+    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
 } // namespace nuv

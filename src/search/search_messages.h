@@ -33,5 +33,8 @@ inline const Message kNoResultChosen{QStringLiteral("開く検索結果を選択
 // Status texts of the search dialog (and of the command line on standard error).
 inline const QString kIndexCaughtUpText = QStringLiteral("索引をログに合わせて更新しました");
 inline const QString kIndexRebuiltText = QStringLiteral("索引をログから作り直しました");
+// The command line stopped at --limit (%1 the results written) while more were found.
+inline const QString kResultsCutText = QStringLiteral(
+    "%1件で打ち切りました。続きもあります（--limit で件数を変えられます。0: 制限なし）");
 
 } // namespace nuv

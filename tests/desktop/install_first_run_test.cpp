@@ -164,6 +164,86 @@ TEST(FirstInstallTest, TheTerminalDirectoryIsAskedForWithTheChooser)
     }
 }
 
+#ifndef Q_OS_WIN
+// Sets an environment variable for one scope.
+class EnvSetting
+{
+public:
+    EnvSetting(const char *name, const QString &value) : m_name(name), m_old(qgetenv(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvSetting()
+    {
+        if (m_old.isNull())
+            qunsetenv(m_name);
+        else
+            qputenv(m_name, m_old);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+};
+
+// Started from the menu or a shell elsewhere, the first run makes the user's data directory
+// the program directory and fills it from the installation, without asking where; what an
+// earlier installation left there is kept.
+TEST(FirstInstallTest, AFirstStartElsewhereFillsTheUserDataDirectoryWithoutAQuestion)
+{
+    enum class Before { Nothing, ChangedList, SettingsBackup };
+    for (const Before before : {Before::Nothing, Before::ChangedList, Before::SettingsBackup}) {
+        SCOPED_TRACE(int(before));
+        TestEnv env;
+        const QString installed = MakeSource(env, QStringLiteral("share/nuvkirmo"));
+        const QString scripts = MakeTerminal(env);
+        const AppSettings wanted = env.ctx.settings;
+        WriteAll(JoinPath(wanted.terminalDir, QStringLiteral("variable.txt")),
+                 AnsiLines({QStringLiteral("ASCIINETID=ABC12345")}));
+        ForgetSettings(env);
+        const EnvSetting dataHome("XDG_DATA_HOME", env.path(QStringLiteral("data")));
+        const EnvSetting dataDirs("XDG_DATA_DIRS", env.path(QStringLiteral("share")));
+        const QString data = env.path(QStringLiteral("data/nuvkirmo"));
+        const QString home = env.path(QStringLiteral("home"));
+        MakeDir(home);
+        if (before == Before::ChangedList)
+            WriteAll(JoinPath(data, QStringLiteral("tellist.txt")), "the user's own");
+        if (before == Before::SettingsBackup)
+            WriteAll(JoinPath(data, QStringLiteral("nuvkirmo.old")),
+                     Ansi(QStringLiteral("nuvver=NUV Kirmo ver1.00\r\nnuvdir=") + data +
+                          QStringLiteral("\r\n")));
+
+        RunFirstInstall(env.ctx, home);
+
+        if (before == Before::SettingsBackup) {
+            EXPECT_TRUE(env.prompter.records.isEmpty());
+            EXPECT_EQ(ReadAll(JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini"))),
+                      ReadAll(JoinPath(data, QStringLiteral("nuvkirmo.old"))));
+            continue;
+        }
+        for (const PromptRecord &r : env.prompter.records) {
+            EXPECT_FALSE(r.isInput) << r.text.toStdString();
+            EXPECT_EQ(r.buttons, Buttons::Ok) << r.text.toStdString();
+        }
+        EXPECT_EQ(env.ctx.settings.programDir, data);
+        EXPECT_EQ(env.ctx.chooser.StartDirectory, data);
+        EXPECT_TRUE(IsProgramDirectory(data));
+        for (const QString &f : RequiredInstallationFiles()) {
+            if (before == Before::ChangedList && f == QLatin1String("tellist.txt"))
+                EXPECT_EQ(ReadAll(JoinPath(data, f)), "the user's own");
+            else
+                EXPECT_EQ(ReadAll(JoinPath(data, f)), ReadAll(JoinPath(installed, f)))
+                    << f.toStdString();
+        }
+        EXPECT_EQ(ReadAll(JoinPath(scripts, QStringLiteral("nuvkrmo.scr"))),
+                  ReadAll(JoinPath(installed, QStringLiteral("nuvkrmo1.scr"))));
+        EXPECT_TRUE(ReadLines(JoinPath(env.windowsDir(), QStringLiteral("nuvkirmo.ini")))
+                        .contains(QStringLiteral("nuvdir=") + data));
+        EXPECT_EQ(env.ctx.settings.userid, QStringLiteral("ABC12345"));
+    }
+}
+#endif
+
 TEST(FirstInstallTest, MissingTerminalSettingsEndTheInstallation)
 {
     TestEnv env;

@@ -174,7 +174,7 @@ TEST_F(DialogsGuiTest, InstallationChoosersOfTheProgramAndTerminalDirectories)
     const QString dir = env.path(QStringLiteral("elsewhere"));
     WriteAll(JoinPath(dir, TerminalExecutableName()), "x");
     env.ctx.chooser.StartDirectory = dir;
-    { // The program directory must hold the program.
+    if (kProgramInProgramDirectory) { // The program directory must hold the program.
         ChooserDialog c(env.ctx, Form::nuvdirsel);
         c.show();
         EXPECT_EQ(c.windowTitle(), QStringLiteral("NUV Kirmoのディレクトリーの指定"));
@@ -183,6 +183,15 @@ TEST_F(DialogsGuiTest, InstallationChoosersOfTheProgramAndTerminalDirectories)
         EXPECT_TRUE(c.isVisible());
         EXPECT_EQ(env.prompter.texts().last(),
                   QStringLiteral("NUV Kirmoの実行ﾌｧｲﾙがこのﾃﾞｨﾚｸﾄﾘｰにはありません。"));
+    } else { // The program lives apart from its data: a writable directory is taken.
+        ChooserDialog c(env.ctx, Form::nuvdirsel);
+        c.show();
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("NUV Kirmoのディレクトリーの指定"));
+        Find<QLineEdit>(&c, QStringLiteral("filename"))->setText(QStringLiteral("x"));
+        Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
+        EXPECT_FALSE(c.isVisible());
+        EXPECT_TRUE(env.prompter.records.isEmpty());
+        EXPECT_EQ(env.ctx.settings.programDir, dir);
     }
     { // A double click on the terminal stores its directory, saves and closes.
         ChooserDialog c(env.ctx, Form::hidedirsel2);

@@ -348,11 +348,13 @@ TEST(Paths, WindowsDirectoryFollowsTheEnvironment)
     const QByteArray old = qgetenv("WINDIR");
     qputenv("WINDIR", QFile::encodeName(dir.filePath(QStringLiteral("win"))));
     EXPECT_EQ(WindowsDirectory(), dir.filePath(QStringLiteral("win")));
-    EXPECT_TRUE(DirExists(dir.filePath(QStringLiteral("win"))));
+    // A name given by the user that does not exist is not made into a directory.
+    EXPECT_FALSE(DirExists(dir.filePath(QStringLiteral("win"))));
     qunsetenv("WINDIR");
     const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
     EXPECT_EQ(WindowsDirectory(), dir.filePath(QStringLiteral("nuvkirmo")));
+    EXPECT_TRUE(DirExists(dir.filePath(QStringLiteral("nuvkirmo"))));
     if (old.isNull())
         qunsetenv("WINDIR");
     else

@@ -4,6 +4,7 @@
 #include "compose/composer.h"
 #include "compose/post_composers.h"
 #include "registry/forum_choice.h"
+#include "registry/user_id_dialogs.h"
 
 namespace nuv
 {
@@ -42,10 +43,17 @@ void EditUnsentPosts(AppContext &ctx)
 
 void ComposeMail(AppContext &ctx)
 {
-    ctx.dialog.StatusFlag = 0;
-    ctx.openForm(Form::useridsel);
-    if (ctx.dialog.StatusFlag != 1)
-        ctx.openForm(Form::mailmake);
+    const auto recipients = OpenForm<Form::useridsel>(ctx);
+    if (!recipients)
+        return;
+    // The composer takes the IDs each followed by a blank and the last one's handle.
+    QString ids;
+    for (const UserRef &user : *recipients)
+        ids += user.id + QLatin1Char(' ');
+    ctx.dialog.DialogText.clear();
+    ctx.dialog.DialogArgs[1] = ids;
+    ctx.dialog.DialogArgs[2] = recipients->isEmpty() ? QString() : recipients->last().handle;
+    ctx.openForm(Form::mailmake);
 }
 
 } // namespace nuv

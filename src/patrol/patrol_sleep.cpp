@@ -7,15 +7,17 @@
 namespace nuv
 {
 
-PatrolSleep::PatrolSleep(AppContext &ctx) : m_ctx(ctx)
+PatrolSleep::PatrolSleep(AppContext &ctx, const QDateTime &start) : m_ctx(ctx)
 {
+    if (start.isValid()) {
+        m_date = StartDateText(start.date());
+        m_time = StartTimeText(start.time());
+    }
 }
 
 void PatrolSleep::open()
 {
-    m_ctx.dialog.StatusFlag = 0;
-    m_date = m_ctx.dialog.DialogArgs[1];
-    m_time = m_ctx.dialog.DialogArgs[2];
+    m_woken = false;
     started = false;
     countdown = CountdownText(m_date, m_time, m_ctx.clock.today(), m_ctx.clock.timeText());
 }
@@ -25,7 +27,7 @@ PatrolSleep::Step PatrolSleep::tick()
     if (started)
         return Step::Waiting;
     // Without a target there is nothing to wait for: the window closes and nothing starts.
-    if (m_ctx.dialog.StatusFlag != 0 || m_date.isEmpty() || m_time.isEmpty())
+    if (m_woken || m_date.isEmpty() || m_time.isEmpty())
         return Step::Woken;
     const QString today = m_ctx.clock.today();
     const QString now = m_ctx.clock.timeText();
@@ -35,11 +37,6 @@ PatrolSleep::Step PatrolSleep::tick()
     }
     countdown = CountdownText(m_date, m_time, today, now);
     return Step::Waiting;
-}
-
-void PatrolSleep::wake()
-{
-    m_ctx.dialog.StatusFlag = 1;
 }
 
 bool PatrolSleep::startPatrol()

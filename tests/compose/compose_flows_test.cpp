@@ -4,6 +4,7 @@
 #include "compose/compose_flows.h"
 #include "compose/post_composers.h"
 #include "registry/forum_choice.h"
+#include "registry/user_id_dialogs.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
 
@@ -32,12 +33,21 @@ TEST(ComposeFlows, BaseNotesUntilTheForumChoiceIsCancelled)
 
 TEST(ComposeFlows, MailAfterTheRecipientChoice)
 {
-    for (const int status : {0, 1}) {
+    for (const bool chosen : {true, false}) {
         TestEnv env;
         FormRecorder forms(env.ctx);
-        forms.on(Form::useridsel, [status](AppContext &c) { c.dialog.StatusFlag = status; });
+        forms.answer<Form::useridsel>([chosen](AppContext &, NoInput) {
+            return chosen ? std::optional(QList<UserRef>{{S("net00001"), S("さくら")},
+                                                         {S("net00002"), S("ひろし")}})
+                          : std::nullopt;
+        });
+        QString composed;
+        forms.on(Form::mailmake, [&](AppContext &c) {
+            composed = c.dialog.DialogArgs[1] + QLatin1Char('|') + c.dialog.DialogArgs[2];
+        });
         ComposeMail(env.ctx);
-        EXPECT_EQ(forms.count(Form::mailmake), status == 0 ? 1 : 0);
+        EXPECT_EQ(forms.count(Form::mailmake), chosen ? 1 : 0);
+        EXPECT_EQ(composed, chosen ? S("net00001 net00002 |ひろし") : QString());
     }
 }
 

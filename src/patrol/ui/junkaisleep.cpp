@@ -11,8 +11,9 @@
 namespace nuv
 {
 
-JunkaisleepDialog::JunkaisleepDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::junkaisleep, QStringLiteral("ぐーぐーぐーぐー"), 0), m_model(ctx)
+JunkaisleepDialog::JunkaisleepDialog(AppContext &ctx, const QDateTime &start, QWidget *parent)
+    : NuvDialog(ctx, parent, Form::junkaisleep, QStringLiteral("ぐーぐーぐーぐー"), 0),
+      m_model(ctx, start)
 {
     m_model.open();
     auto *sleep = new QLabel(

@@ -2,6 +2,7 @@
 
 #include "app/ui/nuv_dialog.h"
 #include "patrol/patrol_sleep.h"
+#include "schedule/timed_start.h"
 
 class QLabel;
 class QTimer;
@@ -15,8 +16,12 @@ class JunkaisleepDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit JunkaisleepDialog(AppContext &ctx, QWidget *parent = nullptr);
+    JunkaisleepDialog(AppContext &ctx, const QDateTime &start, QWidget *parent = nullptr);
     const PatrolSleep &model() const { return m_model; }
+    std::optional<Done> formResult() const
+    {
+        return m_model.started ? std::optional(Done{}) : std::nullopt;
+    }
 
 public Q_SLOTS:
     void tick(); // one look at the clock

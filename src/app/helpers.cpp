@@ -71,23 +71,19 @@ QString TrimAtNul(const QString &text)
     return s.mid(b, e - b);
 }
 
-QString TerminalVariable(AppContext &ctx, const QString &name)
+std::optional<QString> TerminalVariable(const AppContext &ctx, const QString &name)
 {
-    ctx.dialog.StatusFlag = 0;
     const QString path = JoinPath(ctx.settings.terminalDir, kTerminalVariablesFile);
     LineReader r;
-    if (ctx.settings.terminalDir.isEmpty() || !FileExists(path) || !r.open(path)) {
-        ctx.dialog.StatusFlag = 1;
-        return {};
-    }
+    if (ctx.settings.terminalDir.isEmpty() || !FileExists(path) || !r.open(path))
+        return std::nullopt;
     const QString lowerName = name.toLower();
     QString line;
     while (r.readLine(line)) {
         if (line.toLower().contains(lowerName))
             return line.right(line.size() - name.size());
     }
-    ctx.dialog.StatusFlag = 1;
-    return {};
+    return std::nullopt;
 }
 
 double LeadingNumber(QStringView text)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace nuv
 {
 
@@ -39,9 +41,8 @@ inline void YieldEvery(qint64)
 
 // Looks a name such as "ASCIINETID=" up in the terminal's variable.txt (terminal directory):
 // the first line whose lower-case form contains the lower-case name; gives the line's rightmost
-// (length - name length) characters. StatusFlag = 1 and empty text when the file or the name is
-// missing.
-QString TerminalVariable(AppContext &ctx, const QString &name);
+// (length - name length) characters. Nothing when the file or the name is missing.
+std::optional<QString> TerminalVariable(const AppContext &ctx, const QString &name);
 
 // The numeric value at the start of a text, as the classic Val(): blanks are skipped wherever
 // they stand, reading stops at the first character that cannot continue a number; 0 when there

@@ -207,9 +207,9 @@ DirsetState CheckDirset(AppContext &ctx)
     const QString dirs[4] = {s.terminalDir, s.uploadDir, s.logDir, s.downloadDir};
     for (int i = 0; i < 4; ++i) {
         const QString v = TerminalSetting(ctx, keys[i]);
+        // TerminalSetting leaves 0 when the key was there.
         st.agrees[i] = ctx.dialog.StatusFlag == 0 && v.toLower() == dirs[i].toLower();
     }
-    ctx.dialog.StatusFlag = st.allValid() ? 0 : 1;
     return st;
 }
 

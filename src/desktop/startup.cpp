@@ -1,6 +1,5 @@
 #include "desktop/startup.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -18,8 +17,6 @@
 #include "compose/post_editors.h"
 #include "compose/post_queue.h"
 #include "desktop/install.h"
-#include "library/library_files.h"
-#include "library/library_selection.h"
 #include "patrol/post_session.h"
 #include "patrol/terminal_host.h"
 #include "platform/lha_writer.h"
@@ -77,8 +74,8 @@ bool TerminalDirectoriesAgree(AppContext &ctx)
 
 void CheckTerminalUserId(AppContext &ctx)
 {
-    const QString v = TerminalVariable(ctx, QStringLiteral("ASCIINETID="));
-    if (ctx.dialog.StatusFlag == 0 && ctx.settings.userid.toLower() != v.toLower()) {
+    const std::optional<QString> v = TerminalVariable(ctx, QStringLiteral("ASCIINETID="));
+    if (v && ctx.settings.userid.toLower() != v->toLower()) {
         ctx.prompter.tell(
             QStringLiteral("秀termとNUV Kirmoの環境情報が不一致です。秀termの「ｽｸﾘﾌﾟﾄ-変数一覧」"
                            "画面を開いて、ASCII net関係の全ての変数を削除してください。"),
@@ -246,14 +243,6 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
     // The progress dialog of a split shows its labels only when it has no file to work on.
     if (form == Form::frmlogshow)
         ctx.dialog.DialogText.clear();
-    const QDateTime now = ctx.clock.now();
-    if (form == Form::frmlibtypesel) { // the first library whose kinds were fetched
-        const QStringList libraries = LibrariesWithFiles(ctx, {kKindSuffix});
-        ctx.dialog.DialogArgs[1] = libraries.isEmpty() ? QString() : libraries.first();
-    } else if (form == Form::junkaisleep) { // a start one day ahead
-        ctx.dialog.DialogArgs[1] = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-        ctx.dialog.DialogArgs[2] = now.time().toString(QStringLiteral("HH:mm:ss"));
-    }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {
         const ForumEntry *shown = &table.rows.first();

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -71,13 +72,10 @@ ScheduleshowDialog::ScheduleshowDialog(AppContext &ctx, const QDate &latest, QWi
 
     connectGuarded(m_grid, &QTableWidget::currentCellChanged,
                    [this](int row, int column, int, int) {
-                       if (m_showing)
-                           return;
                        m_model.pick(row, column);
                        if (m_model.selectedDay == 0) {
-                           m_showing = true;
+                           const QSignalBlocker block(m_grid);
                            m_grid->clearSelection();
-                           m_showing = false;
                        }
                    });
     connectGuarded(m_grid, &QTableWidget::cellClicked, [this](int row, int column) {
@@ -94,7 +92,8 @@ ScheduleshowDialog::ScheduleshowDialog(AppContext &ctx, const QDate &latest, QWi
 
 void ScheduleshowDialog::showMonth()
 {
-    m_showing = true;
+    // The cell made current here is the model's own: it must not come back as a pick.
+    const QSignalBlocker block(m_grid);
     m_caption->setText(m_model.caption);
     for (int r = 1; r < 7; ++r) {
         for (int c = 0; c < 7; ++c) {
@@ -108,7 +107,6 @@ void ScheduleshowDialog::showMonth()
     m_grid->clearSelection();
     if (m_model.selectedDay > 0)
         m_grid->setCurrentCell(m_model.selectedRow, m_model.selectedColumn);
-    m_showing = false;
 }
 
 void ScheduleshowDialog::acceptDate()

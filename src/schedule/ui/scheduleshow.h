@@ -25,7 +25,6 @@ private:
     CalendarChoice m_model;
     QLabel *m_caption = nullptr;
     QTableWidget *m_grid = nullptr;
-    bool m_showing = false;
 };
 
 } // namespace nuv

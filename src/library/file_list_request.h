@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "app/forms.h"
-
 #include "library/library_files.h"
 #include "library/library_session.h"
 

@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
 #include "app/settings.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
 #include "desktop/startup.h"
 #include "patrol/terminal_host.h"

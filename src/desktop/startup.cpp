@@ -7,8 +7,9 @@
 #include <cstdlib>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
 #include "app/settings.h"
+#include "app/terminal_variables.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
 #include "app/window_placement.h"
 #include "app/writer_lock.h"

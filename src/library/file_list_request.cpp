@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/unencodable_text.h"
 #include "library/library_messages.h"
 #include "library/library_selection.h"

@@ -7,9 +7,10 @@
 
 #include "app/app_context.h"
 #include "app/fatal_error.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/program_files.h"
 #include "app/store_updates.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"

@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/titles.h"
 #include "platform/quoted_fields.h"
 #include "schedule/next_patrol_date.h"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/chooser_forms.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
+#include "app/terminal_variables.h"
+#include "app/text_cleanup.h"
 #include "support/test_support.h"
 
 using namespace nuv;

@@ -30,6 +30,10 @@ install(FILES ${NUV_DESKTOP_DATA}/nuvkirmo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}
 install(FILES ${NUV_DESKTOP_DATA}/nuvkirmo.bash-completion
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
     RENAME nuvkirmo)
+# The user guide, which the help menu opens from here (bin/../share/nuvkirmo/guide); beside the
+# program's other files rather than under doc/, which minimal systems leave out.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guide/
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvkirmo/guide)
 install(FILES ${PROJECT_SOURCE_DIR}/contrib/systemd/nuvkirmo-patrol.service
     ${PROJECT_SOURCE_DIR}/contrib/systemd/nuvkirmo-patrol.timer
     ${PROJECT_SOURCE_DIR}/contrib/cron/nuvkirmo-patrol.crontab

@@ -42,6 +42,8 @@ expect=(
     share/icons/hicolor/scalable/apps/nuvkirmo.svg
     share/man/man1/nuvkirmo.1
     share/bash-completion/completions/nuvkirmo
+    share/nuvkirmo/guide/index.md
+    share/nuvkirmo/guide/images/main.png
     share/doc/nuvkirmo/examples/nuvkirmo-patrol.service
     share/doc/nuvkirmo/examples/nuvkirmo-patrol.timer
     share/doc/nuvkirmo/examples/nuvkirmo-patrol.crontab

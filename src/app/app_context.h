@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <memory>
 
 #include "app/app_settings.h"
@@ -31,13 +30,9 @@ struct ProgramEnd {
     int status = 1;
 };
 
-// What a form hands to the next one and to the flow that opened it.
+// The forum the reader and the composers work in (set from the forum choice). Forms hand
+// everything else to each other as their typed inputs and results (app/forms.h).
 struct DialogValues {
-    int StatusFlag = 0;
-    std::array<QString, 5> DialogArgs; // slots 1..4 are used; 0 stays empty
-    int DialogArgCount = 0;
-    QString DialogText;
-    // The forum the reader and the composers work in (set from the forum choice).
     QString CurrentForumCode;
     QString CurrentForumName;
     void setCurrentForum(const ForumRef &forum)
@@ -45,7 +40,6 @@ struct DialogValues {
         CurrentForumCode = forum.code;
         CurrentForumName = forum.name;
     }
-    int ComposeMode = 0; // -1 while a base note is being composed
 };
 
 // What the readers share: the log being read and where in it.
@@ -61,12 +55,9 @@ struct ReaderValues {
     LogView view;
 };
 
-// The file and directory choosers: where they open, and what was chosen.
+// The file and directory choosers: where the next one opens, as a current directory would.
 struct ChooserValues {
-    QString StartDirectory; // where the next chooser opens; empty: the current directory
-    QStringList ChosenPaths;
-    int ChosenCount = 0;
-    QString ChosenPath;
+    QString StartDirectory; // empty: the current directory
 };
 
 // The terminal session and the filing of what it captured.

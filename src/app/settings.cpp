@@ -12,8 +12,8 @@
 #include "app/app_context.h"
 #include "app/app_messages.h"
 #include "app/communication_form.h"
-#include "app/helpers.h"
 #include "app/program_files.h"
+#include "app/text_cleanup.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -245,9 +245,12 @@ bool readFile(AppContext &ctx, LoadState &state)
                                           std::numeric_limits<qint32>::max()));
             break;
         case Kind::Password:
-            s.password = UnscrambleText(ctx, value);
-            if (ctx.dialog.StatusFlag != 0)
+            if (const std::optional<QString> password = UnscrambleText(value)) {
+                s.password = *password;
+            } else {
+                s.password.clear();
                 ++state.passwordFailures;
+            }
             break;
         case Kind::Footer:
             textField(s, *k) += value + QStringLiteral("\r\n");
@@ -508,22 +511,17 @@ QString ScrambleText(const QString &text)
     return out;
 }
 
-QString UnscrambleText(AppContext &ctx, const QString &text)
+std::optional<QString> UnscrambleText(const QString &text)
 {
-    ctx.dialog.StatusFlag = 0;
-    if (text.size() % 2 != 0) {
-        ctx.dialog.StatusFlag = 1;
-        return {};
-    }
+    if (text.size() % 2 != 0)
+        return std::nullopt;
     QString out;
     for (qsizetype i = 0; i < text.size(); i += 2) {
         const int a = AnsiCode(text[i]);
         const int b = AnsiCode(text[i + 1]);
         const QChar c = (a < 0 || b < 0) ? QChar() : CharFromAnsiCode(a + b - kScrambleBase);
-        if (c.isNull() || a + b - kScrambleBase <= 0) {
-            ctx.dialog.StatusFlag = 1;
-            return {};
-        }
+        if (c.isNull() || a + b - kScrambleBase <= 0)
+            return std::nullopt;
         out.append(c);
     }
     return out;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace nuv
 {
 
@@ -28,8 +30,8 @@ void SaveSettings(AppContext &ctx);
 
 // The password's stored form: two characters for every character of the input.
 QString ScrambleText(const QString &text);
-// The inverse; StatusFlag = 0, or 1 with an empty result when the text cannot be decoded.
-QString UnscrambleText(AppContext &ctx, const QString &text);
+// The inverse; nothing when the text cannot be decoded.
+std::optional<QString> UnscrambleText(const QString &text);
 
 // The settings file's path.
 QString SettingsFilePath(const AppContext &ctx);

@@ -1,7 +1,7 @@
 #include "app/window_placement.h"
 
 #include "app/app_settings.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 
 namespace nuv
 {

@@ -5,6 +5,7 @@
 #include "compose/composer.h"
 #include "compose/post_composers.h"
 #include "registry/forum_choice.h"
+#include "registry/user_id_dialogs.h"
 
 namespace nuv
 {
@@ -43,12 +44,15 @@ void EditUnsentPosts(AppContext &ctx)
 
 void ComposeMail(AppContext &ctx)
 {
-    ctx.dialog.StatusFlag = 0;
-    ctx.openForm(Form::useridsel);
-    // The recipient choice leaves the IDs it wrote and their name in the shared values.
-    if (ctx.dialog.StatusFlag != 1)
-        OpenForm<Form::mailmake>(
-            ctx, {ctx.dialog.DialogText, ctx.dialog.DialogArgs[1], ctx.dialog.DialogArgs[2]});
+    const auto recipients = OpenForm<Form::useridsel>(ctx);
+    if (!recipients)
+        return;
+    // The composer takes the IDs each followed by a blank, and the last one's handle.
+    QString ids;
+    for (const UserRef &user : *recipients)
+        ids += user.id + QLatin1Char(' ');
+    OpenForm<Form::mailmake>(
+        ctx, {QString(), ids, recipients->isEmpty() ? QString() : recipients->last().handle});
 }
 
 } // namespace nuv

@@ -4,7 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/settings.h"
 #include "app/unencodable_text.h"
 #include "compose/compose_messages.h"

@@ -1,7 +1,7 @@
 #include "compose/mail_queue.h"
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/text_cleanup.h"
 #include "compose/compose_messages.h"
 #include "compose/post_queue.h"
 #include "platform/line_file.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/text_cleanup.h"
 #include "compose/compose_messages.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"

@@ -3,8 +3,8 @@
 #include <QDir>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
 #include "app/settings.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
 #include "desktop/startup.h"
 #include "patrol/terminal_host.h"
@@ -210,7 +210,6 @@ DirsetState CheckDirset(AppContext &ctx)
         const std::optional<QString> v = FindTerminalSetting(ctx, keys[i]);
         st.agrees[i] = v && v->toLower() == dirs[i].toLower();
     }
-    ctx.dialog.StatusFlag = st.allValid() ? 0 : 1;
     return st;
 }
 

@@ -44,8 +44,8 @@ struct ChooserStep {
 ChooserStep ChooserAccept(AppContext &ctx, Form kind, const QString &dir, const QString &fileName,
                           const QStringList &selected, bool doubleClick);
 
-// dirset: which of the five directories are valid (program, terminal, upload, log, download),
-// StatusFlag 0 when all are; and which four agree with the terminal's settings (terminal,
+// dirset: which of the five directories are valid (program, terminal, upload, log, download)
+// (終了(&E) needs all of them); and which four agree with the terminal's settings (terminal,
 // upload, log, download), whose "設定" buttons then have nothing to change.
 struct DirsetState {
     bool valid[5] = {};

@@ -9,8 +9,9 @@
 #include <cstdlib>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
 #include "app/settings.h"
+#include "app/terminal_variables.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
 #include "app/window_placement.h"
 #include "app/writer_lock.h"
@@ -19,8 +20,6 @@
 #include "compose/post_editors.h"
 #include "compose/post_queue.h"
 #include "desktop/install.h"
-#include "library/library_files.h"
-#include "library/library_selection.h"
 #include "patrol/post_session.h"
 #include "patrol/terminal_host.h"
 #include "platform/lha_writer.h"
@@ -87,8 +86,8 @@ bool TerminalDirectoriesAgree(AppContext &ctx)
 
 void CheckTerminalUserId(AppContext &ctx)
 {
-    const QString v = TerminalVariable(ctx, QStringLiteral("ASCIINETID="));
-    if (ctx.dialog.StatusFlag == 0 && ctx.settings.userid.toLower() != v.toLower()) {
+    const std::optional<QString> v = TerminalVariable(ctx, QStringLiteral("ASCIINETID="));
+    if (v && ctx.settings.userid.toLower() != v->toLower()) {
         ctx.prompter.tell(
             QStringLiteral("秀termとNUV Kirmoの環境情報が不一致です。秀termの「ｽｸﾘﾌﾟﾄ-変数一覧」"
                            "画面を開いて、ASCII net関係の全ての変数を削除してください。"),
@@ -255,11 +254,6 @@ void ShutdownProgram(AppContext &ctx, QPoint mainWindowTopLeft)
 
 void PrepareStandaloneForm(AppContext &ctx, Form form)
 {
-    ctx.dialog.StatusFlag = 0;
-    if (form == Form::frmlibtypesel) { // the first library whose kinds were fetched
-        const QStringList libraries = LibrariesWithFiles(ctx, {kKindSuffix});
-        ctx.dialog.DialogArgs[1] = libraries.isEmpty() ? QString() : libraries.first();
-    }
     ForumTable table;
     if (table.load(ctx) && !table.rows.isEmpty()) {
         const ForumEntry *shown = &table.rows.first();

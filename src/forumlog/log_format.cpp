@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/app_settings.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "platform/text_codec.h"
 #include "registry/forum_table.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/app_context.h"
 #include "app/chooser_forms.h"
-#include "app/helpers.h"
+#include "app/yield.h"
 #include "forumlog/forumlog_messages.h"
 #include "forumlog/reading_split.h"
 #include "registry/forum_settings.h"

@@ -1,7 +1,8 @@
 #include "forumlog/note_store.h"
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
+#include "app/text_cleanup.h"
 #include "forumlog/log_format.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"

@@ -7,7 +7,8 @@
 #include <QString>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
+#include "app/text_cleanup.h"
 
 namespace nuv
 {

@@ -7,8 +7,8 @@
 
 #include "app/app_context.h"
 #include "app/century.h"
-#include "app/helpers.h"
 #include "app/message.h"
+#include "app/text_cleanup.h"
 #include "forumlog/forumlog_messages.h"
 #include "forumlog/reading_split.h"
 #include "platform/file_journal.h"

@@ -6,8 +6,8 @@
 #include <QSet>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
 #include "app/message.h"
+#include "app/yield.h"
 #include "forumlog/capture_lines.h"
 #include "forumlog/forumlog_messages.h"
 #include "forumlog/log_format.h"

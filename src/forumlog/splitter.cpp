@@ -12,9 +12,10 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
-#include "app/helpers.h"
 #include "app/store_updates.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
+#include "app/yield.h"
 #include "forumlog/capture_lines.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"

@@ -5,13 +5,15 @@
 #include <algorithm>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/unencodable_text.h"
 #include "library/library_messages.h"
+#include "library/library_selection.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
 #include "registry/forum_table.h"
+#include "registry/user_id_dialogs.h"
 #include "schedule/calendar_choice.h"
 
 namespace nuv
@@ -65,14 +67,29 @@ QString DigitsOnly(const QString &text)
     return out;
 }
 
+FormIo<Form::frmlibtypesel>::Input FormIo<Form::frmlibtypesel>::standalone(AppContext &ctx)
+{
+    return LibrariesWithFiles(ctx, {kKindSuffix}).value(0);
+}
+
 void FileListRequest::load()
 {
-    library = m_ctx.dialog.DialogArgs[1];
     kinds = KindItems(ReadLines(LibraryFilePath(m_ctx, library, kKindSuffix)));
-    std::sort(kinds.begin(), kinds.end());
+    // The list shows them sorted by their text.
+    std::stable_sort(kinds.begin(), kinds.end(), [](const LibraryKind &a, const LibraryKind &b) {
+        return a.shown() < b.shown();
+    });
     newOnly = false;
     kindChosen = false;
     sizeCompare = dateCompare = countCompare = 0;
+}
+
+QStringList FileListRequest::kindItems() const
+{
+    QStringList shown;
+    for (const LibraryKind &k : kinds)
+        shown.append(k.shown());
+    return shown;
 }
 
 QString FileListRequest::caption() const
@@ -97,18 +114,12 @@ int FileListRequest::addFileName(const QString &text)
 
 void FileListRequest::addIds()
 {
-    m_ctx.dialog.StatusFlag = 0;
-    m_ctx.dialog.DialogArgs[1].clear();
-    m_ctx.openForm(Form::useridsel);
-    const QString chosen = m_ctx.dialog.DialogArgs[1];
-    // The chooser uses the same slot that handed this dialog its library.
-    m_ctx.dialog.DialogArgs[1] = library;
-    if (m_ctx.dialog.StatusFlag == 1)
+    const auto chosen = OpenForm<Form::useridsel>(m_ctx);
+    if (!chosen)
         return;
-    for (qsizetype i = 0; i < chosen.size(); i += 9) {
-        const QString id = chosen.mid(i, 8);
-        if (!id.trimmed().isEmpty())
-            AddSorted(ids, id);
+    for (const UserRef &user : *chosen) {
+        if (!user.id.trimmed().isEmpty())
+            AddSorted(ids, user.id);
     }
 }
 
@@ -149,7 +160,7 @@ FileListConditions FileListRequest::conditions() const
     FileListConditions c;
     c.newOnly = newOnly;
     if (kindChosen && kind >= 0 && kind < kinds.size())
-        c.kindCode = ForumCodeOf(kinds[kind]);
+        c.kindCode = kinds[kind].code;
     c.keywords = keywords;
     c.authors = ids;
     c.fileNames = fileNames;
@@ -207,6 +218,7 @@ bool FileListRequest::ok()
         return false;
     }
     Tell(m_ctx, kFileListFetched);
+    fetched = Done{};
     m_ctx.openForm(Form::libdownlist);
     return true;
 }

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <optional>
+
+#include "app/forms.h"
 #include "library/library_files.h"
 #include "library/library_session.h"
 
@@ -15,9 +18,9 @@ struct AppContext;
 class FileListRequest
 {
 public:
-    explicit FileListRequest(AppContext &ctx) : m_ctx(ctx) {}
+    FileListRequest(AppContext &ctx, const QString &library) : library(library), m_ctx(ctx) {}
 
-    // Takes the library from DialogArgs 1 and reads its kinds.
+    // Reads the library's kinds.
     void load();
 
     QString library;
@@ -25,13 +28,14 @@ public:
 
     // Which option of a group of four is chosen: 0 none (無指定), 1 以下/以前, 2 同じ/その日,
     // 3 以上/以後.
-    bool newOnly = false;    // Optnewlist; false: optalllist
-    bool kindChosen = false; // opttypeset; false: opttypenone
-    QStringList kinds;       // lstfiletype (sorted)
-    int kind = -1;           // its selected row
-    QStringList keywords;    // lstkeycmnt, in the order added
-    QStringList ids;         // lstid (sorted)
-    QStringList fileNames;   // lstfilename (sorted)
+    bool newOnly = false;     // Optnewlist; false: optalllist
+    bool kindChosen = false;  // opttypeset; false: opttypenone
+    QList<LibraryKind> kinds; // lstfiletype, in the order it shows them (by their text)
+    QStringList kindItems() const;
+    int kind = -1;         // its selected row
+    QStringList keywords;  // lstkeycmnt, in the order added
+    QStringList ids;       // lstid (sorted)
+    QStringList fileNames; // lstfilename (sorted)
     int sizeCompare = 0;
     QString size; // txtfilesize
     int dateCompare = 0;
@@ -68,11 +72,22 @@ public:
     // swok "ASCII netに接続(&A)": the checks, the session, the take-over of N.lib and the file
     // list libdownlist. True when the dialog closes.
     bool ok();
+    // Whether ok() fetched the list.
+    std::optional<Done> fetched;
 
     BusyHook busy;
 
 private:
     AppContext &m_ctx;
+};
+
+// frmlibtypesel: opened for a library whose kinds were fetched; tells whether its list was
+// fetched.
+template <> struct FormIo<Form::frmlibtypesel> {
+    using Input = QString; // the library
+    using Result = Done;
+    // The first library whose kinds were fetched.
+    static Input standalone(AppContext &ctx);
 };
 
 // A file-size text keeps only the digits 0-9.

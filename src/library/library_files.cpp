@@ -254,9 +254,9 @@ QString JoinInformation(const QString &input)
     return out;
 }
 
-QStringList KindItems(const QStringList &kndLines)
+QList<LibraryKind> KindItems(const QStringList &kndLines)
 {
-    QStringList out;
+    QList<LibraryKind> out;
     for (const QString &line : kndLines) {
         // The second half only when the line has one: a short line is not read twice.
         QStringList halves{line.left(38)};
@@ -265,8 +265,7 @@ QStringList KindItems(const QStringList &kndLines)
         for (const QString &half : halves) {
             if (LeadingInteger(half.left(2)) <= 0)
                 continue;
-            const QString code = ForumCodeOf(half.mid(25, 12));
-            out << QLatin1Char('(') + code + QLatin1Char(')') + half.mid(4, 21).trimmed();
+            out.append({ForumCodeOf(half.mid(25, 12)), half.mid(4, 21).trimmed()});
         }
     }
     return out;

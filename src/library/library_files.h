@@ -78,8 +78,18 @@ QString InformationText(const QStringList &infLines);
 // line); any other line break joins the two lines (with one blank between two ASCII words).
 QString JoinInformation(const QString &text);
 
-// The kind items of a kind list N.knd: "(" code ")" name, from both 38-character halves.
-QStringList KindItems(const QStringList &kndLines);
+// A kind of file of a library: its code and its name. Lists show it as "(code)name"; the code
+// is never read back from that text.
+struct LibraryKind {
+    QString code;
+    QString name;
+
+    QString shown() const { return QLatin1Char('(') + code + QLatin1Char(')') + name; }
+    bool operator==(const LibraryKind &) const = default;
+};
+
+// The kinds of a kind list N.knd, from both 38-character halves.
+QList<LibraryKind> KindItems(const QStringList &kndLines);
 
 // ---- the file list N.lib ----
 

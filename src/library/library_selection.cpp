@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "library/file_list_request.h"
 #include "library/library_files.h"
 #include "library/library_messages.h"
 #include "platform/line_file.h"
@@ -53,8 +54,7 @@ bool LibrarySelection::ok()
         Tell(m_ctx, kNoLibraryChosen);
         return false;
     }
-    m_ctx.dialog.DialogArgs[1] = libraries[current];
-    m_ctx.openForm(Form::frmlibtypesel);
+    OpenForm<Form::frmlibtypesel>(m_ctx, libraries[current]);
     return true;
 }
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/command_line.h"
 #include "app/headless_command.h"
-#include "app/helpers.h"
 #include "app/settings.h"
 #include "app/titles.h"
 #include "app/writer_lock.h"

@@ -4,7 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/century.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/store_updates.h"
 #include "app/titles.h"
 #include "platform/lha_writer.h"

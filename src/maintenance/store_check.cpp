@@ -11,7 +11,8 @@
 #include <sys/stat.h>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
+#include "app/text_cleanup.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"
 #include "platform/atomic_file.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/titles.h"
 #include "forumlog/log_format.h"
 #include "patrol/index_capture.h"

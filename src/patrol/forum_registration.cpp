@@ -4,7 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/fatal_error.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "patrol/index_capture.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/patrol_plan.h"

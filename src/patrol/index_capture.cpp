@@ -4,9 +4,11 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
-#include "app/helpers.h"
 #include "app/message.h"
+#include "app/number_text.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
+#include "app/yield.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"
 #include "patrol/patrol_messages.h"

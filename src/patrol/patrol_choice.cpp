@@ -10,6 +10,7 @@
 #include "registry/forum_choice.h"
 #include "registry/forum_table.h"
 #include "schedule/calendar_choice.h"
+#include "schedule/start_time_choice.h"
 
 namespace nuv
 {
@@ -162,7 +163,7 @@ bool PatrolChoice::timedStart()
     if (!writePlan())
         return false;
     m_ctx.session.markerWatch.reset();
-    m_ctx.openForm(Form::starttime);
+    OpenForm<Form::starttime>(m_ctx);
     // The sleeping window started the terminal at the set time (StartTerminal armed the watch).
     return m_ctx.session.markerWatch != nullptr;
 }

@@ -9,10 +9,9 @@ namespace nuv
 
 PatrolSleep::PatrolSleep(AppContext &ctx, const QDateTime &start) : m_ctx(ctx)
 {
-    // The countdown compares texts in the clock's own forms.
     if (start.isValid()) {
-        m_date = start.date().toString(QStringLiteral("yyyy-MM-dd"));
-        m_time = start.time().toString(QStringLiteral("HH:mm:ss"));
+        m_date = StartDateText(start.date());
+        m_time = StartTimeText(start.time());
     }
 }
 
@@ -46,15 +45,7 @@ bool PatrolSleep::startPatrol()
         ShowTerminalStartFailure(m_ctx);
         return false;
     }
-    terminalStarted = Done{};
     return true;
-}
-
-FormIo<Form::junkaisleep>::Input FormIo<Form::junkaisleep>::standalone(AppContext &ctx)
-{
-    const QDateTime now = ctx.clock.now();
-    const QTime time = now.time();
-    return QDateTime(now.date().addDays(1), QTime(time.hour(), time.minute(), time.second()));
 }
 
 } // namespace nuv

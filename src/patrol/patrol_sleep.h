@@ -3,21 +3,16 @@
 #include <QDateTime>
 #include <QString>
 
-#include <optional>
-
-#include "app/sleep_form.h"
-
 namespace nuv
 {
 
 struct AppContext;
 
-// junkaisleep "ぐーぐーぐーぐー" without its window: waits for the start date and time it is
-// opened with, then starts the terminal and the session as an immediate start does.
+// junkaisleep "ぐーぐーぐーぐー" without its window: waits for the start it was opened with,
+// then starts the terminal and the session as an immediate start does.
 class PatrolSleep
 {
 public:
-    // start: when the patrol starts; not valid: nothing to wait for.
     PatrolSleep(AppContext &ctx, const QDateTime &start);
 
     enum class Step {
@@ -26,7 +21,7 @@ public:
         Woken,   // woken up: the window closes, nothing starts
     };
 
-    // Starts the countdown afresh.
+    // Starts the countdown (an invalid start: nothing to wait for, the first tick gives Woken).
     void open();
     // One look at the clock: updates the countdown. Start once the target has passed (the
     // first second after it; a machine that slept past it starts at its next look); Start is
@@ -41,13 +36,11 @@ public:
 
     QString countdown; // lbllasttime
     bool started = false;
-    // Done once the terminal was started.
-    std::optional<Done> terminalStarted;
 
 private:
     AppContext &m_ctx;
-    QString m_date; // yyyy-mm-dd, as the clock gives today
-    QString m_time; // hh:mm:ss
+    QString m_date; // the start as the countdown compares it with the clock's texts
+    QString m_time;
     bool m_woken = false;
 };
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
 #include "app/titles.h"
+#include "app/yield.h"
 #include "forumlog/forumlog_messages.h"
 #include "forumlog/splitter.h"
 #include "mail/info_log.h"

@@ -15,7 +15,7 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
-#include "app/helpers.h"
+#include "app/text_cleanup.h"
 #include "forumlog/note_store.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/post_session.h"

@@ -3,7 +3,8 @@
 #include <QDate>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"

@@ -6,8 +6,8 @@
 
 #include "app/app_context.h"
 #include "app/chooser_forms.h"
-#include "app/helpers.h"
 #include "app/message.h"
+#include "app/number_text.h"
 #include "app/settings.h"
 #include "app/unencodable_text.h"
 #include "platform/paths.h"

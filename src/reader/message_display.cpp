@@ -1,9 +1,9 @@
 #include "reader/message_display.h"
 
 #include "app/app_context.h"
-#include "app/helpers.h"
 #include "app/log_view.h"
 #include "app/mail_request.h"
+#include "app/number_text.h"
 #include "app/response_request.h"
 #include "app/user_ref.h"
 #include "platform/line_file.h"

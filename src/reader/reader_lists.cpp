@@ -6,8 +6,8 @@
 
 #include "app/app_context.h"
 #include "app/century.h"
-#include "app/helpers.h"
 #include "app/log_view.h"
+#include "app/number_text.h"
 #include "forumlog/forumlog_flows.h"
 #include "forumlog/note_store.h"
 #include "forumlog/reading_split.h"

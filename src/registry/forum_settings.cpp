@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/yield.h"
 #include "platform/paths.h"
 #include "registry/forum_table.h"
 #include "registry/registry_messages.h"

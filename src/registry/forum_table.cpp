@@ -7,9 +7,10 @@
 
 #include "app/app_context.h"
 #include "app/fatal_error.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/program_files.h"
 #include "app/store_updates.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
@@ -385,7 +386,7 @@ bool RegisterForumFromLog(AppContext &ctx, const QString &code, const QString &n
     return true;
 }
 
-void DeleteForum(AppContext &ctx, const QString &code)
+bool DeleteForum(AppContext &ctx, const QString &code)
 {
     const QString base = ForumFileBase(ctx, code);
 
@@ -399,8 +400,7 @@ void DeleteForum(AppContext &ctx, const QString &code)
     if (kept.rows.size() == table.rows.size()) {
         ctx.prompter.message(QStringLiteral("削除先のフォーラム情報が存在しません。"),
                              Icon::Information, Buttons::Ok, kTitleCry);
-        ctx.dialog.StatusFlag = 1;
-        return;
+        return false;
     }
 
     RemoveFile(programFile(ctx, base + QStringLiteral(".dat")));
@@ -432,7 +432,7 @@ void DeleteForum(AppContext &ctx, const QString &code)
     FieldReader r;
     const QString chg = changeListPath(ctx);
     if (!FileExists(chg) || !r.open(chg))
-        return;
+        return true;
     const QString lower = code.toLower();
     QStringList lines;
     while (!r.atEnd()) {
@@ -444,6 +444,7 @@ void DeleteForum(AppContext &ctx, const QString &code)
     AtomicFile f(chg, tableTwinPath(ctx));
     if (f.write(EncodeLines(lines)))
         f.commit();
+    return true;
 }
 
 bool AppendRecords(const QString &path, const QStringList &lines, QString *error)

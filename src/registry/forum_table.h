@@ -86,8 +86,8 @@ void RegisterForum(AppContext &ctx, const QString &code, const QString &name);
 bool RegisterForumFromLog(AppContext &ctx, const QString &code, const QString &name);
 
 // Removes the forum's row, its index file and forum.chg row; asks whether to delete its logs.
-// StatusFlag = 1 when the code is not in the table.
-void DeleteForum(AppContext &ctx, const QString &code);
+// False (told, nothing changed) when the code is not in the table.
+bool DeleteForum(AppContext &ctx, const QString &code);
 
 // Appends record lines to a data file, creating it when missing. A file whose last line lost
 // its line end (a half-written file) first gets one, so a new row never joins an old one.

@@ -1,5 +1,7 @@
 #include "registry/user_id_dialogs.h"
 
+#include <algorithm>
+
 #include "app/app_context.h"
 #include "app/mail_request.h"
 #include "app/unencodable_text.h"
@@ -18,17 +20,8 @@ bool UserIdEntry::accept(const QString &newId, const QString &newHandle)
         return false;
     id = newId;
     handle = newHandle;
-    m_ctx.dialog.StatusFlag = 0;
-    m_ctx.dialog.CurrentForumCode = newId;
-    m_ctx.dialog.CurrentForumName = newHandle;
+    entered = UserRef{newId, newHandle};
     return true;
-}
-
-void UserIdEntry::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
-    m_ctx.dialog.CurrentForumCode.clear();
-    m_ctx.dialog.CurrentForumName.clear();
 }
 
 UserIdList::UserIdList(AppContext &ctx)
@@ -37,12 +30,55 @@ UserIdList::UserIdList(AppContext &ctx)
 {
 }
 
-QStringList UserIdList::load()
+namespace
 {
-    return LoadUserIdList(m_ctx);
+
+// The list box sorts its rows by their text without regard to case, a new one after the rows
+// of equal text.
+bool ShownBefore(const UserIdListRow &a, const UserIdListRow &b)
+{
+    return QString::compare(a.shown(), b.shown(), Qt::CaseInsensitive) < 0;
 }
 
-bool UserIdList::anySelected(const QStringList &selectedRows)
+} // namespace
+
+void UserIdList::load()
+{
+    // Each text is made once: the table can hold tens of thousands of rows.
+    const QList<UserIdListRow> read = LoadUserIdList(m_ctx);
+    QList<std::pair<QString, qsizetype>> order;
+    order.reserve(read.size());
+    for (qsizetype i = 0; i < read.size(); ++i)
+        order.append({read[i].shown(), i});
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    rows.clear();
+    rows.reserve(read.size());
+    for (const auto &o : std::as_const(order))
+        rows.append(read[o.second]);
+}
+
+QStringList UserIdList::items() const
+{
+    QStringList shown;
+    shown.reserve(rows.size());
+    for (const UserIdListRow &r : rows)
+        shown.append(r.shown());
+    return shown;
+}
+
+QList<UserIdListRow> UserIdList::rowsAt(const QList<int> &selected) const
+{
+    QList<UserIdListRow> out;
+    for (int r : selected) {
+        if (r >= 0 && r < rows.size())
+            out.append(rows.at(r));
+    }
+    return out;
+}
+
+bool UserIdList::anySelected(const QList<UserIdListRow> &selectedRows)
 {
     if (!selectedRows.isEmpty())
         return true;
@@ -50,46 +86,57 @@ bool UserIdList::anySelected(const QStringList &selectedRows)
     return false;
 }
 
-QString UserIdList::add(const QStringList &listRows)
+int UserIdList::add()
 {
-    m_ctx.dialog.StatusFlag = 1; // a form that is not there counts as cancelled
-    m_ctx.openForm(Form::useridinsertfrm);
-    if (m_ctx.dialog.StatusFlag == 1)
-        return {};
-    return AddUserIdFromDialog(m_ctx, listRows, m_ctx.dialog.CurrentForumCode,
-                               m_ctx.dialog.CurrentForumName);
+    const auto user = OpenForm<Form::useridinsertfrm>(m_ctx);
+    if (!user)
+        return -1;
+    const auto row = AddUserIdFromDialog(m_ctx, rows, *user);
+    if (!row)
+        return -1;
+    const qsizetype at =
+        std::upper_bound(rows.cbegin(), rows.cend(), *row, ShownBefore) - rows.cbegin();
+    rows.insert(at, *row);
+    return int(at);
 }
 
-int UserIdList::remove(const QStringList &selectedRows)
+int UserIdList::remove(const QList<int> &selected)
 {
-    if (!anySelected(selectedRows))
+    const QList<UserIdListRow> chosenRows = rowsAt(selected);
+    if (!anySelected(chosenRows))
         return 0;
-    return DeleteUserIdRows(m_ctx, selectedRows);
+    const int removed = DeleteUserIdRows(m_ctx, chosenRows);
+    QList<int> gone = selected;
+    std::sort(gone.begin(), gone.end());
+    for (qsizetype i = gone.size() - 1; i >= 0; --i) {
+        if (gone[i] >= 0 && gone[i] < rows.size())
+            rows.removeAt(gone[i]);
+    }
+    return removed;
 }
 
-void UserIdList::showProfile(const QStringList &selectedRows)
+void UserIdList::showProfile(const QList<int> &selected)
 {
-    if (!canShowProfile || !anySelected(selectedRows))
+    const QList<UserIdListRow> chosenRows = rowsAt(selected);
+    if (!canShowProfile || !anySelected(chosenRows))
         return;
-    OpenForm<Form::profileshow>(
-        m_ctx, {UserIdOfListRow(selectedRows.first()), HandleOfListRow(selectedRows.first())});
+    OpenForm<Form::profileshow>(m_ctx, chosenRows.first().user);
 }
 
-void UserIdList::compose(const QString &row)
+void UserIdList::compose(int row)
 {
-    if (!canCompose || row.isEmpty())
+    if (!canCompose || row < 0 || row >= rows.size())
         return;
-    OpenForm<Form::mailmake>(m_ctx, {QString(), UserIdOfListRow(row), HandleOfListRow(row)});
+    OpenForm<Form::mailmake>(m_ctx, {QString(), rows.at(row).user.id, rows.at(row).user.handle});
 }
 
-bool UserIdList::choose(const QStringList &selectedRows)
+bool UserIdList::choose(const QList<int> &selected)
 {
-    return anySelected(selectedRows) && ChooseUserIds(m_ctx, selectedRows);
-}
-
-void UserIdList::cancel()
-{
-    m_ctx.dialog.StatusFlag = 1;
+    const QList<UserIdListRow> chosenRows = rowsAt(selected);
+    if (!anySelected(chosenRows))
+        return false;
+    chosen = ChooseUserIds(m_ctx, chosenRows);
+    return chosen.has_value();
 }
 
 } // namespace nuv

@@ -2,7 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
-#include "app/helpers.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
@@ -47,19 +47,20 @@ bool refusedAsDamaged(AppContext &ctx)
     return true;
 }
 
-void removeRows(AppContext &ctx, const QString &id)
+bool removeRows(AppContext &ctx, const QString &id)
 {
     UserIdTable t;
     if (!t.load(ctx))
-        return;
+        return false;
     const QString wanted = QuotesToSpaces(id);
     QList<UserIdRow> kept;
     for (const UserIdRow &r : std::as_const(t.rows)) {
         if (QuotesToSpaces(r.id) != wanted)
             kept.append(r);
     }
-    ctx.dialog.StatusFlag = kept.size() < t.rows.size() ? 0 : 1;
+    const bool removed = kept.size() < t.rows.size();
     writeRows(ctx, kept, nullptr);
+    return removed;
 }
 
 } // namespace
@@ -134,15 +135,11 @@ bool UserIdTable::save(const AppContext &ctx, QString *error) const
     return writeRows(ctx, rows, error);
 }
 
-void RemoveUserId(AppContext &ctx, const QString &id)
+bool RemoveUserId(AppContext &ctx, const QString &id)
 {
-    if (!FileExists(UserIdTable::path(ctx)))
-        return;
-    if (refusedAsDamaged(ctx)) {
-        ctx.dialog.StatusFlag = 1;
-        return;
-    }
-    removeRows(ctx, id);
+    if (!FileExists(UserIdTable::path(ctx)) || refusedAsDamaged(ctx))
+        return false;
+    return removeRows(ctx, id);
 }
 
 void AddUserId(AppContext &ctx, const QString &id, const QString &handle, const QString &status)
@@ -242,7 +239,7 @@ QString UserIdListText(const QString &id, const QString &handle, const QString &
     return id + QLatin1Char('(') + handle + QStringLiteral(") ") + MailStatusText(status);
 }
 
-QStringList LoadUserIdList(AppContext &ctx)
+QList<UserIdListRow> LoadUserIdList(AppContext &ctx)
 {
     UserIdTable t;
     if (!t.load(ctx)) {
@@ -253,25 +250,11 @@ QStringList LoadUserIdList(AppContext &ctx)
             Icon::Exclamation, Buttons::Ok, QStringLiteral("NUVからの言訳"));
         return {};
     }
-    QStringList out;
+    QList<UserIdListRow> out;
     out.reserve(t.rows.size());
     for (const UserIdRow &r : std::as_const(t.rows))
-        out.append(UserIdListText(r.id, r.handle, r.status));
+        out.append({{r.id, r.handle}, r.status});
     return out;
-}
-
-QString UserIdOfListRow(const QString &row)
-{
-    return row.left(8);
-}
-
-QString HandleOfListRow(const QString &row)
-{
-    const qsizetype p = row.indexOf(QLatin1Char('('));
-    const qsizetype q = row.indexOf(QLatin1Char(')'));
-    if (p < 0 || q < p + 2)
-        return {};
-    return row.mid(p + 1, q - p - 1);
 }
 
 bool AcceptNewUserId(AppContext &ctx, const QString &id)
@@ -283,29 +266,30 @@ bool AcceptNewUserId(AppContext &ctx, const QString &id)
     return false;
 }
 
-QString AddUserIdFromDialog(AppContext &ctx, const QStringList &listRows, const QString &id,
-                            const QString &handle)
+std::optional<UserIdListRow>
+AddUserIdFromDialog(AppContext &ctx, const QList<UserIdListRow> &listRows, const UserRef &user)
 {
-    for (const QString &row : listRows) {
-        if (row.startsWith(id)) {
+    for (const UserIdListRow &row : listRows) {
+        if (row.shown().startsWith(user.id)) {
             ctx.prompter.message(QStringLiteral("既にあるユーザーIDです。"), Icon::Exclamation,
                                  Buttons::Ok, kTitleComplaint);
-            return {};
+            return std::nullopt;
         }
     }
     // The table never stores a handle with a double quote; the list must not show a row that
     // the file does not hold.
-    if (handle.contains(QLatin1Char('"')))
-        return {};
-    AddUserId(ctx, id, handle, QStringLiteral("none"));
-    return id + QLatin1Char('(') + handle + QStringLiteral(") なし");
+    if (user.handle.contains(QLatin1Char('"')))
+        return std::nullopt;
+    const QString status = QStringLiteral("none");
+    AddUserId(ctx, user.id, user.handle, status);
+    return UserIdListRow{user, status};
 }
 
-int DeleteUserIdRows(AppContext &ctx, const QStringList &selectedRows)
+int DeleteUserIdRows(AppContext &ctx, const QList<UserIdListRow> &selectedRows)
 {
     int removed = 0;
     for (qsizetype i = selectedRows.size() - 1; i >= 0; --i) {
-        RemoveUserId(ctx, UserIdOfListRow(selectedRows[i]));
+        RemoveUserId(ctx, selectedRows[i].user.id);
         ++removed;
     }
     if (removed > 0) {
@@ -316,24 +300,18 @@ int DeleteUserIdRows(AppContext &ctx, const QStringList &selectedRows)
     return removed;
 }
 
-bool ChooseUserIds(AppContext &ctx, const QStringList &selectedRows)
+std::optional<QList<UserRef>> ChooseUserIds(AppContext &ctx,
+                                            const QList<UserIdListRow> &selectedRows)
 {
     if (selectedRows.size() > 16) {
         ctx.prompter.message(QStringLiteral("同時に送信できるユーザーID数は16までです。"),
                              Icon::Exclamation, Buttons::Ok, kTitleRequest);
-        return false;
+        return std::nullopt;
     }
-    QString ids;
-    QString handle;
-    for (const QString &row : selectedRows) {
-        ids += UserIdOfListRow(row) + QLatin1Char(' ');
-        handle = HandleOfListRow(row);
-    }
-    ctx.dialog.StatusFlag = 0;
-    ctx.dialog.DialogText.clear();
-    ctx.dialog.DialogArgs[1] = ids;
-    ctx.dialog.DialogArgs[2] = handle;
-    return true;
+    QList<UserRef> users;
+    for (const UserIdListRow &row : selectedRows)
+        users.append(row.user);
+    return users;
 }
 
 } // namespace nuv

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "app/user_ref.h"
+
 namespace nuv
 {
 
@@ -48,9 +52,9 @@ QString UserIdTableDamage(const AppContext &ctx);
 // Appends (id, handle, status) as the one row of this ID; refuses a handle holding a double
 // quote.
 void AddUserId(AppContext &ctx, const QString &id, const QString &handle, const QString &status);
-// Drops every row of this ID. StatusFlag = 0 when a row went, 1 otherwise; nothing when the file
-// is missing.
-void RemoveUserId(AppContext &ctx, const QString &id);
+// Drops every row of this ID. True when a row went; false when none did, the file is missing or
+// it is damaged (told).
+bool RemoveUserId(AppContext &ctx, const QString &id);
 // Sets the status of every row of this ID; true when one of them already held exactly it. Ends
 // the program with a message when userid.dat is missing.
 bool SetUserIdStatus(AppContext &ctx, const QString &id, const QString &status);
@@ -92,30 +96,36 @@ private:
 // A list row: ID + "(" + handle + ") " + display text.
 QString UserIdListText(const QString &id, const QString &handle, const QString &status);
 
-// The list rows of userid.dat in file order. When the file cannot be read, shows the dialogs'
-// message and gives no rows.
-QStringList LoadUserIdList(AppContext &ctx);
+// One row of the user-ID lists: the member and the state of the mail last addressed to it. The
+// lists keep these beside the texts they show, so that a chosen row is never read back out of
+// its text.
+struct UserIdListRow {
+    UserRef user;
+    QString status;
 
-// The ID (first 8 characters) and the handle (text in parentheses) of a list row.
-QString UserIdOfListRow(const QString &row);
-QString HandleOfListRow(const QString &row);
+    QString shown() const { return UserIdListText(user.id, user.handle, status); }
+};
+
+// The rows of userid.dat in file order. When the file cannot be read, shows the dialogs'
+// message and gives no rows.
+QList<UserIdListRow> LoadUserIdList(AppContext &ctx);
 
 // The entry dialog's check: exactly 8 characters, else the message "ユーザーIDが不正です。".
 bool AcceptNewUserId(AppContext &ctx, const QString &id);
 
-// 追加 after the entry dialog returned (id, handle): refuses an ID some row already begins with
-// (message) and gives empty text; a handle with a double quote, which the table never stores,
-// adds nothing either; otherwise adds it and gives the new list row.
-QString AddUserIdFromDialog(AppContext &ctx, const QStringList &listRows, const QString &id,
-                            const QString &handle);
+// 追加 after the entry dialog returned a member: refuses an ID some row's text already begins
+// with (message) and gives nothing; a handle with a double quote, which the table never stores,
+// adds nothing either; otherwise adds it and gives the new row.
+std::optional<UserIdListRow>
+AddUserIdFromDialog(AppContext &ctx, const QList<UserIdListRow> &listRows, const UserRef &user);
 
 // 削除 of useridupdt: removes the selected rows (given in list order) and reports how many.
 // Gives the number removed.
-int DeleteUserIdRows(AppContext &ctx, const QStringList &selectedRows);
+int DeleteUserIdRows(AppContext &ctx, const QList<UserIdListRow> &selectedRows);
 
 // 決定 of useridsel on the selected rows (in list order): at most 16, else the message and
-// false. On success StatusFlag = 0, DialogText empty, DialogArgs[1] = IDs each followed by a
-// blank, DialogArgs[2] = the handle of the last row.
-bool ChooseUserIds(AppContext &ctx, const QStringList &selectedRows);
+// nothing. Gives the members in list order.
+std::optional<QList<UserRef>> ChooseUserIds(AppContext &ctx,
+                                            const QList<UserIdListRow> &selectedRows);
 
 } // namespace nuv

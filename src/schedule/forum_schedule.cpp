@@ -4,7 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/fatal_error.h"
-#include "app/helpers.h"
+#include "app/text_cleanup.h"
 #include "app/titles.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
@@ -86,7 +86,6 @@ bool SetForumSchedule(AppContext &ctx, const QString &code, const QString &name,
     if (!matched) {
         ctx.prompter.tell(QStringLiteral("更新先のフォーラム情報が存在しません。"),
                           Icon::Information, kTitleScream);
-        ctx.dialog.StatusFlag = 1;
         return false;
     }
     return writeRows(ctx, lines, error);
@@ -251,7 +250,6 @@ int ShownScheduleCode(const ShownSchedule &s)
 
 bool SaveShownSchedule(AppContext &ctx, const ShownSchedule &s, bool &savedOnce)
 {
-    ctx.dialog.StatusFlag = 0;
     if (s.nextDate.isEmpty() && s.method != AccessMethod::None) {
         if (savedOnce) {
             ctx.prompter.tell(
@@ -259,7 +257,6 @@ bool SaveShownSchedule(AppContext &ctx, const ShownSchedule &s, bool &savedOnce)
                     "次回巡回日が算出出来ないので、このデータで登録を行う事ができません。"),
                 Icon::Information, QStringLiteral("NUVからの泣き言"));
         }
-        ctx.dialog.StatusFlag = 1;
         return false;
     }
     savedOnce = true;
@@ -269,20 +266,16 @@ bool SaveShownSchedule(AppContext &ctx, const ShownSchedule &s, bool &savedOnce)
         if (!RemoveMonthlyDays(ctx, s.code, &error) ||
             !AppendMonthlyDays(ctx, s.code, s.name, s.monthDays, &error)) {
             FatalErrorPrompt(ctx);
-            ctx.dialog.StatusFlag = 1;
             return false;
         }
     }
-    ctx.dialog.StatusFlag = 0;
     QString error;
     if (!SetForumSchedule(ctx, s.code, s.name, code, s.lastDate, s.nextDate, &error)) {
         if (!error.isEmpty())
             FatalErrorPrompt(ctx);
-        ctx.dialog.StatusFlag = 1;
         return false;
     }
     RemoveFile(LeftoverSchedulePath(ctx, s.code));
-    ctx.dialog.StatusFlag = 0;
     return true;
 }
 

@@ -29,8 +29,8 @@ int ScheduleCodeValue(const QString &stored);
 
 // Replaces the forum's row (exact code) with the given name, code (bare number) and dates
 // (quoted); every row is rewritten with code and name through QuotesToSpaces. With no such row:
-// "更新先のフォーラム情報が存在しません。", StatusFlag = 1, forum.dat unchanged. False when no row
-// matched or the file could not be rewritten.
+// "更新先のフォーラム情報が存在しません。" and forum.dat unchanged. False when no row matched or
+// the file could not be rewritten.
 bool SetForumSchedule(AppContext &ctx, const QString &code, const QString &name, int scheduleCode,
                       const QString &lastDate, const QString &nextDate, QString *error = nullptr);
 
@@ -92,7 +92,7 @@ int ShownScheduleCode(const ShownSchedule &s);
 // "次回巡回日が算出出来ないので、このデータで登録を行う事ができません。" once a save has gone
 // through, silently before), writes forum.sch for a monthly rule, the row of forum.dat, and
 // deletes the leftover ".sch" file. savedOnce tells whether a save went through since the
-// dialog opened and is set by a save that goes through. StatusFlag 0 when saved, 1 when not.
+// dialog opened and is set by a save that goes through. True when saved.
 bool SaveShownSchedule(AppContext &ctx, const ShownSchedule &s, bool &savedOnce);
 
 } // namespace nuv

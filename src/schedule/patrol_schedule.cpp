@@ -79,10 +79,8 @@ bool RemoveMonthlyDays(AppContext &ctx, const QString &code, QString *error)
         }
         kept.append(MonthlyDaysLine(md.code, md.name, md.days));
     }
-    if (!matched) {
-        ctx.dialog.StatusFlag = 1;
+    if (!matched)
         return true;
-    }
     return WriteLines(path, kept, error);
 }
 

@@ -34,7 +34,7 @@ QString MonthlyDaysLine(const QString &code, const QString &name, const MonthDay
 bool ReadMonthlyDays(const AppContext &ctx, const QString &code, MonthDayFlags &days);
 
 // Removes the forum's lines from forum.sch (rewritten atomically, the other lines rebuilt).
-// StatusFlag = 1 when no line matched; a missing forum.sch changes nothing and shows nothing.
+// A forum without lines, or a missing forum.sch, changes nothing and shows nothing.
 // False only when the file could not be rewritten (it then keeps its old content).
 bool RemoveMonthlyDays(AppContext &ctx, const QString &code, QString *error = nullptr);
 

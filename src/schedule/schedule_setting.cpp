@@ -130,17 +130,14 @@ void ScheduleSetting::setListItem(int index, bool selected)
 
 bool ScheduleSetting::save()
 {
-    if (shown.code.isEmpty()) {
-        m_ctx.dialog.StatusFlag = 0;
+    if (shown.code.isEmpty())
         return true;
-    }
     return SaveShownSchedule(m_ctx, shown, m_savedOnce);
 }
 
 bool ScheduleSetting::finish()
 {
-    save();
-    return m_ctx.dialog.StatusFlag == 0;
+    return save();
 }
 
 } // namespace nuv

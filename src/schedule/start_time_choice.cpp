@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "app/forms.h"
-#include "app/sleep_form.h"
 #include "schedule/timed_start.h"
 
 namespace nuv
@@ -15,10 +14,27 @@ StartTimeChoice::StartTimeChoice(AppContext &ctx) : m_ctx(ctx)
 void StartTimeChoice::open()
 {
     tick();
-    dates = StartDateItems(dateNow);
-    times = StartTimeItems();
+    const QDateTime now = m_ctx.clock.now();
+    dates = StartDates(now.date());
+    times = StartTimes();
     dateIndex = 0;
-    timeIndex = FirstStartTimeAfter(timeNow);
+    timeIndex = FirstStartTimeAfter(now.time());
+}
+
+QStringList StartTimeChoice::dateItems() const
+{
+    QStringList items;
+    for (const QDate &d : dates)
+        items.append(StartDateText(d));
+    return items;
+}
+
+QStringList StartTimeChoice::timeItems() const
+{
+    QStringList items;
+    for (const QTime &t : times)
+        items.append(StartTimeText(t));
+    return items;
 }
 
 void StartTimeChoice::tick()
@@ -30,13 +46,11 @@ void StartTimeChoice::tick()
 bool StartTimeChoice::decide()
 {
     tick();
-    const QString date = dates.value(dateIndex);
-    const QString time = times.value(timeIndex);
-    if (!AcceptStartTime(m_ctx, date, time))
+    const auto start = AcceptStartTime(m_ctx, dates.value(dateIndex), times.value(timeIndex));
+    if (!start)
         return false;
-    OpenForm<Form::junkaisleep>(m_ctx,
-                                QDateTime(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")),
-                                          QTime::fromString(time, QStringLiteral("HH:mm:ss"))));
+    chosen = start;
+    OpenForm<Form::junkaisleep>(m_ctx, *start);
     return true;
 }
 

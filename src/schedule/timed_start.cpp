@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/titles.h"
 #include "platform/quoted_fields.h"
 #include "schedule/next_patrol_date.h"
@@ -57,44 +57,71 @@ QString ClockText(int seconds)
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QStringList StartDateItems(const QString &today)
+QList<QDate> StartDates(const QDate &today)
 {
-    QStringList items{today};
+    QList<QDate> days{today};
     for (int i = 0; i < 3; ++i)
-        items.append(NextDay(items.last()));
-    return items;
+        days.append(days.last().addDays(1));
+    return days;
 }
 
-QStringList StartTimeItems()
+QList<QTime> StartTimes()
 {
-    QStringList items;
+    QList<QTime> times;
     for (int s = 0; s < 86400; s += 300)
-        items.append(ClockText(s));
-    return items;
+        times.append(QTime(0, 0).addSecs(s));
+    return times;
 }
 
-int FirstStartTimeAfter(const QString &now)
+QString StartDateText(const QDate &date)
 {
-    const QStringList items = StartTimeItems();
-    for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i) > now)
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString StartTimeText(const QTime &time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+namespace
+{
+
+// The clock's time as the lists compare it: to the second.
+QTime ToTheSecond(const QTime &t)
+{
+    return QTime(t.hour(), t.minute(), t.second());
+}
+
+} // namespace
+
+int FirstStartTimeAfter(const QTime &now)
+{
+    const QList<QTime> times = StartTimes();
+    const QTime n = ToTheSecond(now);
+    for (int i = 0; i < times.size(); ++i) {
+        if (times.at(i) > n)
             return i;
     }
     return -1;
 }
 
-bool AcceptStartTime(AppContext &ctx, const QString &date, const QString &time)
+std::optional<QDateTime> AcceptStartTime(AppContext &ctx, const QDate &date, const QTime &time)
 {
-    const QString today = ctx.clock.today();
-    if (date.isEmpty() || time.isEmpty() || date < today ||
-        (date == today && time < ctx.clock.timeText())) {
+    const QDateTime now = ctx.clock.now();
+    const QDate today = now.date();
+    if (!date.isValid() || !time.isValid() || date < today ||
+        (date == today && ToTheSecond(time) < ToTheSecond(now.time()))) {
         ctx.prompter.tell(QStringLiteral("未来日付しか許されません。"), Icon::Information,
                           kTitleExplanation);
-        return false;
+        return std::nullopt;
     }
-    ctx.dialog.DialogArgs[1] = date;
-    ctx.dialog.DialogArgs[2] = time;
-    return true;
+    return QDateTime(date, ToTheSecond(time));
+}
+
+FormIo<Form::junkaisleep>::Input FormIo<Form::junkaisleep>::standalone(AppContext &ctx)
+{
+    const QDateTime now = ctx.clock.now();
+    return QDateTime(now.date().addDays(1), ToTheSecond(now.time()));
 }
 
 bool StartTimeReached(const QString &targetDate, const QString &targetTime, const QString &today,

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 #include <optional>
 
 #include <QString>
 #include <QStringList>
+
+#include "app/forms.h"
 
 namespace nuv
 {
@@ -24,17 +28,30 @@ QString ClockText(int seconds);
 
 // ---- starttime ----
 
-// The four items of cmbdate: today and the three following days.
-QStringList StartDateItems(const QString &today);
-// The 288 items of cmbtime: 00:00:00 to 23:55:00 in steps of five minutes.
-QStringList StartTimeItems();
-// Index of the item shown at opening: the first time later than now; -1 after 23:55:00.
-int FirstStartTimeAfter(const QString &now);
-// "決定(&S)": no time chosen, a date before today, or today with a time before now, is refused with
-// "未来日付しか許されません。" (false). Otherwise DialogArgs 1 and 2 get date and time.
-bool AcceptStartTime(AppContext &ctx, const QString &date, const QString &time);
+// The four days of cmbdate: today and the three following days.
+QList<QDate> StartDates(const QDate &today);
+// The 288 times of cmbtime: 00:00:00 to 23:55:00 in steps of five minutes.
+QList<QTime> StartTimes();
+// How cmbdate and cmbtime show them ("2026-12-13", "10:05:00").
+QString StartDateText(const QDate &date);
+QString StartTimeText(const QTime &time);
+// Index of the time shown at opening: the first one later than now (to the second); -1 after
+// 23:55:00.
+int FirstStartTimeAfter(const QTime &now);
+// "決定(&S)": no day or time chosen (invalid), a date before today, or today with a time before
+// now, is refused with "未来日付しか許されません。" (nothing). Otherwise the start.
+std::optional<QDateTime> AcceptStartTime(AppContext &ctx, const QDate &date, const QTime &time);
 
 // ---- junkaisleep ----
+
+// junkaisleep waits for a start. Its caller starttime stands below the patrol, so its types live
+// here.
+template <> struct FormIo<Form::junkaisleep> {
+    using Input = QDateTime; // the start, to the second
+    using Result = Done;     // given when the time came (not when woken)
+    // A start one day ahead of now.
+    static Input standalone(AppContext &ctx);
+};
 
 // True once the target has passed: the target date before today, or today with the target
 // time before now. The patrol therefore starts in the first second after the target time.

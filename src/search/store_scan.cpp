@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "app/century.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "forumlog/log_format.h"
 #include "mail/info_log.h"
 #include "mail/mail_log.h"

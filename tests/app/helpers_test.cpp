@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/chooser_forms.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
+#include "app/terminal_variables.h"
+#include "app/text_cleanup.h"
 #include "support/test_support.h"
 
 using namespace nuv;
@@ -63,16 +65,12 @@ TEST(Helpers, TerminalVariableAndLogFilters)
 {
     TestEnv env;
     auto &ctx = env.ctx;
-    ctx.dialog.StatusFlag = 0;
-    EXPECT_EQ(TerminalVariable(ctx, QStringLiteral("ASCIINETID=")), QString());
-    EXPECT_EQ(ctx.dialog.StatusFlag, 1);
+    EXPECT_EQ(TerminalVariable(ctx, QStringLiteral("ASCIINETID=")), std::nullopt);
 
     nuv::test::WriteAll(env.ctx.settings.terminalDir + QStringLiteral("/variable.txt"),
                         "PASSWORD=x\r\nasciinetid=ABC12345\r\n");
     EXPECT_EQ(TerminalVariable(ctx, QStringLiteral("ASCIINETID=")), QStringLiteral("ABC12345"));
-    EXPECT_EQ(ctx.dialog.StatusFlag, 0);
-    EXPECT_EQ(TerminalVariable(ctx, QStringLiteral("NOSUCH=")), QString());
-    EXPECT_EQ(ctx.dialog.StatusFlag, 1);
+    EXPECT_EQ(TerminalVariable(ctx, QStringLiteral("NOSUCH=")), std::nullopt);
 
     const FilePatterns logs = LogFilePatterns();
     EXPECT_EQ(logs.patterns, (QStringList{QStringLiteral("*.log;*.txt"), QStringLiteral("*.*")}));

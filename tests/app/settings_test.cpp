@@ -307,12 +307,10 @@ TEST(Settings, ScrambleRoundTrips)
             EXPECT_EQ(s.size(), pw.size() * 2);
             for (QChar c : s)
                 EXPECT_TRUE(c.unicode() > 32 && c.unicode() < 127) << s.toStdString();
-            EXPECT_EQ(UnscrambleText(env.ctx, s), pw);
-            EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+            EXPECT_EQ(UnscrambleText(s), pw);
         }
     }
-    EXPECT_EQ(UnscrambleText(env.ctx, QStringLiteral("abc")), QString());
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_EQ(UnscrambleText(QStringLiteral("abc")), std::nullopt);
 }
 
 // A settings file that is there but not whole stops the load with a message that names it;

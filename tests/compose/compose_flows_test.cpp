@@ -5,6 +5,7 @@
 #include "compose/compose_flows.h"
 #include "compose/post_composers.h"
 #include "registry/forum_choice.h"
+#include "registry/user_id_dialogs.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
 
@@ -33,14 +34,13 @@ TEST(ComposeFlows, BaseNotesUntilTheForumChoiceIsCancelled)
 
 TEST(ComposeFlows, MailAfterTheRecipientChoice)
 {
-    for (const int status : {0, 1}) {
+    for (const bool chosen : {true, false}) {
         TestEnv env;
         FormRecorder forms(env.ctx);
-        forms.on(Form::useridsel, [status](AppContext &c) {
-            c.dialog.StatusFlag = status;
-            c.dialog.DialogText.clear();
-            c.dialog.DialogArgs[1] = S("net00001 net00002 ");
-            c.dialog.DialogArgs[2] = S("ひろし");
+        forms.answer<Form::useridsel>([chosen](AppContext &, NoInput) {
+            return chosen ? std::optional(QList<UserRef>{{S("net00001"), S("さくら")},
+                                                         {S("net00002"), S("ひろし")}})
+                          : std::nullopt;
         });
         QStringList requests;
         forms.answer<Form::mailmake>([&](AppContext &, const MailRequest &in) {
@@ -49,8 +49,7 @@ TEST(ComposeFlows, MailAfterTheRecipientChoice)
             return std::optional<Done>();
         });
         ComposeMail(env.ctx);
-        EXPECT_EQ(requests,
-                  status == 0 ? QStringList{S("|net00001 net00002 |ひろし")} : QStringList());
+        EXPECT_EQ(requests, chosen ? QStringList{S("|net00001 net00002 |ひろし")} : QStringList());
     }
 }
 

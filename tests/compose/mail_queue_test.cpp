@@ -231,7 +231,7 @@ TEST(Composer, SalutationAndHeaders)
     EXPECT_EQ(StripBlanks(QStringLiteral(" a　b \r\n")), QStringLiteral("ab\r\n"));
 }
 
-TEST(Composer, ResponseDialogArgs)
+TEST(Composer, ResponseComposerInput)
 {
     TestEnv env;
     env.ctx.settings.userid = QStringLiteral("MYID0001");

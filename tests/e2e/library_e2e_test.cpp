@@ -72,10 +72,9 @@ TEST(LibraryOnTheDemo, DownloadedPictureEqualsTheServicesCopy)
     pool.poolChosen = false;
     ASSERT_TRUE(pool.connect({int(pool.libraries.indexOf(S("PHOTO")))}));
 
-    ctx.dialog.DialogArgs[1] = S("PHOTO");
-    FileListRequest list(ctx);
+    FileListRequest list(ctx, S("PHOTO"));
     list.load();
-    EXPECT_EQ(list.kinds, (QStringList{S("(memo)撮影メモ"), S("(photo)写真")}));
+    EXPECT_EQ(list.kindItems(), (QStringList{S("(memo)撮影メモ"), S("(photo)写真")}));
     ASSERT_TRUE(list.ok());
 
     LibraryDownload download(ctx);

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include "app/ui/text_list.h"
+#include "app/user_ref.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/main_window.h"
 #include "gui_support.h"
@@ -108,8 +109,7 @@ protected:
         pool.connect({});
         pool.poolChosen = false;
         ASSERT_TRUE(pool.connect({int(pool.libraries.indexOf(library))}));
-        env.ctx.dialog.DialogArgs[1] = library;
-        FileListRequest list(env.ctx);
+        FileListRequest list(env.ctx, library);
         list.load();
         ASSERT_TRUE(list.ok());
         env.prompter.clear();
@@ -201,9 +201,8 @@ TEST_F(LibraryGuiTest, FileListRequestWithEveryCondition)
         forms.setOpener(Form::frmlibsel, Real<FrmlibselDialog>());
         env.prompter.clear();
     }
-    forms.setOpener(Form::useridsel, [](AppContext &ctx, QWidget *, FormCall &) {
-        ctx.dialog.StatusFlag = 0;
-        ctx.dialog.DialogArgs[1] = S("yam30021 ");
+    forms.setOpener(Form::useridsel, [](AppContext &, QWidget *, FormCall &call) {
+        call.result = QList<UserRef>{{S("yam30021"), S("やま")}};
     });
     forms.setOpener(Form::scheduleshow, [](AppContext &, QWidget *, FormCall &call) {
         call.result = QDate(2026, 12, 1);

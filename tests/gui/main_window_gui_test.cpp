@@ -340,7 +340,7 @@ TEST(UserGuideTest, FoundWhereTheProgramRunsAndItsLinksHold)
     QTemporaryDir root;
     const QString bin = JoinPath(root.path(), QStringLiteral("bin"));
     const QString installed =
-        JoinPath(root.path(), QStringLiteral("share/doc/nuvkirmo/guide/index.md"));
+        JoinPath(root.path(), QStringLiteral("share/nuvkirmo/guide/index.md"));
     ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(QFileInfo(installed).path()));
     EXPECT_TRUE(FindUserGuide(bin).isEmpty());
     WriteAll(installed, "# x\n");

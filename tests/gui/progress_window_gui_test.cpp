@@ -15,7 +15,7 @@ TEST(ProgressWindow, FollowsTheMarkerThenFilesAndCloses)
     App();
     TestEnv env;
     const QString marker = env.ctx.settings.logDir + QStringLiteral("/nuv.txt");
-    JunkaicontDialog progress(env.ctx, nullptr);
+    JunkaicontDialog progress(env.ctx, NoInput{}, nullptr);
     EXPECT_EQ(progress.objectName(), QStringLiteral("junkaicont"));
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("巡回経過表示"));
     auto *label = Find<QLabel>(&progress, QStringLiteral("lblforum"));
@@ -47,7 +47,7 @@ TEST(ProgressWindow, ClosingItGivesUpAWaitThatNeverEnds)
 {
     App();
     TestEnv env;
-    JunkaicontDialog progress(env.ctx, nullptr);
+    JunkaicontDialog progress(env.ctx, NoInput{}, nullptr);
     QTimer::singleShot(80, [&] { progress.reject(); });
     const SessionEnd end = progress.run();
     EXPECT_EQ(end.wait, WaitResult::Cancelled);

@@ -183,7 +183,6 @@ TEST_F(ScheduleGuiTest, RefusesARuleWithoutANextDate)
     EXPECT_EQ(env.prompter.records.last().title, S("NUVからの泣き言"));
     EXPECT_EQ(env.prompter.records.last().icon, Icon::Information);
     EXPECT_EQ(ScheduleCodeValue(row(QStringLiteral("FC")).scheduleCode), -6);
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
 }
 
 // Without registered forums the dialog sends the user to the forum registration and shows an

@@ -117,10 +117,10 @@ TEST_F(TimedStartGuiTest, StartTimeOffersFutureTimesAndRefusesThePast)
     QList<QDateTime> sleeps;
     forms.answer<Form::junkaisleep>([&](AppContext &, const QDateTime &start) {
         sleeps << start;
-        return std::optional<Done>();
+        return std::nullopt;
     });
     {
-        StarttimeDialog d(env.ctx);
+        StarttimeDialog d(env.ctx, NoInput{});
         d.show();
         EXPECT_EQ(d.windowTitle(), S("起動時刻設定"));
         auto *dates = Find<QComboBox>(&d, QStringLiteral("cmbdate"));
@@ -147,12 +147,14 @@ TEST_F(TimedStartGuiTest, StartTimeOffersFutureTimesAndRefusesThePast)
         Find<QPushButton>(&d, QStringLiteral("swok"))->click();
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(forms.opened, QList<Form>{Form::junkaisleep});
-        EXPECT_EQ(sleeps, QList<QDateTime>{QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0))});
+        const QDateTime start(QDate(2026, 12, 14), QTime(10, 0));
+        EXPECT_EQ(sleeps, QList<QDateTime>{start});
+        EXPECT_EQ(d.formResult(), start);
     }
     { // After 23:55:00 no time is offered, and no start is accepted without one.
         at(2026, 12, 13, 23, 57, 0);
         env.prompter.clear();
-        StarttimeDialog d(env.ctx);
+        StarttimeDialog d(env.ctx, NoInput{});
         d.show();
         EXPECT_EQ(Find<QComboBox>(&d, QStringLiteral("cmbtime"))->currentIndex(), -1);
         for (int day : {0, 1}) {
@@ -168,6 +170,7 @@ TEST_F(TimedStartGuiTest, StartTimeOffersFutureTimesAndRefusesThePast)
 class SleepGuiTest : public TimedStartGuiTest
 {
 protected:
+    const QDateTime kStart{QDate(2026, 12, 15), QTime(9, 0)};
     void SetUp() override
     {
         TimedStartGuiTest::SetUp();
@@ -178,7 +181,7 @@ protected:
 
 TEST_F(SleepGuiTest, CountsDownAndIsWokenWithoutStartingAnything)
 {
-    JunkaisleepDialog d(env.ctx, start);
+    JunkaisleepDialog d(env.ctx, kStart);
     d.show();
     EXPECT_EQ(d.windowTitle(), S("ぐーぐーぐーぐー"));
     EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lblsleep"))->text(),
@@ -222,7 +225,7 @@ TEST_F(SleepGuiTest, StartsOnceWhenTheTimeHasCome)
         SCOPED_TRACE(c.day * 1000000 + c.hour * 10000 + c.minute * 100 + c.second);
         env.prompter.clear();
         at(2026, 12, 13, 10, 0, 0);
-        JunkaisleepDialog d(env.ctx, start);
+        JunkaisleepDialog d(env.ctx, kStart);
         d.show();
         at(2026, 12, c.day, c.hour, c.minute, c.second);
         d.tick();

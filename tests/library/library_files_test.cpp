@@ -158,8 +158,10 @@ TEST(LibraryKinds, ItemsFromBothHalves)
         // A line of one half is read once.
         half(" 4", "写真", "(photo)"),
     };
-    EXPECT_EQ(KindItems(knd), (QStringList{S("(tool)ユーティリティ"), S("(game)ゲーム"),
-                                           S("(text)ドキュメント"), S("(photo)写真")}));
+    EXPECT_EQ(KindItems(knd), (QList<LibraryKind>{{S("tool"), S("ユーティリティ")},
+                                                  {S("game"), S("ゲーム")},
+                                                  {S("text"), S("ドキュメント")},
+                                                  {S("photo"), S("写真")}}));
 }
 
 QString Entry(int number, const QString &name, const char *author = "tkm12345")

@@ -17,6 +17,7 @@
 #include "patrol/session.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
+#include "registry/user_id_dialogs.h"
 #include "schedule/calendar_choice.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
@@ -199,10 +200,14 @@ TEST(LibrarySelectionForm, OffersLibrariesWithInformationAndKinds)
     ASSERT_TRUE(model.load());
     EXPECT_EQ(model.libraries, (QStringList{S("ABC"), S("ZED")}));
     EXPECT_EQ(model.information, S("説明の一行目が折り返されました。\r\n"));
-    forms.on(Form::frmlibtypesel, nullptr);
+    QString opened;
+    forms.answer<Form::frmlibtypesel>([&](AppContext &, const QString &library) {
+        opened = library;
+        return Done{};
+    });
     model.choose(1);
     EXPECT_TRUE(model.ok());
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], S("ZED"));
+    EXPECT_EQ(opened, S("ZED"));
     EXPECT_EQ(forms.opened, QList<Form>{Form::frmlibtypesel});
     model.choose(-1);
     EXPECT_FALSE(model.ok());
@@ -212,8 +217,7 @@ TEST(LibrarySelectionForm, OffersLibrariesWithInformationAndKinds)
 TEST(FileListRequestForm, RefusalsInTheirOrder)
 {
     TestEnv env;
-    env.ctx.dialog.DialogArgs[1] = S("ABC");
-    FileListRequest model(env.ctx);
+    FileListRequest model(env.ctx, S("ABC"));
     model.load();
     struct Case {
         const char *name;
@@ -232,13 +236,13 @@ TEST(FileListRequestForm, RefusalsInTheirOrder)
         {"all given",
          [](FileListRequest &m) {
              m.sizeCompare = 1, m.size = S("10"), m.dateCompare = 1, m.date = S("26/12/01");
-             m.countCompare = 1, m.setCount(0), m.kindChosen = true, m.kinds = {S("(a)b")},
+             m.countCompare = 1, m.setCount(0), m.kindChosen = true, m.kinds = {{S("a"), S("b")}},
              m.kind = 0;
          },
          nullptr},
     };
     for (const Case &c : cases) {
-        FileListRequest m(env.ctx);
+        FileListRequest m(env.ctx, S("ABC"));
         m.load();
         c.set(m);
         env.prompter.clear();
@@ -252,8 +256,7 @@ TEST(FileListRequestForm, CalendarAndUserIdChooserKeepTheLibrary)
 {
     TestEnv env;
     FormRecorder forms(env.ctx);
-    env.ctx.dialog.DialogArgs[1] = S("ABC");
-    FileListRequest model(env.ctx);
+    FileListRequest model(env.ctx, S("ABC"));
     model.load();
     QDate given;
     forms.answer<Form::scheduleshow>([&](AppContext &, const QDate &latest) {
@@ -263,17 +266,17 @@ TEST(FileListRequestForm, CalendarAndUserIdChooserKeepTheLibrary)
     model.chooseDate();
     EXPECT_EQ(given, QDate(2026, 12, 13));
     EXPECT_EQ(model.date, S("97/ 3/ 5"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], S("ABC"));
     forms.answer<Form::scheduleshow>(
         [](AppContext &, const QDate &) -> std::optional<QDate> { return std::nullopt; });
     model.chooseDate();
     EXPECT_EQ(model.date, S("97/ 3/ 5"));
 
-    forms.on(Form::useridsel,
-             [](AppContext &c) { c.dialog.DialogArgs[1] = S("tkm12345 hnk20417 "); });
+    forms.answer<Form::useridsel>([](AppContext &, NoInput) {
+        return QList<UserRef>{{S("tkm12345"), S("t")}, {S("hnk20417"), S("h")}};
+    });
     model.addIds();
     EXPECT_EQ(model.ids, (QStringList{S("hnk20417"), S("tkm12345")}));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], S("ABC"));
+    EXPECT_EQ(model.library, S("ABC"));
 
     EXPECT_EQ(model.addKeyword(QString()), -1);
     EXPECT_EQ(model.addKeyword(S("b")), 0);
@@ -287,8 +290,7 @@ TEST(FileListRequestForm, CalendarAndUserIdChooserKeepTheLibrary)
 TEST(FileListRequestForm, SearchTextsThatTheCommandFileCannotCarryAreRefused)
 {
     TestEnv env;
-    env.ctx.dialog.DialogArgs[1] = S("ABC");
-    FileListRequest model(env.ctx);
+    FileListRequest model(env.ctx, S("ABC"));
     model.load();
     const struct {
         const char *text;
@@ -319,8 +321,7 @@ TEST(FileListRequestForm, TakesOverTheListAndOpensTheDownload)
     TestEnv env;
     FormRecorder forms(env.ctx);
     forms.on(Form::libdownlist, nullptr);
-    env.ctx.dialog.DialogArgs[1] = S("ABC");
-    FileListRequest model(env.ctx);
+    FileListRequest model(env.ctx, S("ABC"));
     model.load();
     InstallTerminal(env, QString());
     EXPECT_FALSE(model.ok());

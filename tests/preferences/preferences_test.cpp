@@ -3,7 +3,7 @@
 
 #include "app/app_messages.h"
 #include "app/chooser_forms.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/settings.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"

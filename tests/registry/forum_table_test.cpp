@@ -129,7 +129,7 @@ TEST(DeleteForum, KeepsOrRemovesTheLogsAsAnswered)
         WriteAll(prog(env, QStringLiteral("CHATRO~1/%0012612.log")), "log\r\n");
         env.prompter.queueAnswer(removeLogs ? Answer::Yes : Answer::No);
 
-        DeleteForum(env.ctx, QStringLiteral("CHATROOM2"));
+        EXPECT_TRUE(DeleteForum(env.ctx, QStringLiteral("CHATROOM2")));
 
         EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.dat"))),
                   Ansi(QStringLiteral("\"CHATROOM1\",\"一\",0,\"none\",\"none\"\r\n")));
@@ -158,9 +158,7 @@ TEST(DeleteForum, UnknownCodeChangesNothing)
     TestEnv env;
     RegisterForum(env.ctx, QStringLiteral("CHAT"), QStringLiteral("談話室"));
     const QByteArray before = ReadAll(prog(env, QStringLiteral("forum.dat")));
-    env.ctx.dialog.StatusFlag = 0;
-    DeleteForum(env.ctx, QStringLiteral("chat"));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(DeleteForum(env.ctx, QStringLiteral("chat")));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("forum.dat"))), before);
     EXPECT_TRUE(FileExists(prog(env, QStringLiteral("CHAT.dat"))));
     ASSERT_EQ(env.prompter.records.size(), 1);

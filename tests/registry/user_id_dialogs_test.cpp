@@ -22,10 +22,9 @@ TEST(UserIdDialogs, EntryHandsBackTheIdAndHandle)
     EXPECT_EQ(entry.id, QStringLiteral("net"));
     EXPECT_FALSE(entry.accept(QStringLiteral("net0001"), S("さくら")));
     EXPECT_EQ(env.prompter.texts(), QStringList{S("ユーザーIDが不正です。")});
+    EXPECT_FALSE(entry.entered);
     ASSERT_TRUE(entry.accept(QStringLiteral("net00001"), S("さくら")));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
-    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("net00001"));
-    EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("さくら"));
+    EXPECT_EQ(entry.entered, (UserRef{QStringLiteral("net00001"), S("さくら")}));
     // A handle that the user-ID table cannot hold whole: asked first, kept on "yes".
     env.prompter.clear();
     env.prompter.queueAnswer(Answer::No);
@@ -33,13 +32,11 @@ TEST(UserIdDialogs, EntryHandsBackTheIdAndHandle)
     EXPECT_EQ(env.prompter.texts(),
               QStringList{kUnencodableHead + S("ハンドル 1文字目 「\u00e9」(U+00E9)") +
                           kUnencodableSaveAnyway});
-    EXPECT_EQ(env.ctx.dialog.CurrentForumCode, QStringLiteral("net00001"));
+    EXPECT_EQ(entry.entered->id, QStringLiteral("net00001"));
     EXPECT_TRUE(entry.accept(QStringLiteral("net00002"), S("\u00e9mile")));
-    EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("\u00e9mile"));
+    EXPECT_EQ(entry.entered->handle, S("\u00e9mile"));
     entry.cancel();
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
-    EXPECT_TRUE(env.ctx.dialog.CurrentForumCode.isEmpty());
-    EXPECT_TRUE(env.ctx.dialog.CurrentForumName.isEmpty());
+    EXPECT_FALSE(entry.entered);
 }
 
 TEST(UserIdDialogs, ButtonsOnNoRowAreRefused)
@@ -49,12 +46,14 @@ TEST(UserIdDialogs, ButtonsOnNoRowAreRefused)
     forms.answer<Form::profileshow>([](AppContext &, const UserRef &) { return Done{}; });
     forms.answer<Form::mailmake>(
         [](AppContext &, const MailRequest &) { return std::optional<Done>(); });
+    AddUserId(env.ctx, QStringLiteral("net00001"), S("さくら"), QStringLiteral("none"));
     UserIdList list(env.ctx);
-    env.ctx.dialog.StatusFlag = 7;
+    list.load();
     EXPECT_EQ(list.remove({}), 0);
     list.showProfile({});
     EXPECT_FALSE(list.choose({}));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 7) << "nothing handed back";
+    EXPECT_FALSE(list.chosen) << "nothing handed back";
+    EXPECT_EQ(list.rows.size(), 1);
     ASSERT_EQ(env.prompter.records.size(), 3);
     for (const PromptRecord &r : env.prompter.records) {
         EXPECT_EQ(r.text, S("ユーザーIDが選択されていません。"));
@@ -70,13 +69,8 @@ TEST(UserIdDialogs, AddProfileAndCompose)
     const QString table = JoinPath(env.programDir(), QStringLiteral("userid.dat"));
     AddUserId(env.ctx, QStringLiteral("net00001"), S("さくら"), QStringLiteral("none"));
     FormRecorder forms(env.ctx);
-    QString id, handle;
-    int entryStatus = 1;
-    forms.on(Form::useridinsertfrm, [&](AppContext &ctx) {
-        ctx.dialog.StatusFlag = entryStatus;
-        ctx.dialog.CurrentForumCode = id;
-        ctx.dialog.CurrentForumName = handle;
-    });
+    std::optional<UserRef> entered;
+    forms.answer<Form::useridinsertfrm>([&](AppContext &, NoInput) { return entered; });
     QStringList profiles, mails;
     forms.answer<Form::profileshow>([&](AppContext &, const UserRef &user) {
         profiles << user.id + QLatin1Char('|') + user.handle;
@@ -88,40 +82,84 @@ TEST(UserIdDialogs, AddProfileAndCompose)
     });
     UserIdList list(env.ctx);
     EXPECT_TRUE(list.canShowProfile && list.canCompose);
-    const QStringList rows = list.load();
-    EXPECT_EQ(rows, QStringList{S("net00001(さくら) なし")});
+    list.load();
+    EXPECT_EQ(list.items(), QStringList{S("net00001(さくら) なし")});
 
     const QByteArray before = ReadAll(table);
     const struct {
-        int status;
-        const char *id, *handle, *row;
+        bool entered;
+        const char *id, *handle;
+        int row;
         const char *message;
     } adds[] = {
-        {1, "net00002", "x", "", nullptr},                           // cancelled
-        {0, "net00001", "y", "", "既にあるユーザーIDです。"},        // there already
-        {0, "net00003", "a\"b", "", nullptr},                        // never stored: not listed
-        {0, "net00002", "ひろし", "net00002(ひろし) なし", nullptr}, // added
+        {false, "net00002", "x", -1, nullptr},                   // cancelled
+        {true, "net00001", "y", -1, "既にあるユーザーIDです。"}, // there already
+        {true, "net00003", "a\"b", -1, nullptr},                 // never stored: not listed
+        {true, "net00002", "ひろし", 1, nullptr},                // added
+        {true, "NET00000", "大文字", 0, nullptr}, // its place in a list sorted without case
     };
     for (const auto &a : adds) {
         env.prompter.clear();
-        entryStatus = a.status;
-        id = QLatin1String(a.id);
-        handle = S(a.handle);
-        EXPECT_EQ(list.add(rows), S(a.row)) << a.id;
+        entered.reset();
+        if (a.entered)
+            entered = UserRef{QLatin1String(a.id), S(a.handle)};
+        EXPECT_EQ(list.add(), a.row) << a.id;
         EXPECT_EQ(env.prompter.texts(), a.message ? QStringList{S(a.message)} : QStringList())
             << a.id;
-        if (a.row[0] == '\0') {
+        if (a.row < 0) {
             EXPECT_EQ(ReadAll(table), before) << a.id;
         }
     }
-    EXPECT_EQ(ReadAll(table), before + Ansi(S("\"net00002\",\"ひろし\",\"none\"\r\n")));
+    EXPECT_EQ(list.items(), (QStringList{S("NET00000(大文字) なし"), S("net00001(さくら) なし"),
+                                         S("net00002(ひろし) なし")}));
+    EXPECT_EQ(ReadAll(table), before + Ansi(S("\"net00002\",\"ひろし\",\"none\"\r\n"
+                                              "\"NET00000\",\"大文字\",\"none\"\r\n")));
 
-    list.showProfile({S("net00001(さくら) なし"), S("net00002(ひろし) なし")});
+    list.showProfile({1, 2});
     EXPECT_EQ(profiles, QStringList{S("net00001|さくら")});
-    env.ctx.dialog.DialogText = QStringLiteral("stale");
-    list.compose(S("net00002(ひろし) なし"));
+    list.compose(2);
     EXPECT_EQ(mails, QStringList{S("|net00002|ひろし")});
 
+    ASSERT_TRUE(list.choose({0, 2}));
+    EXPECT_EQ(list.chosen,
+              (QList<UserRef>{{S("NET00000"), S("大文字")}, {S("net00002"), S("ひろし")}}));
     list.cancel();
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
+    EXPECT_FALSE(list.chosen);
+}
+
+// A handle may hold parentheses: the row shows it as it is, and the profile, the composer and
+// the choice get the whole handle, never a part cut out of the row's text.
+TEST(UserIdDialogs, HandlesWithParenthesesReachTheOtherFormsWhole)
+{
+    TestEnv env;
+    AddUserId(env.ctx, QStringLiteral("net00001"), S("ひろ(旧)し"), QStringLiteral("none"));
+    AddUserId(env.ctx, QStringLiteral("net00002"), S("a)b"), QStringLiteral("send"));
+    FormRecorder forms(env.ctx);
+    QList<UserRef> profiles;
+    forms.answer<Form::profileshow>([&](AppContext &, const UserRef &user) {
+        profiles << user;
+        return Done{};
+    });
+    QStringList mails;
+    forms.answer<Form::mailmake>([&](AppContext &, const MailRequest &in) {
+        mails << in.recipientName;
+        return std::optional<Done>();
+    });
+    UserIdList list(env.ctx);
+    list.load();
+    EXPECT_EQ(list.items(),
+              (QStringList{S("net00001(ひろ(旧)し) なし"), S("net00002(a)b) 送信済")}));
+    list.showProfile({1});
+    list.compose(0);
+    ASSERT_TRUE(list.choose({0, 1}));
+    EXPECT_EQ(profiles, (QList<UserRef>{{S("net00002"), S("a)b")}}));
+    EXPECT_EQ(mails, QStringList{S("ひろ(旧)し")});
+    EXPECT_EQ(list.chosen->last().handle, S("a)b"));
+    // 削除 takes the row of the index, and the list loses it too.
+    EXPECT_EQ(list.remove({0}), 1);
+    EXPECT_EQ(list.items(), QStringList{S("net00002(a)b) 送信済")});
+    UserIdTable table;
+    ASSERT_TRUE(table.load(env.ctx));
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows[0].id, S("net00002"));
 }

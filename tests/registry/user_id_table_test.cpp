@@ -31,11 +31,8 @@ TEST(UserIdTable, AddReplacesTheIdsRowAtTheEnd)
     EXPECT_EQ(ReadAll(useridPath(env)), Ansi(QStringLiteral("\"net00002\",\"たろう\",\"send\"\r\n"
                                                             "\"net00001\",\"桜\",\"none\"\r\n")));
 
-    env.ctx.dialog.StatusFlag = 0;
-    RemoveUserId(env.ctx, QStringLiteral("net00009"));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
-    RemoveUserId(env.ctx, QStringLiteral("net00002"));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
+    EXPECT_FALSE(RemoveUserId(env.ctx, QStringLiteral("net00009")));
+    EXPECT_TRUE(RemoveUserId(env.ctx, QStringLiteral("net00002")));
     EXPECT_EQ(ReadAll(useridPath(env)), Ansi(QStringLiteral("\"net00001\",\"桜\",\"none\"\r\n")));
 }
 
@@ -124,14 +121,14 @@ TEST(UserIdTable, SetStatusAndHandleLookup)
 TEST(UserIdDialogs, ChooseDeleteAndAdd)
 {
     TestEnv env;
-    QStringList rows;
+    QList<UserIdListRow> rows;
     for (int i = 1; i <= 17; ++i) {
         const QString id = QStringLiteral("net%1").arg(i, 5, 10, QLatin1Char('0'));
         AddUserId(env.ctx, id, QStringLiteral("h%1").arg(i), QStringLiteral("none"));
     }
     rows = LoadUserIdList(env.ctx);
     ASSERT_EQ(rows.size(), 17);
-    EXPECT_EQ(rows[0], QStringLiteral("net00001(h1) なし"));
+    EXPECT_EQ(rows[0].shown(), QStringLiteral("net00001(h1) なし"));
 
     EXPECT_FALSE(ChooseUserIds(env.ctx, rows));
     ASSERT_EQ(env.prompter.records.size(), 1);
@@ -139,11 +136,11 @@ TEST(UserIdDialogs, ChooseDeleteAndAdd)
               QStringLiteral("同時に送信できるユーザーID数は16までです。"));
     EXPECT_EQ(env.prompter.records[0].title, QStringLiteral("NUVからのお願い"));
 
-    ASSERT_TRUE(ChooseUserIds(env.ctx, rows.mid(0, 16)));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1].size(), 144);
-    EXPECT_TRUE(env.ctx.dialog.DialogArgs[1].startsWith(QStringLiteral("net00001 net00002 ")));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("h16"));
+    const auto chosen = ChooseUserIds(env.ctx, rows.mid(0, 16));
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(chosen->size(), 16);
+    EXPECT_EQ(chosen->first(), (UserRef{QStringLiteral("net00001"), QStringLiteral("h1")}));
+    EXPECT_EQ(chosen->last(), (UserRef{QStringLiteral("net00016"), QStringLiteral("h16")}));
 
     env.prompter.clear();
     EXPECT_EQ(DeleteUserIdRows(env.ctx, {rows[1], rows[3]}), 2);
@@ -154,15 +151,14 @@ TEST(UserIdDialogs, ChooseDeleteAndAdd)
     env.prompter.clear();
     EXPECT_FALSE(AcceptNewUserId(env.ctx, QStringLiteral("net0001")));
     EXPECT_TRUE(AcceptNewUserId(env.ctx, QStringLiteral("net00099")));
-    EXPECT_EQ(AddUserIdFromDialog(env.ctx, rows, QStringLiteral("net00001"), QStringLiteral("x")),
-              QString());
-    EXPECT_EQ(AddUserIdFromDialog(env.ctx, rows, QStringLiteral("net00099"), QString()),
-              QStringLiteral("net00099() なし"));
+    EXPECT_FALSE(
+        AddUserIdFromDialog(env.ctx, rows, {QStringLiteral("net00001"), QStringLiteral("x")}));
+    const auto added = AddUserIdFromDialog(env.ctx, rows, {QStringLiteral("net00099"), QString()});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->shown(), QStringLiteral("net00099() なし"));
     ASSERT_EQ(env.prompter.records.size(), 2);
     EXPECT_EQ(env.prompter.records[0].text, QStringLiteral("ユーザーIDが不正です。"));
     EXPECT_EQ(env.prompter.records[1].text, QStringLiteral("既にあるユーザーIDです。"));
-    EXPECT_EQ(UserIdOfListRow(QStringLiteral("net00099() なし")), QStringLiteral("net00099"));
-    EXPECT_EQ(HandleOfListRow(QStringLiteral("net00001(さくら) なし")), QStringLiteral("さくら"));
 
     TestEnv empty;
     EXPECT_TRUE(LoadUserIdList(empty.ctx).isEmpty());

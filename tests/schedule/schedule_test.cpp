@@ -183,7 +183,6 @@ TEST(ForumSchedule, DialogSaves)
     s.weekdays = {};
     s.nextDate = DialogNextDate(s, env.ctx.clock.today());
     EXPECT_FALSE(SaveShownSchedule(env.ctx, s, savedOnce));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(env.prompter.texts(),
               QStringList{QStringLiteral(
                   "次回巡回日が算出出来ないので、このデータで登録を行う事ができません。")});
@@ -220,7 +219,6 @@ TEST(ForumSchedule, DialogSaves)
     EXPECT_FALSE(SaveShownSchedule(env.ctx, s, savedOnce));
     EXPECT_EQ(env.prompter.texts(),
               QStringList{QStringLiteral("更新先のフォーラム情報が存在しません。")});
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
 }
 
 TEST(ForumSchedule, FirstRefusalIsSilentAndListsAreFixed)
@@ -266,16 +264,13 @@ TEST(PatrolSchedule, LinesAndRemoval)
     EXPECT_FALSE(ParseMonthlyDaysLine(QStringLiteral("X,name,1,0"), md));
 
     // No file: nothing happens, nothing is shown.
-    env.ctx.dialog.StatusFlag = 0;
     EXPECT_TRUE(RemoveMonthlyDays(env.ctx, QStringLiteral("X")));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 0);
     EXPECT_FALSE(FileExists(env.pd(QStringLiteral("forum.sch"))));
-    // No line for the code: StatusFlag 1, the file unchanged.
+    // No line for the code: the file unchanged.
     const QByteArray one =
         AnsiLines({MonthlyDaysLine(QStringLiteral("Y"), QStringLiteral("y"), days({1}))});
     WriteAll(env.pd(QStringLiteral("forum.sch")), one);
     EXPECT_TRUE(RemoveMonthlyDays(env.ctx, QStringLiteral("X")));
-    EXPECT_EQ(env.ctx.dialog.StatusFlag, 1);
     EXPECT_EQ(ReadAll(env.pd(QStringLiteral("forum.sch"))), one);
     EXPECT_TRUE(env.prompter.records.isEmpty());
 }

@@ -21,17 +21,18 @@ TEST(TimedStart, Arithmetic)
     EXPECT_EQ(ClockText(86399), QStringLiteral("23:59:59"));
     EXPECT_EQ(ClockText(3723), QStringLiteral("01:02:03"));
 
-    const QStringList times = StartTimeItems();
+    const QList<QTime> times = StartTimes();
     ASSERT_EQ(times.size(), 288);
-    EXPECT_EQ(times.last(), QStringLiteral("23:55:00"));
-    EXPECT_EQ(times.at(FirstStartTimeAfter(QStringLiteral("10:02:30"))),
-              QStringLiteral("10:05:00"));
-    EXPECT_EQ(times.at(FirstStartTimeAfter(QStringLiteral("10:05:00"))),
-              QStringLiteral("10:10:00"));
-    EXPECT_EQ(FirstStartTimeAfter(QStringLiteral("23:57:00")), -1);
-    EXPECT_EQ(StartDateItems(QStringLiteral("2024-02-27")),
-              (QStringList{QStringLiteral("2024-02-27"), QStringLiteral("2024-02-28"),
-                           QStringLiteral("2024-02-29"), QStringLiteral("2024-03-01")}));
+    EXPECT_EQ(StartTimeText(times.last()), QStringLiteral("23:55:00"));
+    EXPECT_EQ(times.at(FirstStartTimeAfter(QTime(10, 2, 30))), QTime(10, 5));
+    EXPECT_EQ(times.at(FirstStartTimeAfter(QTime(10, 5, 0, 700))), QTime(10, 10))
+        << "compared to the second";
+    EXPECT_EQ(FirstStartTimeAfter(QTime(23, 57)), -1);
+    QStringList days;
+    for (const QDate &d : StartDates(QDate(2024, 2, 27)))
+        days << StartDateText(d);
+    EXPECT_EQ(days, (QStringList{QStringLiteral("2024-02-27"), QStringLiteral("2024-02-28"),
+                                 QStringLiteral("2024-02-29"), QStringLiteral("2024-03-01")}));
 
     // The patrol starts in the first second after the target time.
     const QString today = QStringLiteral("2026-12-13");
@@ -52,13 +53,18 @@ TEST(TimedStart, Arithmetic)
 TEST(TimedStart, StartChoice)
 {
     TestEnv env; // 2026-12-13 10:00:00
-    EXPECT_FALSE(AcceptStartTime(env.ctx, QStringLiteral("2026-12-13"), QString()));
-    EXPECT_FALSE(
-        AcceptStartTime(env.ctx, QStringLiteral("2026-12-12"), QStringLiteral("23:55:00")));
-    EXPECT_EQ(env.prompter.texts(), QStringList(2, QStringLiteral("未来日付しか許されません。")));
-    ASSERT_TRUE(AcceptStartTime(env.ctx, QStringLiteral("2026-12-13"), QStringLiteral("10:05:00")));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[1], QStringLiteral("2026-12-13"));
-    EXPECT_EQ(env.ctx.dialog.DialogArgs[2], QStringLiteral("10:05:00"));
+    EXPECT_FALSE(AcceptStartTime(env.ctx, QDate(2026, 12, 13), QTime()));
+    EXPECT_FALSE(AcceptStartTime(env.ctx, QDate(), QTime(10, 5)));
+    EXPECT_FALSE(AcceptStartTime(env.ctx, QDate(2026, 12, 12), QTime(23, 55)));
+    EXPECT_FALSE(AcceptStartTime(env.ctx, QDate(2026, 12, 13), QTime(9, 59, 59)));
+    EXPECT_EQ(env.prompter.texts(), QStringList(4, QStringLiteral("未来日付しか許されません。")));
+    env.prompter.clear();
+    EXPECT_EQ(AcceptStartTime(env.ctx, QDate(2026, 12, 13), QTime(10, 0)),
+              QDateTime(QDate(2026, 12, 13), QTime(10, 0)))
+        << "the very second is still to come";
+    EXPECT_EQ(AcceptStartTime(env.ctx, QDate(2026, 12, 13), QTime(10, 5)),
+              QDateTime(QDate(2026, 12, 13), QTime(10, 5)));
+    EXPECT_TRUE(env.prompter.texts().isEmpty());
 }
 
 TEST(Calendar, MonthGridAndChoice)

@@ -14,7 +14,7 @@
 #include <QTextEdit>
 
 #include "app/app_context.h"
-#include "app/helpers.h"
+#include "app/number_text.h"
 #include "app/window_placement.h"
 
 namespace nuv

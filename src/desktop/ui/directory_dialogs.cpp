@@ -334,7 +334,7 @@ void DirsetDialog::refresh()
         m_label[i]->setEnabled(!st.valid[i]);
         m_text[i]->setEnabled(!st.valid[i]);
     }
-    m_end->setEnabled(m_ctx.dialog.StatusFlag == 0);
+    m_end->setEnabled(st.allValid());
     // Rows 1..4 are terminal, upload, log, download; agreement order is the same.
     for (int i = 0; i < 5; ++i)
         m_button[i]->setEnabled(st.choosable(i));

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <type_traits>
+
 #include "app/app_context.h"
 #include "compose/ui/mail_composer_dialogs.h"
 #include "compose/ui/post_composer_dialogs.h"
@@ -61,6 +63,23 @@ template <Form F, typename Dialog> DesktopForms::Opener Typed()
     };
 }
 
+// A form that works rather than asks: the dialog shows itself, runs its work on the form's input
+// and closes; run() gives the result (for a form whose Result is Done, whether the work went
+// through).
+template <Form F, typename Dialog> DesktopForms::Opener Running()
+{
+    return [](AppContext &ctx, QWidget *parent, FormCall &call) {
+        Dialog dlg(ctx, InputOf<F>(ctx, call), parent);
+        auto result = dlg.run();
+        if constexpr (std::is_same_v<decltype(result), bool>) {
+            if (result)
+                call.result = Done{};
+        } else {
+            call.result = std::move(result);
+        }
+    };
+}
+
 // One of the chooser family: filesellect takes its patterns, and the choosers that give a
 // result give what was chosen (the others store a setting themselves).
 template <Form F> DesktopForms::Opener Chooser()
@@ -101,11 +120,11 @@ DesktopForms::DesktopForms()
         {Form::junkaisetting, Modal<JunkaisettingDialog>()},
         {Form::envjunkaisetting, Modal<EnvjunkaisettingDialog>()},
         {Form::scheduleshow, Typed<Form::scheduleshow, ScheduleshowDialog>()},
-        {Form::starttime, Modal<StarttimeDialog>()},
+        {Form::starttime, Typed<Form::starttime, StarttimeDialog>()},
         {Form::junkaisleep, Typed<Form::junkaisleep, JunkaisleepDialog>()},
         {Form::frmlibenv, Modal<FrmlibenvDialog>()},
         {Form::frmlibsel, Modal<FrmlibselDialog>()},
-        {Form::frmlibtypesel, Modal<FrmlibtypeselDialog>()},
+        {Form::frmlibtypesel, Typed<Form::frmlibtypesel, FrmlibtypeselDialog>()},
         {Form::libdownlist, Modal<LibdownlistDialog>()},
         {Form::junkaiset, Modal<JunkaisetDialog>()},
         {Form::basenoset, Typed<Form::basenoset, BasenosetDialog>()},
@@ -113,8 +132,8 @@ DesktopForms::DesktopForms()
         {Form::forumsetting, Modal<ForumsettingDialog>()},
         {Form::frmjunkai, Modal<FrmjunkaiDialog>()},
         {Form::useridupdt, Modal<UseridupdtDialog>()},
-        {Form::useridsel, Modal<UseridselDialog>()},
-        {Form::useridinsertfrm, Modal<UseridinsertfrmDialog>()},
+        {Form::useridsel, Typed<Form::useridsel, UseridselDialog>()},
+        {Form::useridinsertfrm, Typed<Form::useridinsertfrm, UseridinsertfrmDialog>()},
         {Form::mailhistory, Typed<Form::mailhistory, MailhistoryDialog>()},
         {Form::mailsel, Typed<Form::mailsel, MailselDialog>()},
         {Form::mailshow, Typed<Form::mailshow, MailshowDialog>()},
@@ -134,22 +153,9 @@ DesktopForms::DesktopForms()
         {Form::resmake, Typed<Form::resmake, ResmakeDialog>()},
         {Form::baseselmk, Typed<Form::baseselmk, BaseselmkDialog>()},
         {Form::oldversion, Modal<OldversionDialog>()},
-        {Form::frmlogshow,
-         [](AppContext &ctx, QWidget *parent, FormCall &call) {
-             FrmlogshowDialog dlg(ctx, InputOf<Form::frmlogshow>(ctx, call), parent);
-             call.result = dlg.run();
-         }},
-        {Form::frmupdate,
-         [](AppContext &ctx, QWidget *parent, FormCall &call) {
-             FrmupdateDialog dlg(ctx, InputOf<Form::frmupdate>(ctx, call), parent);
-             if (dlg.run())
-                 call.result = Done{};
-         }},
-        {Form::frmnewrept,
-         [](AppContext &ctx, QWidget *parent, FormCall &call) {
-             FrmnewreptDialog dlg(ctx, InputOf<Form::frmnewrept>(ctx, call), parent);
-             call.result = dlg.run();
-         }},
+        {Form::frmlogshow, Running<Form::frmlogshow, FrmlogshowDialog>()},
+        {Form::frmupdate, Running<Form::frmupdate, FrmupdateDialog>()},
+        {Form::frmnewrept, Running<Form::frmnewrept, FrmnewreptDialog>()},
         {Form::FRMSET2, Typed<Form::FRMSET2, Frmset2Dialog>()},
         {Form::hypernotes, Modal<HypernotesDialog>()},
         {Form::basesel,
@@ -176,11 +182,7 @@ DesktopForms::DesktopForms()
         {Form::selfprofedit, Modal<SelfprofeditDialog>()},
         {Form::passwordchg, Modal<PasswordchgDialog>()},
         {Form::profileshow, Typed<Form::profileshow, ProfileshowDialog>()},
-        {Form::junkaicont,
-         [](AppContext &ctx, QWidget *parent, FormCall &call) {
-             JunkaicontDialog progress(ctx, parent);
-             call.result = progress.run();
-         }},
+        {Form::junkaicont, Running<Form::junkaicont, JunkaicontDialog>()},
     };
 }
 

@@ -16,7 +16,7 @@ QStringList UserGuideCandidates(const QString &programDir)
 {
     const QDir dir(programDir);
     return {QDir::cleanPath(dir.filePath(QStringLiteral("guide/index.md"))),
-            QDir::cleanPath(dir.filePath(QStringLiteral("../share/doc/nuvkirmo/guide/index.md")))};
+            QDir::cleanPath(dir.filePath(QStringLiteral("../share/nuvkirmo/guide/index.md")))};
 }
 
 QString FindUserGuide(const QString &programDir)

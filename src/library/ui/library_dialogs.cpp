@@ -174,8 +174,8 @@ int FrmlibselDialog::exec()
 
 // ---- frmlibtypesel ----
 
-FrmlibtypeselDialog::FrmlibtypeselDialog(AppContext &ctx, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::frmlibtypesel, QString(), 8000), m_model(ctx)
+FrmlibtypeselDialog::FrmlibtypeselDialog(AppContext &ctx, const QString &library, QWidget *parent)
+    : NuvDialog(ctx, parent, Form::frmlibtypesel, QString(), 8000), m_model(ctx, library)
 {
     m_model.busy = WaitPointer();
     m_model.load();
@@ -192,7 +192,7 @@ FrmlibtypeselDialog::FrmlibtypeselDialog(AppContext &ctx, QWidget *parent)
     // Kinds.
     auto *typeBox = Frame(frame, "frmtype", QStringLiteral("ﾌｧｲﾙの種別で検索"));
     m_kinds = makeList(typeBox, "lstfiletype", 4);
-    m_kinds->setItems(m_model.kinds);
+    m_kinds->setItems(m_model.kindItems());
     m_typeSet = Option(typeBox, "opttypeset", QStringLiteral("種別指定"));
     m_typeNone = Option(typeBox, "opttypenone", QStringLiteral("無指定"));
     {

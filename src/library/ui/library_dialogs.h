@@ -56,8 +56,9 @@ class FrmlibtypeselDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit FrmlibtypeselDialog(AppContext &ctx, QWidget *parent = nullptr);
+    FrmlibtypeselDialog(AppContext &ctx, const QString &library, QWidget *parent = nullptr);
     const FileListRequest &model() const { return m_model; }
+    std::optional<Done> formResult() const { return m_model.fetched; }
 
 private:
     void showState();

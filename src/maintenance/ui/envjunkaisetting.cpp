@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
@@ -133,8 +134,6 @@ EnvjunkaisettingDialog::EnvjunkaisettingDialog(AppContext &ctx, QWidget *parent)
 
     const auto update = [this](auto change) {
         return [this, change](auto &&...args) {
-            if (m_showing)
-                return;
             change(args...);
             showModel();
         };
@@ -168,7 +167,12 @@ void EnvjunkaisettingDialog::showModel()
 {
     using Action = OldLogSettings::Action;
     using Name = OldLogSettings::ArchiveName;
-    m_showing = true;
+    // Showing the model must not come back as the user's changes.
+    const QSignalBlocker blocks[] = {
+        QSignalBlocker(m_once),     QSignalBlocker(m_logMove), QSignalBlocker(m_now),
+        QSignalBlocker(m_compress), QSignalBlocker(m_year),    QSignalBlocker(m_month),
+        QSignalBlocker(m_move),     QSignalBlocker(m_delete),  QSignalBlocker(m_copy),
+        QSignalBlocker(m_runMonth), QSignalBlocker(m_logMonth)};
     m_once->setChecked(m_model.once);
     m_firstMonth->setChecked(m_model.firstMonth);
     m_logMove->setChecked(m_model.logMove);
@@ -189,7 +193,6 @@ void EnvjunkaisettingDialog::showModel()
     m_logMonth->setEnabled(m_model.archiveNamesEnabled());
     Check(m_runMonth, m_model.archiveName == Name::RunMonth);
     Check(m_logMonth, m_model.archiveName == Name::LogMonth);
-    m_showing = false;
 }
 
 } // namespace nuv

@@ -31,7 +31,6 @@ private:
     QRadioButton *m_move = nullptr, *m_delete = nullptr, *m_copy = nullptr;
     QRadioButton *m_runMonth = nullptr, *m_logMonth = nullptr;
     QLineEdit *m_dir = nullptr;
-    bool m_showing = false;
 };
 
 } // namespace nuv

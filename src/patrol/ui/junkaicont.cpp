@@ -9,7 +9,7 @@
 namespace nuv
 {
 
-JunkaicontDialog::JunkaicontDialog(AppContext &ctx, QWidget *parent)
+JunkaicontDialog::JunkaicontDialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::junkaicont, kProgressCaption, 0)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

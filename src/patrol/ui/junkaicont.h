@@ -16,7 +16,7 @@ class JunkaicontDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    JunkaicontDialog(AppContext &ctx, QWidget *parent);
+    JunkaicontDialog(AppContext &ctx, NoInput, QWidget *parent);
 
     // Shows the window, runs the session's wait and its processing, and closes.
     SessionEnd run();

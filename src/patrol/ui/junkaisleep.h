@@ -2,6 +2,7 @@
 
 #include "app/ui/nuv_dialog.h"
 #include "patrol/patrol_sleep.h"
+#include "schedule/timed_start.h"
 
 class QLabel;
 class QTimer;
@@ -17,7 +18,10 @@ class JunkaisleepDialog : public NuvDialog
 public:
     JunkaisleepDialog(AppContext &ctx, const QDateTime &start, QWidget *parent = nullptr);
     const PatrolSleep &model() const { return m_model; }
-    std::optional<Done> formResult() const { return m_model.terminalStarted; }
+    std::optional<Done> formResult() const
+    {
+        return m_model.started ? std::optional(Done{}) : std::nullopt;
+    }
 
 public Q_SLOTS:
     void tick(); // one look at the clock

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -150,28 +151,20 @@ EnvirnmentfrmDialog::EnvirnmentfrmDialog(AppContext &ctx, QWidget *parent)
     showModel();
 
     connectGuarded(m_memory, &QCheckBox::toggled, [this](bool on) {
-        if (m_showing)
-            return;
         takeInput(); // what was changed in the boxes stays when the model is shown again
         m_model.setMemory(on);
         showModel();
     });
     connectGuarded(m_editorOnOverflow, &QCheckBox::toggled, [this](bool on) {
-        if (m_showing)
-            return;
         takeInput();
         m_model.setEditorOnOverflow(on);
         showModel();
     });
     connectGuarded(m_res, &QSlider::valueChanged, [this](int v) {
-        if (m_showing)
-            return;
         m_model.resCount = v;
         m_resLabel->setText(m_model.resCountLabel());
     });
     connectGuarded(m_priority, &QSlider::valueChanged, [this](int v) {
-        if (m_showing)
-            return;
         m_model.setWindowsPriority(v);
         m_priorityLabel->setText(m_model.windowsPriorityLabel());
     });
@@ -179,7 +172,9 @@ EnvirnmentfrmDialog::EnvirnmentfrmDialog(AppContext &ctx, QWidget *parent)
 
 void EnvirnmentfrmDialog::showModel()
 {
-    m_showing = true;
+    // Showing the model must not come back as the user's changes.
+    const QSignalBlocker blocks[] = {QSignalBlocker(m_memory), QSignalBlocker(m_editorOnOverflow),
+                                     QSignalBlocker(m_res), QSignalBlocker(m_priority)};
     m_memory->setChecked(m_model.memory);
     for (int l = 0; l < 4; ++l) {
         m_lines[l]->setChecked(m_model.lineCheck[l]);
@@ -196,7 +191,6 @@ void EnvirnmentfrmDialog::showModel()
     m_resLabel->setText(m_model.resCountLabel());
     m_priority->setValue(m_model.windowsPriority);
     m_priorityLabel->setText(m_model.windowsPriorityLabel());
-    m_showing = false;
 }
 
 void EnvirnmentfrmDialog::takeInput()
@@ -319,8 +313,6 @@ EditenvironmentDialog::EditenvironmentDialog(AppContext &ctx, QWidget *parent)
     // taken first, so that showing the model keeps it.
     const auto update = [this](auto change) {
         return [this, change](auto &&...args) {
-            if (m_showing)
-                return;
             m_model.footerText = m_footerText->toPlainText();
             change(args...);
             showModel();
@@ -339,7 +331,7 @@ EditenvironmentDialog::EditenvironmentDialog(AppContext &ctx, QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         connectGuarded(m_footers[i], &QRadioButton::toggled, [this, i](bool on) {
             // The option left is switched off first: nothing to do until one is switched on.
-            if (m_showing || !on)
+            if (!on)
                 return;
             m_model.footerText = m_footerText->toPlainText();
             m_model.showFooter(static_cast<PostPreferences::FooterKind>(i));
@@ -354,7 +346,11 @@ EditenvironmentDialog::EditenvironmentDialog(AppContext &ctx, QWidget *parent)
 
 void EditenvironmentDialog::showModel()
 {
-    m_showing = true;
+    // Showing the model must not come back as the user's changes.
+    const QSignalBlocker blocks[] = {
+        QSignalBlocker(m_header),     QSignalBlocker(m_resHead),    QSignalBlocker(m_mailHead),
+        QSignalBlocker(m_footer),     QSignalBlocker(m_footers[0]), QSignalBlocker(m_footers[1]),
+        QSignalBlocker(m_footers[2]), QSignalBlocker(m_width),      QSignalBlocker(m_advertise)};
     m_delete->setChecked(m_model.deleteFiles);
     m_header->setChecked(m_model.header);
     ShowItem(m_resHead, m_model.responseSalutation);
@@ -376,7 +372,6 @@ void EditenvironmentDialog::showModel()
     m_width->setValue(m_model.width);
     m_widthLabel->setText(QString::number(m_model.width));
     m_advertise->setChecked(m_model.advertise);
-    m_showing = false;
 }
 
 // ---- systemenvironment ----

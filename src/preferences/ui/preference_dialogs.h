@@ -35,7 +35,6 @@ private:
     QLabel *m_editor = nullptr, *m_resLabel = nullptr, *m_priorityLabel = nullptr;
     QLineEdit *m_maxLength = nullptr;
     QSlider *m_res = nullptr, *m_priority = nullptr;
-    bool m_showing = false;
 };
 
 // editenvironment "発言動作環境".
@@ -57,7 +56,6 @@ private:
     QPlainTextEdit *m_footerText = nullptr;
     QSlider *m_width = nullptr;
     QLabel *m_widthLabel = nullptr;
-    bool m_showing = false;
 };
 
 // systemenvironment "システム動作環境".

@@ -17,7 +17,7 @@ namespace nuv
 
 // ---- useridinsertfrm ----
 
-UseridinsertfrmDialog::UseridinsertfrmDialog(AppContext &ctx, QWidget *parent)
+UseridinsertfrmDialog::UseridinsertfrmDialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::useridinsertfrm, QStringLiteral("ユーザーIDの登録"), 0),
       m_model(ctx)
 {
@@ -73,7 +73,7 @@ UserIdListDialog::UserIdListDialog(AppContext &ctx, QWidget *parent, Form form,
                                    const QString &caption, bool choosing)
     : NuvDialog(ctx, parent, form, caption, 3032), m_model(ctx)
 {
-    m_list = new TextList(QStringLiteral("userlist"), true, this);
+    m_list = new TextList(QStringLiteral("userlist"), false, this); // the model sorts
     m_list->setSelectionMode(choosing ? QAbstractItemView::ExtendedSelection
                                       : QAbstractItemView::SingleSelection);
     m_list->setShownSize(settingsFontMetrics(), 36, 16);
@@ -100,31 +100,25 @@ UserIdListDialog::UserIdListDialog(AppContext &ctx, QWidget *parent, Form form,
     button(choosing ? QStringLiteral("swprof") : QStringLiteral("swprofile"))
         ->setEnabled(m_model.canShowProfile);
 
-    connectGuarded(m_list, &QListView::doubleClicked, [this](const QModelIndex &index) {
-        m_model.compose(m_list->item(index.row()));
-    });
+    connectGuarded(m_list, &QListView::doubleClicked,
+                   [this](const QModelIndex &index) { m_model.compose(index.row()); });
 
-    m_list->setItems(m_model.load());
-}
-
-QStringList UserIdListDialog::selectedRows() const
-{
-    QStringList rows;
-    for (int r : m_list->selectedRows())
-        rows.append(m_list->item(r));
-    return rows;
+    m_model.load();
+    m_list->setItems(m_model.items());
 }
 
 void UserIdListDialog::addRow()
 {
-    const QString row = m_model.add(m_list->items());
-    if (!row.isEmpty())
-        m_list->selectRow(m_list->addItem(row));
+    const int row = m_model.add();
+    if (row < 0)
+        return;
+    m_list->setItems(m_model.items());
+    m_list->selectRow(row);
 }
 
 void UserIdListDialog::showProfile()
 {
-    m_model.showProfile(selectedRows());
+    m_model.showProfile(m_list->selectedRows());
 }
 
 UseridupdtDialog::UseridupdtDialog(AppContext &ctx, QWidget *parent)
@@ -135,20 +129,20 @@ UseridupdtDialog::UseridupdtDialog(AppContext &ctx, QWidget *parent)
 void UserIdListDialog::deleteRows()
 {
     const QList<int> rows = m_list->selectedRows();
-    if (m_model.remove(selectedRows()) == 0)
+    if (m_model.remove(rows) == 0)
         return;
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
         m_list->removeItem(rows.at(i));
 }
 
-UseridselDialog::UseridselDialog(AppContext &ctx, QWidget *parent)
+UseridselDialog::UseridselDialog(AppContext &ctx, NoInput, QWidget *parent)
     : UserIdListDialog(ctx, parent, Form::useridsel, QStringLiteral("ユーザーIDを指定"), true)
 {
 }
 
 void UserIdListDialog::choose()
 {
-    if (m_model.choose(selectedRows()))
+    if (m_model.choose(m_list->selectedRows()))
         accept();
 }
 

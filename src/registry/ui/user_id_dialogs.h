@@ -15,8 +15,9 @@ class UseridinsertfrmDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit UseridinsertfrmDialog(AppContext &ctx, QWidget *parent = nullptr);
-    void reject() override; // 取消(&C), Escape and the window's frame
+    UseridinsertfrmDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: nothing given
+    std::optional<UserRef> formResult() const { return m_model.entered; }
 
 public Q_SLOTS:
     void acceptEntry(); // 決定(&S)
@@ -41,7 +42,6 @@ public Q_SLOTS:
 protected:
     UserIdListDialog(AppContext &ctx, QWidget *parent, Form form, const QString &caption,
                      bool choosing);
-    QStringList selectedRows() const;
 
     UserIdList m_model;
     TextList *m_list = nullptr;
@@ -58,8 +58,9 @@ class UseridselDialog : public UserIdListDialog
 {
     Q_OBJECT
 public:
-    explicit UseridselDialog(AppContext &ctx, QWidget *parent = nullptr);
-    void reject() override; // 取消(&C), Escape and the window's frame: StatusFlag 1
+    UseridselDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: nothing chosen
+    std::optional<QList<UserRef>> formResult() const { return m_model.chosen; }
 };
 
 } // namespace nuv

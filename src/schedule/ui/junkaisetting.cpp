@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
@@ -117,14 +118,14 @@ JunkaisettingDialog::JunkaisettingDialog(AppContext &ctx, QWidget *parent)
     showModel();
 
     connectGuarded(m_forum, &QComboBox::currentIndexChanged, [this](int index) {
-        if (m_showing || index == m_model.current)
+        if (index == m_model.current)
             return;
         m_model.selectForum(index);
         showModel();
     });
     const auto onMethod = [this](AccessMethod method) {
         return [this, method](bool on) {
-            if (on && !m_showing) {
+            if (on) {
                 m_model.chooseMethod(method);
                 showModel();
             }
@@ -135,7 +136,7 @@ JunkaisettingDialog::JunkaisettingDialog(AppContext &ctx, QWidget *parent)
     connectGuarded(m_none, &QRadioButton::toggled, onMethod(AccessMethod::None));
     const auto onKind = [this](DayKind kind) {
         return [this, kind](bool on) {
-            if (on && !m_showing) {
+            if (on) {
                 m_model.chooseKind(kind);
                 showModel();
             }
@@ -145,8 +146,6 @@ JunkaisettingDialog::JunkaisettingDialog(AppContext &ctx, QWidget *parent)
     connectGuarded(m_weekly, &QRadioButton::toggled, onKind(DayKind::Weekly));
     connectGuarded(m_monthly, &QRadioButton::toggled, onKind(DayKind::Monthly));
     connectGuarded(m_list, &QListWidget::itemSelectionChanged, [this] {
-        if (m_showing)
-            return;
         for (int i = 0; i < m_list->count(); ++i)
             m_model.setListItem(i, m_list->item(i)->isSelected());
         showModel();
@@ -155,7 +154,11 @@ JunkaisettingDialog::JunkaisettingDialog(AppContext &ctx, QWidget *parent)
 
 void JunkaisettingDialog::showModel()
 {
-    m_showing = true;
+    // Showing the model must not come back as the user's choices.
+    const QSignalBlocker blocks[] = {QSignalBlocker(m_forum),   QSignalBlocker(m_all),
+                                     QSignalBlocker(m_base),    QSignalBlocker(m_none),
+                                     QSignalBlocker(m_daily),   QSignalBlocker(m_weekly),
+                                     QSignalBlocker(m_monthly), QSignalBlocker(m_list)};
     const ShownSchedule &s = m_model.shown;
     m_method->setEnabled(m_model.methodEnabled);
     for (QRadioButton *opt : {m_all, m_base, m_none})
@@ -196,7 +199,6 @@ void JunkaisettingDialog::showModel()
 
     m_past->setText(s.lastDate);
     m_next->setText(s.nextDate);
-    m_showing = false;
 }
 
 } // namespace nuv

@@ -30,7 +30,6 @@ private:
     QRadioButton *m_daily = nullptr, *m_weekly = nullptr, *m_monthly = nullptr;
     QLabel *m_past = nullptr, *m_next = nullptr;
     QListWidget *m_list = nullptr;
-    bool m_showing = false;
 };
 
 } // namespace nuv

@@ -12,7 +12,7 @@
 namespace nuv
 {
 
-StarttimeDialog::StarttimeDialog(AppContext &ctx, QWidget *parent)
+StarttimeDialog::StarttimeDialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::starttime, QStringLiteral("起動時刻設定"), 14001), m_model(ctx)
 {
     m_model.open();
@@ -23,11 +23,11 @@ StarttimeDialog::StarttimeDialog(AppContext &ctx, QWidget *parent)
     // Both lists only offer their items: nothing can be typed into them.
     m_dates = new QComboBox(this);
     m_dates->setObjectName(QStringLiteral("cmbdate"));
-    m_dates->addItems(m_model.dates);
+    m_dates->addItems(m_model.dateItems());
     m_dates->setCurrentIndex(m_model.dateIndex);
     m_times = new QComboBox(this);
     m_times->setObjectName(QStringLiteral("cmbtime"));
-    m_times->addItems(m_model.times);
+    m_times->addItems(m_model.timeItems());
     m_times->setCurrentIndex(m_model.timeIndex);
 
     auto *now = new QHBoxLayout;

@@ -15,8 +15,9 @@ class StarttimeDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    explicit StarttimeDialog(AppContext &ctx, QWidget *parent = nullptr);
+    StarttimeDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
     const StartTimeChoice &model() const { return m_model; }
+    std::optional<QDateTime> formResult() const { return m_model.chosen; }
 
 public Q_SLOTS:
     void tick(); // timstart

@@ -1,11 +1,7 @@
-#include "app/helpers.h"
+#include "app/number_text.h"
 
 #include <cmath>
 
-#include "app/app_context.h"
-#include "app/program_files.h"
-#include "platform/line_file.h"
-#include "platform/paths.h"
 #include "platform/text_codec.h"
 
 namespace nuv
@@ -33,61 +29,6 @@ QString DigitChar(int value)
         return QString(QChar(char16_t(u'0' + value)));
     const QChar c = CharFromAnsiCode(value + 55);
     return c.isNull() ? QString() : QString(c);
-}
-
-QString StripTrailingBackslash(const QString &path)
-{
-    // On this system '/' separates too; the root "/" itself is kept, since without it the path
-    // would turn into a relative one.
-    if (path.endsWith(QLatin1Char('\\')) || (path.endsWith(QLatin1Char('/')) && path.size() > 1))
-        return path.left(path.size() - 1);
-    return path;
-}
-
-QString QuotesToSpaces(QString text)
-{
-    text.replace(QLatin1Char('"'), QLatin1Char(' '));
-    return text;
-}
-
-QString DoubledQuotesToBlanks(QString text)
-{
-    const QString pair = QStringLiteral("\"\"");
-    while (text.contains(pair))
-        text.replace(pair, QStringLiteral("  "));
-    return text;
-}
-
-QString TrimAtNul(const QString &text)
-{
-    const qsizetype nul = text.indexOf(QChar(0));
-    QString s = nul < 0 ? text : text.left(nul);
-    qsizetype b = 0;
-    while (b < s.size() && s[b] == QLatin1Char(' '))
-        ++b;
-    qsizetype e = s.size();
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
-QString TerminalVariable(AppContext &ctx, const QString &name)
-{
-    ctx.dialog.StatusFlag = 0;
-    const QString path = JoinPath(ctx.settings.terminalDir, kTerminalVariablesFile);
-    LineReader r;
-    if (ctx.settings.terminalDir.isEmpty() || !FileExists(path) || !r.open(path)) {
-        ctx.dialog.StatusFlag = 1;
-        return {};
-    }
-    const QString lowerName = name.toLower();
-    QString line;
-    while (r.readLine(line)) {
-        if (line.toLower().contains(lowerName))
-            return line.right(line.size() - name.size());
-    }
-    ctx.dialog.StatusFlag = 1;
-    return {};
 }
 
 double LeadingNumber(QStringView text)
@@ -159,16 +100,6 @@ qint64 LeadingWhole(QStringView text)
     if (v > 9.0e18 || v < -9.0e18)
         return 0;
     return static_cast<qint64>(std::llround(v));
-}
-
-QStringList CommandArguments(int argc, char **argv, const QString &command)
-{
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    if (args.size() > 1 && args.at(1) == command)
-        args.removeAt(1);
-    return args;
 }
 
 } // namespace nuv

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/ui/text_list.h"
 #include "desktop/ui/directory_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/form_table.h"
@@ -113,9 +113,10 @@ TEST_F(DialogsGuiTest, ChooserRules)
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
         EXPECT_EQ(env.prompter.texts().last(),
                   QStringLiteral("ファイルが１つも選択されていません。"));
-        auto *list = Find<QListWidget>(&c, QStringLiteral("Filesel"));
-        list->item(0)->setSelected(true);
-        list->item(1)->setSelected(true);
+        auto *list = Find<TextList>(&c, QStringLiteral("Filesel"));
+        for (const int row : {1, 0})
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select);
         Find<QPushButton>(&c, QStringLiteral("SWOK"))->click();
         EXPECT_EQ(c.result(), QDialog::Accepted);
         EXPECT_EQ(c.chosen(), (QStringList{JoinPath(dir, QStringLiteral("c.log")),
@@ -143,7 +144,7 @@ TEST_F(DialogsGuiTest, ChooserDirectoryListIsATreeOfThePath)
     MakeDir(JoinPath(dir, QStringLiteral("Sub1")));
     env.ctx.chooser.StartDirectory = dir;
     ChooserDialog c(env.ctx, Form::logdirsel);
-    const QList<ChooserDialog::DirRow> rows = c.directoryRows();
+    const QList<DirRow> rows = c.directoryRows();
     const QStringList parts = dir.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), parts.size() + 3);
     EXPECT_EQ(rows.first().path, QDir::rootPath());

@@ -1,182 +1,47 @@
 #include "desktop/ui/directory_dialogs.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/app_context.h"
-#include "app/table_model.h"
+#include "app/directory_rows.h"
+#include "app/ui/file_chooser_panes.h"
 #include "app/ui/named.h"
 #include "platform/paths.h"
 
 namespace nuv
 {
 
-namespace
-{
-
-using DirModel = TableModel<ChooserDialog::DirRow>;
-
-// Draws each row of the directory list moved in by its depth, folder, text and highlight
-// together, so that the folders step down like a tree: open folders down the path, closed ones
-// below it.
-class DirRowDelegate : public QStyledItemDelegate
-{
-public:
-    DirRowDelegate(const DirModel *model, QWidget *view)
-        : QStyledItemDelegate(view), m_model(model),
-          m_open(view->style()->standardIcon(QStyle::SP_DirOpenIcon)),
-          m_closed(view->style()->standardIcon(QStyle::SP_DirClosedIcon))
-    {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem moved = option;
-        moved.rect.setLeft(option.rect.left() + indent(option, index));
-        QStyledItemDelegate::paint(painter, moved, index);
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += indent(option, index);
-        return size;
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (const ChooserDialog::DirRow *row = m_model->rowAt(index)) {
-            option->features |= QStyleOptionViewItem::HasDecoration;
-            option->icon = row->onPath ? m_open : m_closed;
-        }
-    }
-
-private:
-    int indent(const QStyleOptionViewItem &option, const QModelIndex &index) const
-    {
-        const ChooserDialog::DirRow *row = m_model->rowAt(index);
-        // One step is an icon's width, or more at a large font where the text outgrows it, but
-        // never so much that a deep path walks off the list.
-        const int icon = option.decorationSize.width();
-        const int step = std::clamp(option.fontMetrics.horizontalAdvance(QLatin1Char('M')) * 3 / 2,
-                                    icon, icon * 5 / 2);
-        return row ? step * row->depth : 0;
-    }
-
-    const DirModel *m_model;
-    QIcon m_open, m_closed;
-};
-
-} // namespace
-
 ChooserDialog::ChooserDialog(AppContext &ctx, Form kind, const FilePatterns &files, QWidget *parent)
     : NuvDialog(ctx, parent, kind, ChooserSpecFor(kind).caption, ChooserSpecFor(kind).helpContext),
       m_kind(kind), m_spec(ChooserSpecFor(kind, files))
 {
-    auto *grid = new QGridLayout;
-    int col = 0;
-    if (m_spec.hasFiles) {
-        auto *fileCol = new QVBoxLayout;
-        auto *fileTxt =
-            NamedLabel(this, QStringLiteral("FILETXT"), QStringLiteral("ファイル名(&N):"));
-        m_fileName = new QLineEdit(this);
-        m_fileName->setObjectName(QStringLiteral("filename"));
-        fileTxt->setBuddy(m_fileName);
-        m_files = new QListWidget(this);
-        m_files->setObjectName(QStringLiteral("Filesel"));
-        m_files->setSelectionMode(m_spec.multiSelect ? QAbstractItemView::ExtendedSelection
-                                                     : QAbstractItemView::SingleSelection);
-        auto *typeTxt =
-            NamedLabel(this, QStringLiteral("FILETPTXT"), QStringLiteral("ファイルの種類(&T):"));
-        m_types = new QComboBox(this);
-        m_types->setObjectName(QStringLiteral("FILETYPECMB"));
-        m_types->setEditable(true);
-        m_types->setInsertPolicy(QComboBox::NoInsert);
-        m_types->addItems(m_spec.patterns);
-        typeTxt->setBuddy(m_types);
-        fileCol->addWidget(fileTxt);
-        fileCol->addWidget(m_fileName);
-        fileCol->addWidget(m_files, 1);
-        fileCol->addWidget(typeTxt);
-        fileCol->addWidget(m_types);
-        grid->addLayout(fileCol, 0, col++);
-        connectGuarded(m_files, &QListWidget::itemClicked,
-                       [this](QListWidgetItem *it) { m_fileName->setText(it->text()); });
-        connectGuarded(m_files, &QListWidget::itemDoubleClicked,
-                       [this](QListWidgetItem *it) { fileDoubleClicked(it->text()); });
-        connectGuarded(m_types, &QComboBox::textActivated, [this](const QString &t) {
-            m_fileName->setText(t);
-            setPattern(t);
-        });
-        connectGuarded(m_types, &QComboBox::editTextChanged,
-                       [this](const QString &t) { m_fileName->setText(t); });
-    }
-
-    auto *dirCol = new QVBoxLayout;
-    auto *dirTxt = NamedLabel(this, QStringLiteral("DIRTXT"), QStringLiteral("ディレクトリ(&D):"));
-    m_dirName = NamedLabel(this, QStringLiteral("DIRNAME"), QString());
-    m_dirName->setMinimumWidth(220);
-    m_dirName->setWordWrap(true);
-    m_dirModel = new DirModel({{QString(), [](const DirRow &r) { return r.name; }}}, this);
-    m_dirs = new QListView(this);
-    m_dirs->setObjectName(QStringLiteral("Dirsel"));
-    m_dirs->setModel(m_dirModel);
-    m_dirs->setItemDelegate(new DirRowDelegate(m_dirModel, m_dirs));
-    m_dirs->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dirTxt->setBuddy(m_dirs);
-    auto *drvTxt = NamedLabel(this, QStringLiteral("DRVTXT"), QStringLiteral("ドライブ(&V):"));
-    m_drives = new QComboBox(this);
-    m_drives->setObjectName(QStringLiteral("DRIVESEL"));
-    // This system has one drive: the file-system root.
-    m_drives->addItem(QDir::rootPath());
-    drvTxt->setBuddy(m_drives);
-    dirCol->addWidget(dirTxt);
-    dirCol->addWidget(m_dirName);
-    dirCol->addWidget(m_dirs, 1);
-    dirCol->addWidget(drvTxt);
-    dirCol->addWidget(m_drives);
-    grid->addLayout(dirCol, 0, col++);
-    connectGuarded(m_dirs, &QListView::activated, [this](const QModelIndex &index) {
-        if (const DirRow *row = m_dirModel->rowAt(index))
-            setDirectory(row->path);
-    });
-    connectGuarded(m_drives, &QComboBox::textActivated,
-                   [this](const QString &d) { setDirectory(d); });
-
-    // Room for a few dozen characters and some rows at the list font, within what leaves the
-    // dialog on a 1024x768 screen at any font size the settings allow.
-    const QFontMetrics fm = settingsFontMetrics();
-    for (QAbstractItemView *list :
-         {static_cast<QAbstractItemView *>(m_files), static_cast<QAbstractItemView *>(m_dirs)}) {
-        if (list) {
-            list->setMinimumWidth(
-                std::clamp(fm.horizontalAdvance(QLatin1Char('x')) * 28, 180, 400));
-            list->setMinimumHeight(std::clamp(fm.lineSpacing() * 7, 160, 380));
-        }
-    }
-
-    grid->addLayout(buttonRow({{QStringLiteral("SWOK"), QStringLiteral("決定(&U)"), Role::Action,
-                                [this] { acceptChoice(); }, true},
-                               {QStringLiteral("SWCAN"), QStringLiteral("取消(&C)"), Role::Reject},
-                               {QStringLiteral("SWHELP"), {}, Role::Help}},
-                              Qt::Vertical),
-                    0, col);
-    setLayout(grid);
+    m_panes = new FileChooserPanes(settingsFontMetrics(),
+                                   {m_spec.hasFiles, m_spec.multiSelect, m_spec.patterns}, this);
+    connectGuarded(m_panes, &FileChooserPanes::fileActivated,
+                   [this](const QString &name) { fileDoubleClicked(name); });
+    connectGuarded(m_panes, &FileChooserPanes::patternChosen,
+                   [this](const QString &pattern) { setPattern(pattern); });
+    connectGuarded(m_panes, &FileChooserPanes::directoryChosen,
+                   [this](const QString &dir) { setDirectory(dir); });
+    auto *lay = new QHBoxLayout(this);
+    lay->addWidget(m_panes, 1);
+    lay->addLayout(buttonRow({{QStringLiteral("SWOK"), QStringLiteral("決定(&U)"), Role::Action,
+                               [this] { acceptChoice(); }, true},
+                              {QStringLiteral("SWCAN"), QStringLiteral("取消(&C)"), Role::Reject},
+                              {QStringLiteral("SWHELP"), {}, Role::Help}},
+                             Qt::Vertical));
 
     if (m_spec.hasFiles) {
-        m_fileName->setText(m_spec.shownPattern);
-        m_types->setEditText(m_spec.shownPattern);
+        m_panes->setTypeText(m_spec.shownPattern);
+        m_panes->setFileName(m_spec.shownPattern);
         m_pattern = m_spec.shownPattern;
     }
     const QString start = ctx.chooser.StartDirectory;
@@ -188,61 +53,37 @@ void ChooserDialog::setDirectory(const QString &dir)
     if (!DirExists(dir))
         return;
     m_dir = QDir::cleanPath(QDir(dir).absolutePath());
-    m_dirName->setText(m_dir);
-    QList<DirRow> rows;
-    QString path = QDir::rootPath();
-    rows.append({QDir::rootPath(), path, 0, true});
-    int depth = 1;
-    for (const QString &part : m_dir.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        path = JoinPath(path, part);
-        rows.append({part, path, depth++, true});
-    }
-    const int current = int(rows.size()) - 1;
-    const QStringList subdirs =
-        QDir(m_dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString &sub : subdirs)
-        rows.append({sub, JoinPath(m_dir, sub), depth, false});
-    m_dirModel->setRows(std::move(rows));
-    m_dirs->setCurrentIndex(m_dirModel->index(current, 0));
+    m_panes->showDirectory(m_dir, DirectoryRows(m_dir));
     refreshFiles();
 }
 
-QList<ChooserDialog::DirRow> ChooserDialog::directoryRows() const
+const QList<DirRow> &ChooserDialog::directoryRows() const
 {
-    return m_dirModel->rows();
+    return m_panes->directoryRows();
 }
 
 void ChooserDialog::setPattern(const QString &pattern)
 {
     m_pattern = pattern;
-    if (m_types && m_types->currentText() != pattern) {
-        QSignalBlocker block(m_types);
-        m_types->setEditText(pattern);
-    }
+    m_panes->setTypeText(pattern);
     refreshFiles();
 }
 
 QStringList ChooserDialog::shownFiles() const
 {
-    QStringList names;
-    if (!m_files)
-        return names;
-    for (int i = 0; i < m_files->count(); ++i)
-        names << m_files->item(i)->text();
-    return names;
+    return m_panes->files();
 }
 
 void ChooserDialog::refreshFiles()
 {
-    if (!m_files)
+    if (!m_spec.hasFiles)
         return;
-    m_files->clear();
     QStringList names = FindFiles(m_dir, m_pattern.isEmpty() ? QStringLiteral("*") : m_pattern);
     // A file list sorts by name without regard to case, as the file system it shows does.
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
-    m_files->addItems(names);
+    m_panes->setFiles(names);
 }
 
 void ChooserDialog::acceptChoice()
@@ -252,14 +93,13 @@ void ChooserDialog::acceptChoice()
 
 void ChooserDialog::fileDoubleClicked(const QString &name)
 {
-    if (m_fileName)
-        m_fileName->setText(name);
+    m_panes->setFileName(name);
     accept(true);
 }
 
 void ChooserDialog::accept(bool doubleClick)
 {
-    const QString name = m_fileName ? m_fileName->text() : QString();
+    const QString name = m_panes->fileName();
     // A new pattern in the file name box is applied and the dialog stays. The pattern already
     // in force confirms the directory instead: otherwise a directory without a matching file
     // could never be chosen with "決定(&U)".
@@ -267,19 +107,13 @@ void ChooserDialog::accept(bool doubleClick)
         setPattern(name);
         return;
     }
-    QStringList selected;
-    if (m_files) {
-        for (int i = 0; i < m_files->count(); ++i) {
-            if (m_files->item(i)->isSelected())
-                selected << m_files->item(i)->text();
-        }
-    }
-    ChooserStep step = ChooserAccept(m_ctx, m_kind, m_dir, name, selected, doubleClick);
+    ChooserStep step =
+        ChooserAccept(m_ctx, m_kind, m_dir, name, m_panes->selectedFiles(), doubleClick);
     if (step.close) {
         m_chosen = std::move(step.chosen);
         QDialog::accept();
-    } else if (!DirExists(m_dir) && m_fileName)
-        m_fileName->clear();
+    } else if (!DirExists(m_dir))
+        m_panes->setFileName(QString());
 }
 
 DirsetDialog::DirsetDialog(AppContext &ctx, QWidget *parent)

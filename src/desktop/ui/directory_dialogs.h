@@ -1,37 +1,25 @@
 #pragma once
 
+#include "app/directory_rows.h"
 #include "app/ui/nuv_dialog.h"
 #include "desktop/directory_choice.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListView;
-class QListWidget;
 class QPushButton;
 
 namespace nuv
 {
 
-template <typename Row> class TableModel;
+class FileChooserPanes;
 
 // One member of the chooser family (hidedirsel, logdirsel, maildirsel, downloaddirsel,
-// filesellect, dirsellect, nuvdirsel, hidedirsel2): drive, directory and file lists, a file
-// name box and a pattern box. It opens in the process's current directory.
+// filesellect, dirsellect, nuvdirsel, hidedirsel2) on the choosers' panes. It opens in the
+// chooser's start directory, else the process's current directory.
 class ChooserDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    // A row of the directory list (Dirsel): the root and each directory down the path to the
-    // shown one (onPath), one step further in each (depth), then the shown directory's
-    // subdirectories one step further still.
-    struct DirRow {
-        QString name;
-        QString path;
-        int depth = 0;
-        bool onPath = false;
-    };
-
     ChooserDialog(AppContext &ctx, Form kind, QWidget *parent = nullptr)
         : ChooserDialog(ctx, kind, FilePatterns{}, parent)
     {
@@ -45,7 +33,7 @@ public:
     QString pattern() const { return m_pattern; }
     void setPattern(const QString &pattern);
     QStringList shownFiles() const;
-    QList<DirRow> directoryRows() const;
+    const QList<DirRow> &directoryRows() const;
     // What the chooser closed with (see ChooserStep); empty until then.
     QStringList chosen() const { return m_chosen; }
 
@@ -62,13 +50,7 @@ private:
     QString m_dir;
     QString m_pattern;
     QStringList m_chosen;
-    QComboBox *m_drives = nullptr;
-    QListView *m_dirs = nullptr;
-    TableModel<DirRow> *m_dirModel = nullptr;
-    QLabel *m_dirName = nullptr;
-    QListWidget *m_files = nullptr;
-    QLineEdit *m_fileName = nullptr;
-    QComboBox *m_types = nullptr;
+    FileChooserPanes *m_panes = nullptr;
 };
 
 // dirset "ディレクトリの指定": the five working directories, their validity and their agreement

@@ -23,25 +23,16 @@ QStringList LogFileChoice::files() const
     return FindFiles(directory, pattern);
 }
 
-QStringList LogFileChoice::directories() const
+QList<DirRow> LogFileChoice::directoryRows() const
 {
-    QDir d(directory);
-    QStringList dirs = d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    if (!d.isRoot())
-        dirs.prepend(QStringLiteral(".."));
-    return dirs;
+    return DirectoryRows(directory);
 }
 
 void LogFileChoice::setDirectory(const QString &path)
 {
-    directory = QDir::cleanPath(QDir(path).absolutePath());
-}
-
-void LogFileChoice::enterDirectory(const QString &name)
-{
-    const QString target = QDir(directory).filePath(name);
-    if (DirExists(target))
-        setDirectory(target);
+    // A directory removed since the list was shown leaves the shown one in place.
+    if (DirExists(path))
+        directory = QDir::cleanPath(QDir(path).absolutePath());
 }
 
 bool LogFileChoice::decide(bool continuous)

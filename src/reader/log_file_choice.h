@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/directory_rows.h"
 #include "app/forms.h"
 
 namespace nuv
@@ -28,16 +29,18 @@ class LogFileChoice
 public:
     explicit LogFileChoice(AppContext &ctx);
 
-    QString directory; // DIRNAME and Dirsel: opens on the log directory
+    QString directory; // DIRNAME: opens on the log directory
     QString fileName;  // filename
     QString pattern;   // the file list's pattern
     QStringList types{QStringLiteral("*.LOG"), QStringLiteral("*.TXT"), QStringLiteral("*.DOC"),
                       QStringLiteral("*.*")}; // FILETYPECMB
 
-    QStringList files() const;       // Filesel: the directory's files matching the pattern
-    QStringList directories() const; // Dirsel: ".." and the subdirectories
+    // Filesel: the directory's files matching the pattern.
+    QStringList files() const;
+    // Dirsel: the directories down to the shown one, then its subdirectories.
+    QList<DirRow> directoryRows() const;
+    // A path that is no directory (any more) leaves the shown one.
     void setDirectory(const QString &path);
-    void enterDirectory(const QString &name); // a row of directories()
 
     // 決定(&U) (continuous: 連続表示(&V)), or a double click on a file: a name with "*" or "?"
     // becomes the pattern and the dialog stays (false). Otherwise a readable file becomes

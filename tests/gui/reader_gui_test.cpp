@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -18,6 +20,7 @@
 #include "forumlog/note_store.h"
 #include "gui_support.h"
 #include "reader/ui/choice_dialogs.h"
+#include "reader/ui/message_dialogs.h"
 #include "support/log_view_fixture.h"
 
 namespace nuv
@@ -341,6 +344,32 @@ TEST_F(ReaderGuiTest, LogFileByPatternAndItsForumsOnce)
     EXPECT_EQ(env.ctx.reader.ChosenFileMode, -1);
     EXPECT_TRUE(env.prompter.records.isEmpty())
         << env.prompter.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The log file's directory list is the tree down to the shown directory: a subdirectory's row
+// shows its files, and a double click on one of them picks it.
+TEST_F(ReaderGuiTest, LogFileDirectoryTree)
+{
+    const QString logs = QDir::cleanPath(env.ctx.settings.logDir);
+    const QString old = JoinPath(logs, S("old"));
+    WriteAll(JoinPath(old, S("x.log")), "x\r\n");
+    FileselgDialog d(env.ctx, NoInput{});
+    auto *dirs = Find<QListView>(&d, QStringLiteral("Dirsel"));
+    auto *files = Find<TextList>(&d, QStringLiteral("Filesel"));
+    ASSERT_TRUE(dirs && files);
+    const int shown = dirs->currentIndex().row();
+    EXPECT_EQ(dirs->model()->index(shown, 0).data().toString(), logs.section(QLatin1Char('/'), -1));
+    EXPECT_EQ(dirs->model()->index(shown + 1, 0).data().toString(), S("old"));
+
+    Q_EMIT dirs->activated(dirs->model()->index(shown + 1, 0));
+    EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("DIRNAME"))->text(), QDir::toNativeSeparators(old));
+    EXPECT_EQ(dirs->currentIndex().row(), shown + 1);
+    ASSERT_EQ(files->items(), QStringList{S("x.log")});
+    Q_EMIT files->doubleClicked(files->model()->index(0, 0));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    ASSERT_TRUE(d.formResult());
+    EXPECT_EQ(d.formResult()->path, JoinPath(old, S("x.log")));
+    EXPECT_EQ(d.formResult()->use, LogFileUse::ByForum);
 }
 
 } // namespace

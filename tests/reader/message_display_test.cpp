@@ -216,7 +216,12 @@ TEST(LogFileChoice, PatternsNamesAndTheContinuousDisplay)
     EXPECT_EQ(c.directory, QDir::cleanPath(logs));
     EXPECT_EQ(c.fileName, S("*.LOG"));
     EXPECT_EQ(c.files(), (QStringList{S("B.LOG"), S("a.log")}));
-    EXPECT_EQ(c.directories(), (QStringList{S(".."), S("old")}));
+    const QList<DirRow> rows = c.directoryRows();
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows.at(rows.size() - 2).path, QDir::cleanPath(logs)); // the shown one, on the path
+    EXPECT_TRUE(rows.at(rows.size() - 2).onPath);
+    EXPECT_EQ(rows.last().name, S("old")); // its subdirectory, one step further in
+    EXPECT_EQ(rows.last().depth, rows.at(rows.size() - 2).depth + 1);
     c.fileName = S("*.TXT");
     EXPECT_FALSE(c.decide(false)); // a pattern: the list changes, the dialog stays
     EXPECT_EQ(c.files(), QStringList{S("note.txt")});
@@ -235,7 +240,9 @@ TEST(LogFileChoice, PatternsNamesAndTheContinuousDisplay)
         EXPECT_EQ(c.chosen->path, JoinPath(QDir::cleanPath(logs), S("note.txt")));
         EXPECT_EQ(c.chosen->use, continuous ? LogFileUse::Continuous : LogFileUse::ByForum);
     }
-    c.enterDirectory(S("old"));
+    c.setDirectory(rows.last().path);
+    EXPECT_EQ(c.directory, JoinPath(QDir::cleanPath(logs), S("old")));
+    c.setDirectory(JoinPath(logs, S("gone"))); // removed since it was shown: stays
     EXPECT_EQ(c.directory, JoinPath(QDir::cleanPath(logs), S("old")));
     c.cancel();
     EXPECT_FALSE(c.chosen);

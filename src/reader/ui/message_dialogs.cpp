@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
-#include <QComboBox>
-#include <QDir>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/file_chooser_panes.h"
 #include "app/ui/named.h"
-#include "app/ui/text_list.h"
 
 namespace nuv
 {
@@ -161,50 +157,18 @@ FileselgDialog::FileselgDialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::FILESELG, QStringLiteral("ログファイルの指定"), 3055),
       m_model(ctx)
 {
-    const QFontMetrics fm = settingsFontMetrics();
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("filename"));
-    m_dirName = NamedLabel(this, QStringLiteral("DIRNAME"));
-    m_dirName->setWordWrap(true);
-    m_dirName->setMinimumWidth(fm.averageCharWidth() * 24);
-    m_files = new TextList(QStringLiteral("Filesel"), false, this);
-    m_files->setShownSize(fm, 20, 10);
-    m_dirs = new TextList(QStringLiteral("Dirsel"), false, this);
-    m_dirs->setShownSize(fm, 20, 10);
-    m_types = new QComboBox(this);
-    m_types->setObjectName(QStringLiteral("FILETYPECMB"));
-    m_types->setEditable(true);
-    m_types->addItems(m_model.types);
-    m_drives = new QComboBox(this);
-    m_drives->setObjectName(QStringLiteral("DRIVESEL"));
-    for (const QFileInfo &drive : QDir::drives())
-        m_drives->addItem(QDir::toNativeSeparators(drive.absolutePath()));
-
-    auto buddy = [this](const QString &text, QWidget *w) {
-        auto *l = new QLabel(text, this);
-        l->setBuddy(w);
-        return l;
-    };
-    auto *grid = new QGridLayout;
-    grid->addWidget(buddy(QStringLiteral("ファイル名(&N):"), m_name), 0, 0);
-    grid->addWidget(m_name, 1, 0);
-    grid->addWidget(m_files, 2, 0);
-    grid->addWidget(buddy(QStringLiteral("ファイルの種類(&T):"), m_types), 3, 0);
-    grid->addWidget(m_types, 4, 0);
-    grid->addWidget(buddy(QStringLiteral("ディレクトリ(&D):"), m_dirs), 0, 1);
-    grid->addWidget(m_dirName, 1, 1);
-    grid->addWidget(m_dirs, 2, 1);
-    grid->addWidget(buddy(QStringLiteral("ドライブ(&V):"), m_drives), 3, 1);
-    grid->addWidget(m_drives, 4, 1);
-    grid->setRowStretch(2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    // Both lists hold names of about twenty characters at the settings font.
-    for (QWidget *w : {static_cast<QWidget *>(m_files), static_cast<QWidget *>(m_dirs)})
-        w->setMinimumWidth(std::min(fm.averageCharWidth() * 22 + 24, 380));
-    m_dirName->setMinimumWidth(0);
+    m_panes = new FileChooserPanes(settingsFontMetrics(), {true, false, m_model.types}, this);
+    connectGuarded(m_panes, &FileChooserPanes::fileActivated, [this] { decide(false); });
+    connectGuarded(m_panes, &FileChooserPanes::patternChosen, [this](const QString &pattern) {
+        m_model.pattern = pattern;
+        showFiles();
+    });
+    connectGuarded(m_panes, &FileChooserPanes::directoryChosen, [this](const QString &dir) {
+        m_model.setDirectory(dir);
+        showDirectory();
+    });
     auto *lay = new QHBoxLayout(this);
-    lay->addLayout(grid, 1);
+    lay->addWidget(m_panes, 1);
     lay->addLayout(buttonRow({{QStringLiteral("SWOK"), QStringLiteral("決定(&U)"), Role::Action,
                                [this] { decide(false); }, true},
                               {QStringLiteral("swren"), QStringLiteral("連続表示(&V)"),
@@ -213,49 +177,27 @@ FileselgDialog::FileselgDialog(AppContext &ctx, NoInput, QWidget *parent)
                               {QStringLiteral("SWHELP"), {}, Role::Help}},
                              Qt::Vertical));
 
-    m_name->setText(m_model.fileName);
-    m_types->setCurrentIndex(0);
+    m_panes->setTypeText(m_model.pattern);
+    m_panes->setFileName(m_model.fileName);
     showDirectory();
-
-    connectGuarded(m_files, &QListView::clicked,
-                   [this](const QModelIndex &i) { m_name->setText(m_files->item(i.row())); });
-    connectGuarded(m_files, &QListView::doubleClicked, [this](const QModelIndex &i) {
-        m_name->setText(m_files->item(i.row()));
-        decide(false);
-    });
-    connectGuarded(m_dirs, &QListView::doubleClicked, [this](const QModelIndex &i) {
-        m_model.enterDirectory(m_dirs->item(i.row()));
-        showDirectory();
-    });
-    connectGuarded(m_types, &QComboBox::editTextChanged,
-                   [this](const QString &text) { m_name->setText(text); });
-    connectGuarded(m_types, &QComboBox::activated, [this](int index) {
-        m_model.pattern = m_types->itemText(index);
-        showFiles();
-    });
-    connectGuarded(m_drives, &QComboBox::activated, [this](int index) {
-        m_model.setDirectory(m_drives->itemText(index));
-        showDirectory();
-    });
 }
 
 void FileselgDialog::showDirectory()
 {
-    m_dirName->setText(QDir::toNativeSeparators(m_model.directory));
-    m_dirs->setItems(m_model.directories());
+    m_panes->showDirectory(m_model.directory, m_model.directoryRows());
     showFiles();
 }
 
 void FileselgDialog::showFiles()
 {
-    m_files->setItems(m_model.files());
+    m_panes->setFiles(m_model.files());
 }
 
 void FileselgDialog::decide(bool continuous)
 {
-    m_model.fileName = m_name->text();
+    m_model.fileName = m_panes->fileName();
     const bool done = m_model.decide(continuous);
-    m_name->setText(m_model.fileName);
+    m_panes->setFileName(m_model.fileName);
     if (done) {
         accept();
         return;

@@ -4,15 +4,13 @@
 #include "reader/log_file_choice.h"
 #include "reader/message_display.h"
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace nuv
 {
 
-class TextList;
+class FileChooserPanes;
 
 // cmntnote and cmntshow "発言の内容": one response with previous and next, the deletion mark and
 // the hand-overs.
@@ -60,7 +58,7 @@ public:
     explicit Cmntnt2Dialog(AppContext &ctx, QWidget *parent = nullptr);
 };
 
-// FILESELG "ログファイルの指定".
+// FILESELG "ログファイルの指定": the choosers' panes with 連続表示 beside 決定.
 class FileselgDialog : public NuvDialog
 {
     Q_OBJECT
@@ -77,12 +75,7 @@ private:
     void showFiles();
 
     LogFileChoice m_model;
-    QLineEdit *m_name = nullptr;
-    QLabel *m_dirName = nullptr;
-    TextList *m_files = nullptr;
-    TextList *m_dirs = nullptr;
-    QComboBox *m_types = nullptr;
-    QComboBox *m_drives = nullptr;
+    FileChooserPanes *m_panes = nullptr;
 };
 
 } // namespace nuv

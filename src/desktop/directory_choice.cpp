@@ -67,7 +67,6 @@ ChooserSpec ChooserSpecFor(Form kind, const FilePatterns &files)
         s.shownPattern = files.shown;
         s.helpContext = 3026;
         s.multiSelect = true;
-        s.sortedPatterns = true;
         break;
     case Form::dirsellect:
         s.caption = QStringLiteral("ディレクトリの指定");

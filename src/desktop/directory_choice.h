@@ -20,7 +20,6 @@ struct ChooserSpec {
     int helpContext = 0;
     bool hasFiles = true; // dirsellect has no file list
     bool multiSelect = false;
-    bool sortedPatterns = false;
 };
 
 ChooserSpec ChooserSpecFor(Form kind, const FilePatterns &files = {});

@@ -40,7 +40,12 @@ QString HexEscape(const char *prefix, char16_t u, int width)
 
 } // namespace
 
-QString TsvEscaped(const QString &text)
+namespace
+{
+
+// Backslash, tab, LF and CR as their backslash escapes, with `quote` the double quote too, and
+// every other control character as `hexPrefix` and `width` hex digits.
+QString BackslashEscaped(const QString &text, bool quote, const char *hexPrefix, int width)
 {
     QString out;
     out.reserve(text.size());
@@ -59,38 +64,25 @@ QString TsvEscaped(const QString &text)
             out += QStringLiteral("\\r");
             break;
         default:
-            out += IsControl(u) ? HexEscape("\\x", u, 2) : QString(c);
+            if (quote && u == u'"')
+                out += QStringLiteral("\\\"");
+            else
+                out += IsControl(u) ? HexEscape(hexPrefix, u, width) : QString(c);
         }
     }
     return out;
 }
 
+} // namespace
+
+QString TsvEscaped(const QString &text)
+{
+    return BackslashEscaped(text, false, "\\x", 2);
+}
+
 QString JsonQuoted(const QString &text)
 {
-    QString out = QStringLiteral("\"");
-    out.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        switch (const char16_t u = c.unicode()) {
-        case u'"':
-            out += QStringLiteral("\\\"");
-            break;
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        default:
-            out += IsControl(u) ? HexEscape("\\u", u, 4) : QString(c);
-        }
-    }
-    return out + QLatin1Char('"');
+    return QLatin1Char('"') + BackslashEscaped(text, true, "\\u", 4) + QLatin1Char('"');
 }
 
 QString HitTsvHeader()

@@ -6,6 +6,7 @@
 #include "app/titles.h"
 #include "forumlog/note_store.h"
 #include "patrol/latest_results.h"
+#include "patrol/latest_results_choice.h"
 #include "patrol/patrol_choice.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/patrol_plan.h"

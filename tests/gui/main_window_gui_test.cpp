@@ -15,7 +15,7 @@
 #include "desktop/ui/guide_window.h"
 #include "desktop/ui/help_window.h"
 #include "desktop/ui/main_window.h"
-#include "patrol/latest_results.h"
+#include "patrol/latest_results_choice.h"
 #include "platform/run_lock.h"
 
 #include "gui_support.h"

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "forumlog/reading_split.h"
 #include "patrol/latest_results.h"
+#include "patrol/latest_results_choice.h"
 #include "patrol/session.h"
 #include "platform/paths.h"
 #include "support/print_qstring.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "patrol/latest_results.h"
+#include "patrol/latest_results_choice.h"
 #include "patrol/patrol_choice.h"
 #include "patrol/patrol_flows.h"
 #include "patrol/patrol_test_support.h"

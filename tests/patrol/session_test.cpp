@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "patrol/latest_results.h"
+#include "patrol/latest_results_choice.h"
 #include "patrol/patrol_flows.h"
 #include "patrol/patrol_plan.h"
 #include "patrol/patrol_test_support.h"

@@ -22,7 +22,7 @@
 #include "desktop/ui/guide_window.h"
 #include "desktop/ui/toolbar_pictures.h"
 #include "mail/mail_flows.h"
-#include "patrol/latest_results.h"
+#include "patrol/latest_results_choice.h"
 #include "patrol/patrol_flows.h"
 #include "patrol/session.h"
 #include "reader/reader_flows.h"

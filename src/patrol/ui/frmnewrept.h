@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/nuv_dialog.h"
-#include "patrol/latest_results.h"
+#include "patrol/latest_results_choice.h"
 
 namespace nuv
 {

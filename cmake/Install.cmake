@@ -7,8 +7,14 @@ set(NUV_DESKTOP_DATA ${PROJECT_SOURCE_DIR}/data/desktop)
 
 install(TARGETS nuvkirmo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET hideterm)
-    # The terminal stand-in, for the demo.
+    # The terminal stand-in and the demo it plays: nuvkirmo-demo lays out a seeded service from
+    # share/nuvkirmo/demo.
     install(TARGETS hideterm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(PROGRAMS ${NUV_DESKTOP_DATA}/nuvkirmo-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/demo/lay_out_demo.py
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvkirmo/demo)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/demo/service
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/nuvkirmo/demo)
 endif()
 
 # The installation files, which the first start copies into the user's program directory.
@@ -58,6 +64,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # platform plugins, without which no window opens, and a font with Japanese glyphs are named
 # here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, python3")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic")
 include(CPack)

@@ -207,9 +207,14 @@ def main():
     # script variants, readme), the forum list, the registered forums due today, their index
     # files.
     p = d["program"]
+    # From the source tree: data/install; installed, the demo sits in share/nuvkirmo/demo beside
+    # the installation files.
     install = os.path.join(os.path.dirname(here), "data", "install")
+    if not os.path.isdir(install):
+        install = os.path.dirname(here)
     for name in sorted(os.listdir(install)):
-        shutil.copy2(os.path.join(install, name), os.path.join(p, name))
+        if os.path.isfile(os.path.join(install, name)):
+            shutil.copy2(os.path.join(install, name), os.path.join(p, name))
     own = os.environ.get("NUV_DEMO_PROGRAM", "")
     if own and os.path.isfile(own):
         link = os.path.join(p, os.path.basename(own))

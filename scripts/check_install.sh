@@ -44,6 +44,7 @@ expect=(
     share/bash-completion/completions/nuvkirmo
     share/nuvkirmo/guide/index.md
     share/nuvkirmo/guide/images/main.png
+    share/nuvkirmo/demo/lay_out_demo.py
     share/doc/nuvkirmo/examples/nuvkirmo-patrol.service
     share/doc/nuvkirmo/examples/nuvkirmo-patrol.timer
     share/doc/nuvkirmo/examples/nuvkirmo-patrol.crontab
@@ -79,4 +80,17 @@ version="$("$prefix/bin/nuvkirmo" --version)"
     echo "nuvkirmo --version said '$version'" >&2
     status=1
 }
+# The demo of an installation: laid out by nuvkirmo-demo and patrolled by the installed
+# programs alone, the stand-in playing the service.
+if [ -x "$prefix/bin/hideterm" ]; then
+    demo="$prefix/demo-run"
+    if ! "$prefix/bin/nuvkirmo-demo" "$demo" >/dev/null; then
+        echo "nuvkirmo-demo could not lay out the demo" >&2
+        status=1
+    elif ! WINDIR="$demo/windows" timeout 300 "$prefix/bin/nuvkirmo" patrol >"$prefix/patrol.out" 2>&1; then
+        cat "$prefix/patrol.out" >&2
+        echo "the installed demo's patrol failed" >&2
+        status=1
+    fi
+fi
 exit "$status"

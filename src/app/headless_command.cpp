@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
+#include "app/message.h"
 #include "app/settings.h"
 #include "app/titles.h"
 #include "platform/paths.h"
@@ -24,8 +25,8 @@ bool TakeWindowsDirectory(AppContext &ctx)
     ctx.WindowsDir = WindowsDirectory();
     if (DirExists(ctx.WindowsDir))
         return true;
-    ctx.prompter.tell(kWindowsDirectoryMissing.text.arg(ctx.WindowsDir),
-                      kWindowsDirectoryMissing.icon, kWindowsDirectoryMissing.title);
+    Tell(ctx, {kWindowsDirectoryMissing.text.arg(ctx.WindowsDir), kWindowsDirectoryMissing.icon,
+               kWindowsDirectoryMissing.title});
     return false;
 }
 

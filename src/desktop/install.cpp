@@ -101,8 +101,8 @@ bool TakeUserDataDirectory(AppContext &ctx, QString &src)
         return false;
     const QString dir = UserDataDirectory();
     if (!MakeDir(dir) || !IsWritableDir(dir) || !CopyMissingInstallationFiles(src, dir)) {
-        ctx.prompter.tell(kDataDirectoryUnusable.text.arg(dir), kDataDirectoryUnusable.icon,
-                          kDataDirectoryUnusable.title);
+        Tell(ctx, {kDataDirectoryUnusable.text.arg(dir), kDataDirectoryUnusable.icon,
+                   kDataDirectoryUnusable.title});
         Tell(ctx, kProgramEnds);
         ctx.endProgram(1);
     }
@@ -413,8 +413,10 @@ void RunUpgradeCopy(AppContext &ctx, const QString &startDir)
     QString src = CurrentDirectory(startDir);
 #ifndef Q_OS_WIN
     // A program installed apart from its data brings the new files in its installation.
-    if (!HasInstallationFiles(src) && !InstallationSource().isEmpty())
-        src = InstallationSource();
+    if (!HasInstallationFiles(src)) {
+        if (const QString installed = InstallationSource(); !installed.isEmpty())
+            src = installed;
+    }
 #endif
     if (!HasInstallationFiles(src)) {
         ctx.prompter.tell(QStringLiteral("カレントディレクトリーにファイルがありません。"),

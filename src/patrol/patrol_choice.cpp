@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/message.h"
 #include "app/titles.h"
+#include "patrol/patrol_flows.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/phone_book.h"
 #include "patrol/session.h"
@@ -162,10 +163,8 @@ bool PatrolChoice::timedStart()
     }
     if (!writePlan())
         return false;
-    m_ctx.session.markerWatch.reset();
-    OpenForm<Form::starttime>(m_ctx);
-    // The sleeping window started the terminal at the set time (StartTerminal armed the watch).
-    return m_ctx.session.markerWatch != nullptr;
+    // The sleeping window starts the terminal at the set time.
+    return OpenHandingOverSession(m_ctx, [this] { OpenForm<Form::starttime>(m_ctx); });
 }
 
 } // namespace nuv

@@ -33,16 +33,14 @@ void CalendarChoice::draw(int year, int month)
 namespace
 {
 
-// "12月15日(火)"
+// "12月15日(火)": the weekday as the calendar's header names it ("火曜"), Sunday first.
 QString dayCaption(const QDate &d)
 {
-    static const QString weekdays[] = {
-        QStringLiteral("月"), QStringLiteral("火"), QStringLiteral("水"), QStringLiteral("木"),
-        QStringLiteral("金"), QStringLiteral("土"), QStringLiteral("日")};
+    static const QStringList weekdays = CalendarHeaderItems();
     return QStringLiteral("%1月%2日(%3)")
         .arg(d.month())
         .arg(d.day())
-        .arg(weekdays[d.dayOfWeek() - 1]);
+        .arg(weekdays.at(d.dayOfWeek() % 7).left(1));
 }
 
 } // namespace

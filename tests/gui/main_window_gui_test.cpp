@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "app/ui/nuv_dialog.h"
@@ -241,6 +242,17 @@ TEST_F(MainWindowGuiTest, HelpOpensAtTheContextOfTheDialog)
     window->entry(QStringLiteral("mnuHelpContents"))->trigger();
     EXPECT_EQ(forms.helpWindow()->currentContext(), 3000);
     EXPECT_EQ(forms.helpWindow()->windowTitle(), QStringLiteral("NUV Kirmoのヘルプ"));
+
+    // F1 does what the help button does, from whichever control has the focus.
+    WhenModal(QStringLiteral("frmenvironmentinit"), [&](QDialog *d) {
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QWidget *focus = d->focusWidget() ? d->focusWidget() : d;
+        QTest::keyClick(focus, Qt::Key_F1);
+        d->reject();
+    });
+    window->entry(QStringLiteral("mnuEnvInit"))->trigger();
+    EXPECT_EQ(forms.helpWindow()->currentContext(), 3065);
 }
 
 TEST_F(MainWindowGuiTest, ShutdownStoresThePositionAndSaves)

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextEdit>
 
 #include "app/app_context.h"
@@ -122,6 +123,9 @@ NuvDialog::NuvDialog(AppContext &ctx, QWidget *parent, Form form, const QString 
     setWindowTitle(caption);
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // F1 opens the dialog's own topic wherever the focus is, as its help button does.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &NuvDialog::showHelp);
 }
 
 QPushButton *NuvDialog::button(const QString &objectName) const
@@ -141,6 +145,9 @@ QPushButton *NuvDialog::makeButton(const ButtonDef &def)
         def.caption.isEmpty() && def.role == Role::Help ? QStringLiteral("説明(&H)") : def.caption;
     auto *b = new QPushButton(caption, this);
     b->setObjectName(def.objectName);
+    // Room on either side of a long caption, which the style would let touch the frame.
+    b->setMinimumWidth(b->sizeHint().width() +
+                       b->fontMetrics().horizontalAdvance(QLatin1Char('x')));
     // Enter presses the default button only, never the one that happens to have the focus.
     b->setAutoDefault(false);
     b->setDefault(def.isDefault);

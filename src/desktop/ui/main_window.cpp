@@ -429,7 +429,8 @@ void MainWindow::buildMenus()
     help->setObjectName(QStringLiteral("mnuHelp"));
     addEntry(help, QStringLiteral("mnuHelpIndex"), QStringLiteral("索引(&H)..."), key(Qt::Key_H),
              {{}, [](AppContext &ctx) { ctx.forms().showHelp(ctx, 0); }});
-    addEntry(help, QStringLiteral("mnuHelpContents"), QStringLiteral("説明(&G)..."), none,
+    addEntry(help, QStringLiteral("mnuHelpContents"), QStringLiteral("説明(&G)..."),
+             QKeySequence(QKeySequence::HelpContents),
              {{}, [](AppContext &ctx) { ctx.forms().showHelp(ctx, 3000); }});
     addEntry(help, QStringLiteral("mnuGuide"), QStringLiteral("使い方ガイド(&U)..."), none,
              {{}, [this](AppContext &) { showGuide(); }});

@@ -62,7 +62,7 @@ EnvjunkaisettingDialog::EnvjunkaisettingDialog(AppContext &ctx, QWidget *parent)
     auto *pastText = Named(
         new QLabel(QStringLiteral("より過去のログに対して移動・削除・複写の処理を行う。"), period),
         "lblpastcmnt");
-    pastText->setWordWrap(true);
+    // One line: wrapped, the label was given the height of one line and cut in half.
     m_now = Named(new QCheckBox(QStringLiteral("即時"), period), "chknow");
     auto *periodLay = new QGridLayout(period);
     periodLay->addWidget(m_year, 0, 0);

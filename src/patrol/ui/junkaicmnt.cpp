@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/app_context.h"
 #include "patrol/session.h"
 
@@ -108,6 +110,16 @@ JunkaicmntDialog::JunkaicmntDialog(AppContext &ctx, NoInput, QWidget *parent)
                     [this] { m_model.cancel(); }},
                    {QStringLiteral("swhelp"), {}, Role::Help}});
     lay->addLayout(buttons);
+    // Both frames' button columns as wide as the widest, so that the two lists line up.
+    const QStringList columnButtons{QStringLiteral("swaddfrm"), QStringLiteral("swdeltfrm"),
+                                    QStringLiteral("swdatefrm"), QStringLiteral("swaddbase"),
+                                    QStringLiteral("swdeltbase")};
+    int columnWidth = 0;
+    for (const QString &name : columnButtons)
+        columnWidth =
+            std::max({columnWidth, button(name)->minimumWidth(), button(name)->sizeHint().width()});
+    for (const QString &name : columnButtons)
+        button(name)->setMinimumWidth(columnWidth);
 
     m_model.load();
     m_lastCall->setText(m_model.lastCallText);

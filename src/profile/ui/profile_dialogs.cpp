@@ -219,7 +219,12 @@ PasswordchgDialog::PasswordchgDialog(AppContext &ctx, QWidget *parent)
     m_password = Named(new QLineEdit(pwFrame), QStringLiteral("txtpassword"));
     m_password->setMaxLength(PasswordChange::kLength);
     m_password->setEchoMode(QLineEdit::Password);
-    pwLay->addWidget(m_password, 1, 0, 1, 2);
+    // Named, so that the box is not read as the date above it (empty before the first change).
+    auto *pwCaption = Named(new QLabel(QStringLiteral("新しいパスワード(&N)"), pwFrame),
+                            QStringLiteral("lblnewpassword"));
+    pwCaption->setBuddy(m_password);
+    pwLay->addWidget(pwCaption, 1, 0);
+    pwLay->addWidget(m_password, 1, 1);
     pwLay->setColumnStretch(1, 1);
 
     auto *lay = new QVBoxLayout(this);

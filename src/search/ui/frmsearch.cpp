@@ -57,7 +57,7 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, const QString &query, QWidget 
     m_until = new QLineEdit(this);
     m_until->setObjectName(QStringLiteral("txtuntil"));
     for (QLineEdit *d : {m_since, m_until}) {
-        d->setPlaceholderText(QStringLiteral("1997-03-30"));
+        d->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
         d->setMaxLength(10);
         d->setMinimumWidth(settingsFontMetrics().horizontalAdvance(QStringLiteral("0000-00-000")));
     }

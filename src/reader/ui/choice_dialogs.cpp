@@ -80,14 +80,16 @@ Frmset2Dialog::Frmset2Dialog(AppContext &ctx, NoInput, QWidget *parent)
     : NuvDialog(ctx, parent, Form::FRMSET2, QStringLiteral("フォーラムの指定"), 18000), m_model(ctx)
 {
     m_list = new TextList(QStringLiteral("FORUMLISTSEL"), false, this); // the model sorts
-    m_list->setShownSize(settingsFontMetrics(), 36, 12);
-    auto *lay = new QVBoxLayout(this);
+    // Laid out as the other forum choice of the same caption: the list, and its buttons beside.
+    m_list->setShownSize(settingsFontMetrics(), 40, 12);
+    auto *lay = new QHBoxLayout(this);
     lay->addWidget(m_list, 1);
     lay->addLayout(
         buttonRow({{QStringLiteral("swsetfrm"), QStringLiteral("指定(&I)"), Role::Action,
                     [this] { choose(); }, true},
                    {QStringLiteral("swfrmsetcan"), QStringLiteral("取消(&C)"), Role::Reject},
-                   {QStringLiteral("SWFORUMSELHELP"), {}, Role::Help}}));
+                   {QStringLiteral("SWFORUMSELHELP"), {}, Role::Help}},
+                  Qt::Vertical));
     connectGuarded(m_list, &QListView::doubleClicked, [this] { choose(); });
 
     m_model.load();

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/named.h"
+#include "app/ui/padded_columns.h"
 #include "app/ui/text_list.h"
 #include "compose/ui/composer_box.h"
 
@@ -141,9 +143,13 @@ BaseselmkDialog::BaseselmkDialog(AppContext &ctx, NoInput, QWidget *parent)
 {
     m_list = new TextList(QStringLiteral("NOTELIST"), false, this); // the model sorts
     m_list->setShownSize(settingsFontMetrics(), 50, 14);
+    // "Note", the number in 4, the title in 20, then the creator and whether it takes posts.
+    m_list->setItemDelegate(new PaddedColumnsDelegate(
+        CutAtWidths({4, 4, 20}), {Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft}, m_list));
 
     auto *lay = new QVBoxLayout(this);
-    lay->addWidget(ValueLabel(this, QStringLiteral("NOTEFILE"), m_model.forumText));
+    // Plain, as the note choices of the reader show their forum.
+    lay->addWidget(NamedLabel(this, QStringLiteral("NOTEFILE"), m_model.forumText));
     lay->addWidget(m_list, 1);
     lay->addLayout(
         buttonRow({{QStringLiteral("SWNOTEOK"), QStringLiteral("決定(&S)"), Role::Action,

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/padded_columns.h"
 #include "app/ui/text_list.h"
 #include "compose/ui/composer_box.h"
 
@@ -23,6 +24,15 @@ EditfilesellectDialog::EditfilesellectDialog(AppContext &ctx, QWidget *parent)
 {
     m_list = new TextList(QStringLiteral("filelist"), false, this);
     m_list->setShownSize(settingsFontMetrics(), 50, 12);
+    // The forum's code, the kind in 7 and the base note's number in 4, then the title.
+    m_list->setItemDelegate(new PaddedColumnsDelegate(
+        [](const QString &item) {
+            const qsizetype code = item.indexOf(QLatin1Char(' '));
+            if (code < 0)
+                return QStringList{item};
+            return QStringList{item.left(code)} + CutAtWidths({7, 4})(item.mid(code + 1));
+        },
+        {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft}, m_list));
 
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_list);

@@ -16,6 +16,7 @@
 #include "app/app_context.h"
 #include "app/table_model.h"
 #include "app/ui/named.h"
+#include "app/ui/padded_columns.h"
 #include "app/ui/text_list.h"
 
 namespace nuv
@@ -37,6 +38,9 @@ NoteList::NoteList(const QString &objectName, QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
+    // "Note", the number in 4, the title in 20, then the creator and the count.
+    setItemDelegate(new PaddedColumnsDelegate(
+        CutAtWidths({4, 4, 20}), {Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft}, this));
 }
 
 void NoteList::setRows(const QList<NoteRow> &rows)

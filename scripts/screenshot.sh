@@ -37,14 +37,19 @@ fi
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
-demo="$(mktemp -d)"
+top="$(mktemp -d)"
 xvfb_pid="" wm_pid=""
 cleanup() {
     [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$demo"
+    rm -rf "$top"
 }
 trap cleanup EXIT
+
+# Each pass gets a demo of its own, so that what one pass's forms write (the reader's split
+# files, a setting stored) never shows in the next pass's pictures.
+build_demo() {
+demo="$top/$1"
 
 # The demo's directories: the program's (with a few forum folders for the choosers' directory
 # list to show), the terminal's, and the terminal's working places.
@@ -146,7 +151,20 @@ fcomp_log > "$nuv/FCOMP/FCOMP.log"
 fcomp_log > "$nuv/FCOMP/%0122612.log"
 fcomp_log > "$nuv/FCOMP/%0122701.log"
 fcomp_log > "$nuv/FCOMP/#99-12.log"
-fcomp_log > "$demo/log/capture.log"
+# A second note with a month of its own, so that the note lists have more than one row.
+crlf <<'LOG' | iconv -f UTF-8 -t CP932 > "$nuv/FCOMP/%0032611.log"
+ Note 3 コンピュータ(FCOMP)
+[ BASENOTE ]
+Title: はじめに
+Bytes: 180 Author:ABC00002(ひろし)  Date :  Mon    11/02/26 09:00
+このフォーラムの使い方と、発言するときのお願いです。
+
+ Note 3 コンピュータ(FCOMP)
+[ RESPONSE: 1 of 1 ]
+Title: Re:はじめに
+Bytes: 96 Author:ABC00003(みどり)  Date :  Tue    11/03/26 12:30
+よろしくお願いします。
+LOG
 # The index of the two-step forum FCOMP arrived in the last patrol: the base-note choice offers
 # its listing, with one base note chosen before.
 printf 'FCOMP,FCOMP.ini\r\n' > "$demo/upload/nuvinit.txt"
@@ -257,6 +275,8 @@ LOG
 }
 forum_log FCOMP > "$nuv/FCOMP/latest.log"
 forum_log FPC > "$nuv/FPC/#26-10.log"
+# A capture of a session that read two forums, for the reader of a chosen log file.
+{ fcomp_log; forum_log FPC; } > "$demo/log/capture.log"
 printf '"FCOMP","%s"\r\n"mail","%s"\r\n' "$nuv/FCOMP/latest.log" "$nuv/mail/%26-12.log" \
     > "$nuv/newrept.dat"
 # The library: a pool list, and the information, kinds and file list of one library.
@@ -300,14 +320,15 @@ Title: Re:年末の集まり
 Bytes: 200 Author:ABC00002(ひろし)  Date :  Tue    12/03/26 08:30
 ノートパソコンを持って行きます。
 NOTES
+}
 
 screen_w=1024 screen_h=768
 display=":$(( 90 + RANDOM % 100 ))"
 Xvfb "$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY="$display" WINDIR="$win" QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8
 for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox --sm-disable >"$demo/openbox.log" 2>&1 &
+openbox --sm-disable >"$top/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 50); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -328,6 +349,8 @@ windows() {
 for pass in ${NUV_SHOT_SIZES:-normal=10.5 large=20}; do
     pass_name="${pass%%=*}" points="${pass#*=}"
     mkdir -p "$out/$pass_name"
+    build_demo "$pass_name"
+    export WINDIR="$win"
     for form in "${forms[@]}"; do
         # The program writes its settings back when it ends, and the communication settings
         # renew the access-point list once; each shot starts from the same files.

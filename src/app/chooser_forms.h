@@ -26,6 +26,8 @@ inline FilePatterns LogFilePatterns()
 template <> struct FormIo<Form::filesellect> {
     using Input = FilePatterns;
     using Result = QStringList; // the chosen files, in list order
+    // As the log registration, its usual caller, opens it.
+    static Input standalone(AppContext &) { return LogFilePatterns(); }
 };
 template <> struct FormIo<Form::dirsellect> {
     using Input = NoInput;

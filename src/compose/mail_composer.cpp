@@ -80,4 +80,9 @@ ComposeResult MailEditor::save(const QString &body)
     return r;
 }
 
+FormIo<Form::mailrepl>::Input FormIo<Form::mailrepl>::standalone(AppContext &ctx)
+{
+    return MailQueue(ctx).unsentRecords().value(0);
+}
+
 } // namespace nuv

@@ -88,6 +88,8 @@ private:
 template <> struct FormIo<Form::mailrepl> {
     using Input = MailRecord;
     using Result = Done; // saved
+    // The first mail waiting to be sent, as the list of unsent mail offers it first.
+    static Input standalone(AppContext &ctx);
 };
 
 } // namespace nuv

@@ -31,6 +31,26 @@ QStringList LogPatterns()
 
 } // namespace
 
+QString UsualStartDirectory(const AppSettings &s, Form kind)
+{
+    switch (kind) {
+    case Form::nuvdirsel:
+        return s.programDir;
+    case Form::hidedirsel:
+    case Form::hidedirsel2:
+        return s.terminalDir;
+    case Form::maildirsel:
+        return s.uploadDir;
+    case Form::logdirsel:
+    case Form::filesellect: // the captured logs to register
+        return s.logDir;
+    case Form::downloaddirsel:
+        return s.downloadDir;
+    default:
+        return {};
+    }
+}
+
 ChooserSpec ChooserSpecFor(Form kind, const FilePatterns &files)
 {
     ChooserSpec s;

@@ -9,6 +9,7 @@ namespace nuv
 {
 
 struct AppContext;
+struct AppSettings;
 
 // The family of small directory and file choosers (hidedirsel, logdirsel, maildirsel,
 // downloaddirsel, filesellect, dirsellect, nuvdirsel, hidedirsel2). Each member is a form of its
@@ -23,6 +24,11 @@ struct ChooserSpec {
 };
 
 ChooserSpec ChooserSpecFor(Form kind, const FilePatterns &files = {});
+
+// The directory a chooser usually starts in: the one its setting names (the terminal's for
+// hidedirsel and hidedirsel2, the logs' for logdirsel and filesellect, and so on); empty for
+// the others, which start where the last choice left off.
+QString UsualStartDirectory(const AppSettings &settings, Form kind);
 
 // A name holding "*" or "?" becomes the file list's pattern.
 bool IsWildcardName(const QString &name);

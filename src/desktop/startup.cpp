@@ -19,6 +19,7 @@
 #include "compose/post_composers.h"
 #include "compose/post_editors.h"
 #include "compose/post_queue.h"
+#include "desktop/directory_choice.h"
 #include "desktop/install.h"
 #include "patrol/post_session.h"
 #include "patrol/terminal_host.h"
@@ -260,6 +261,9 @@ void PrepareStandaloneForm(AppContext &ctx, Form form)
         ctx.dialog.CurrentForumCode = shown->code;
         ctx.dialog.CurrentForumName = shown->name;
     }
+    // A chooser opens where the form that usually opens it would start it.
+    if (const QString dir = UsualStartDirectory(ctx.settings, form); DirExists(dir))
+        ctx.chooser.StartDirectory = dir;
     PrepareStandaloneReaderForm(ctx, form);
 }
 

@@ -22,14 +22,15 @@ bool ReadsTheView(Form form)
 
 void PickSampleLogFile(AppContext &ctx)
 {
-    const QString code = ctx.dialog.CurrentForumCode;
-    const QString latest = code.isEmpty() ? QString() : LatestLogPath(ctx, code);
-    ctx.reader.ChosenLogFile = latest;
-    if (!FileExists(latest)) {
-        const QStringList logs = FindFiles(ctx.settings.logDir, QStringLiteral("*.log"));
-        if (!logs.isEmpty())
-            ctx.reader.ChosenLogFile = JoinPath(ctx.settings.logDir, logs.first());
+    // A capture of the log directory, where the log-file choice looks first; else the
+    // current forum's latest log.
+    const QStringList logs = FindFiles(ctx.settings.logDir, QStringLiteral("*.log"));
+    if (!logs.isEmpty()) {
+        ctx.reader.ChosenLogFile = JoinPath(ctx.settings.logDir, logs.first());
+        return;
     }
+    const QString code = ctx.dialog.CurrentForumCode;
+    ctx.reader.ChosenLogFile = code.isEmpty() ? QString() : LatestLogPath(ctx, code);
 }
 
 FormIo<Form::FRMSET2>::Input FormIo<Form::FRMSET2>::standalone(AppContext &ctx)

@@ -176,12 +176,10 @@ void DirsetDialog::refresh()
 
 void DirsetDialog::choose(int row)
 {
-    const AppSettings &s = m_ctx.settings;
-    const QString dirs[5] = {s.programDir, s.terminalDir, s.uploadDir, s.logDir, s.downloadDir};
     const Form kinds[5] = {Form::nuvdirsel, Form::hidedirsel, Form::maildirsel, Form::logdirsel,
                            Form::downloaddirsel};
-    if (DirExists(dirs[row]))
-        m_ctx.chooser.StartDirectory = dirs[row];
+    if (const QString dir = UsualStartDirectory(m_ctx.settings, kinds[row]); DirExists(dir))
+        m_ctx.chooser.StartDirectory = dir;
     ChooserDialog chooser(m_ctx, kinds[row], this);
     chooser.exec();
     refresh();

@@ -143,6 +143,9 @@ TEST_F(DialogBaseGuiTest, SettingsFontGoesOnListsAndBoxesAtTheFirstShow)
         EXPECT_EQ(w->font().pointSizeF(), 20.0) << w->metaObject()->className();
     EXPECT_EQ(d.fixed->font(), before);
     EXPECT_EQ(d.label->font(), before);
+    // Labels grow with the setting too, in the desktop's family, from the start.
+    EXPECT_GT(before.pointSizeF(), QApplication::font().pointSizeF());
+    EXPECT_EQ(before.family(), QApplication::font().family());
 }
 
 // Where the main window and a dialog open: at the remembered position, at the top left of the

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,7 +29,17 @@ inline QApplication &App()
     static char name[] = "test_gui";
     static char *argv[] = {name, nullptr};
     static QApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The screen the windows were laid out for: 1024x768, as the smallest a user may have.
+        static QTemporaryFile screens;
+        if (screens.open()) {
+            screens.write(R"({"screens": [{"name": "offscreen", "x": 0, "y": 0,
+                "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screens.flush();
+            qputenv("QT_QPA_PLATFORM",
+                    "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         return new QApplication(argc, argv);
     }();
     return *app;

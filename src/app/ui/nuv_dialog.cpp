@@ -71,6 +71,17 @@ QFont SettingsFont(const AppSettings &settings)
     return font;
 }
 
+QFont ChromeFont(const AppSettings &settings)
+{
+    QFont font = QApplication::font();
+    // At most half as large again: the forms were laid out for labels of the desktop's size,
+    // and with larger ones the busier of them would no longer fit a 1024x768 screen.
+    const double size = std::min(SettingsFont(settings).pointSizeF(), 1.5 * font.pointSizeF());
+    if (size > font.pointSizeF())
+        font.setPointSizeF(size);
+    return font;
+}
+
 void ApplyWindowPlacement(AppContext &ctx, QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -123,6 +134,10 @@ NuvDialog::NuvDialog(AppContext &ctx, QWidget *parent, Form form, const QString 
     setWindowTitle(caption);
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Set before the dialog makes its controls, so that every size it works out from its font
+    // is worked out at the size shown.
+    if (const QFont chrome = ChromeFont(ctx.settings); chrome != QApplication::font())
+        setFont(chrome);
     // F1 opens the dialog's own topic wherever the focus is, as its help button does.
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &NuvDialog::showHelp);
@@ -238,15 +253,25 @@ void NuvDialog::setVisible(bool visible)
 
 void NuvDialog::fitToScreen()
 {
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = shown ? shown->availableGeometry().size() - QSize(16, 48) : QSize();
+    // A form too busy to fit the screen with grown labels keeps the desktop's size for them
+    // (its lists and boxes keep the settings font).
+    if (layout() && room.isValid() && font() != QApplication::font()) {
+        const QSize least = layout()->totalMinimumSize();
+        if (least.width() > room.width() || least.height() > room.height()) {
+            setFont(QApplication::font());
+            layout()->invalidate();
+            layout()->activate();
+        }
+    }
     adjustSize();
     // adjustSize() stops at two thirds of the screen. At the desktop's font size the windows
     // were laid out within that; at a large font it cuts lists while the screen has room, so
     // there the window takes what its layout asks, up to the screen less a frame and title bar.
-    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shown || !layout() ||
-        SettingsFont(m_ctx.settings).pointSizeF() <= 1.25 * font().pointSizeF())
+        SettingsFont(m_ctx.settings).pointSizeF() <= 1.25 * QApplication::font().pointSizeF())
         return;
-    const QSize room = shown->availableGeometry().size() - QSize(16, 48);
     const QSize wanted = layout()->totalSizeHint().expandedTo(size()).boundedTo(room);
     if (wanted != size())
         resize(wanted);

@@ -22,6 +22,10 @@ struct AppSettings;
 // desktop's own font; a family this system lacks falls back to a Japanese-capable one, so that
 // text never shows as boxes.
 QFont SettingsFont(const AppSettings &settings);
+// The font of labels, frames and buttons: the desktop's own, grown towards the settings size
+// when that is larger (up to half as large again; see fitToScreen), so that a large setting does
+// not leave them small beside the lists.
+QFont ChromeFont(const AppSettings &settings);
 
 // The shared placement of every window: opens at the remembered position, or centred when
 // centerscreen is "on"; StoreWindowPlacement remembers a closing window's position.

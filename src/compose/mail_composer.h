@@ -9,6 +9,7 @@
 #include "app/forms.h"
 #include "app/mail_request.h"
 #include "compose/composer.h"
+#include "compose/drafts.h"
 #include "compose/mail_queue.h"
 
 namespace nuv
@@ -37,6 +38,7 @@ public:
     // stays open with the text as typed.
     ComposeResult registerMail(const QString &typedTitle, const QString &body);
     std::optional<Done> queued;
+    ComposerDraft draft; // of a mail to these recipients
 
 private:
     AppContext &m_ctx;
@@ -80,6 +82,7 @@ public:
     // 登録(&U): the file overwritten (SaveEditedText); the queue files do not change.
     ComposeResult save(const QString &body);
     std::optional<Done> saved;
+    ComposerDraft draft; // of the changes to this queued mail
 
 private:
     AppContext &m_ctx;

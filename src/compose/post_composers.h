@@ -8,6 +8,7 @@
 
 #include "app/forms.h"
 #include "compose/composer.h"
+#include "compose/drafts.h"
 
 namespace nuv
 {
@@ -41,6 +42,8 @@ public:
     // message refused it, and the dialog stays open with the text as typed.
     ComposeResult registerBaseNote(const QString &title, const QString &body, bool refuseComments);
 
+    ComposerDraft draft; // of this forum's new base note
+
 private:
     AppContext &m_ctx;
 };
@@ -70,6 +73,7 @@ public:
     void cancel() { result.reset(); }
 
     std::optional<Done> result;
+    ComposerDraft draft; // of a response to this note (or to the base note being composed)
 
 private:
     AppContext &m_ctx;

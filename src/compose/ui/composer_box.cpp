@@ -6,15 +6,18 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 
 #include "compose/composer.h"
+#include "compose/drafts.h"
 
 namespace nuv
 {
@@ -98,6 +101,30 @@ QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, R
     });
     layout->setMenuBar(bar);
     return bar;
+}
+
+DraftText DraftOf(const QLineEdit *title, const QPlainTextEdit *box)
+{
+    return {title ? title->text() : QString(), ComposerBoxText(box)};
+}
+
+void KeepDraftAsTyped(QWidget *dialog, ComposerDraft &draft, QLineEdit *title, QPlainTextEdit *box)
+{
+    if (const std::optional<DraftText> kept = draft.offer()) {
+        if (title)
+            title->setText(kept->title);
+        box->setPlainText(ForBox(kept->body));
+        box->moveCursor(QTextCursor::End);
+    }
+    auto *timer = new QTimer(dialog);
+    timer->setObjectName(QStringLiteral("draftTimer"));
+    timer->setSingleShot(true);
+    timer->setInterval(1000);
+    QObject::connect(timer, &QTimer::timeout, dialog,
+                     [&draft, title, box] { draft.keep(DraftOf(title, box)); });
+    QObject::connect(box, &QPlainTextEdit::textChanged, timer, qOverload<>(&QTimer::start));
+    if (title)
+        QObject::connect(title, &QLineEdit::textChanged, timer, qOverload<>(&QTimer::start));
 }
 
 QLabel *ValueLabel(QWidget *parent, const QString &objectName, const QString &text)

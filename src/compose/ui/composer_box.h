@@ -10,6 +10,7 @@ class QFontMetrics;
 class QLayout;
 class QMenuBar;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
@@ -33,6 +34,16 @@ using ReflowPart =
     std::function<QString(const QString &text, int start, int end, int *newStart, int *newEnd)>;
 QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, ReflowAll all,
                         ReflowPart part);
+
+class ComposerDraft;
+struct DraftText;
+
+// What the title box (nullptr: the composer has none) and the text box hold, as a draft.
+DraftText DraftOf(const QLineEdit *title, const QPlainTextEdit *box);
+// Offers the draft kept from an earlier opening and puts it in the boxes when taken up; from
+// then on keeps the draft a second after the last change to either box, so that a crash loses
+// at most that second.
+void KeepDraftAsTyped(QWidget *dialog, ComposerDraft &draft, QLineEdit *title, QPlainTextEdit *box);
 
 QLabel *ValueLabel(QWidget *parent, const QString &objectName, const QString &text);
 

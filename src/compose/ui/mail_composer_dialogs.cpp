@@ -46,12 +46,19 @@ MailmakeDialog::MailmakeDialog(AppContext &ctx, const MailRequest &request, QWid
                     [this] { registerMail(); }},
                    {QStringLiteral("swmailcan"), QStringLiteral("取消(&C)"), Role::Reject},
                    {QStringLiteral("swmailhelp"), {}, Role::Help}}));
+    KeepDraftAsTyped(this, m_model.draft, m_title, m_text);
     // A reply has its title; a new mail starts with the title.
-    if (m_model.title.isEmpty())
+    if (m_title->text().isEmpty())
         m_title->setFocus();
     else
         m_text->setFocus();
     m_text->moveCursor(QTextCursor::End);
+}
+
+void MailmakeDialog::reject()
+{
+    if (m_model.draft.mayClose(DraftOf(m_title, m_text)))
+        NuvDialog::reject();
 }
 
 void MailmakeDialog::reflow()
@@ -140,7 +147,14 @@ MailreplDialog::MailreplDialog(AppContext &ctx, const MailRecord &mail, QWidget 
                     [this] { saveText(); }},
                    {QStringLiteral("swmailcan"), QStringLiteral("取消(&C)"), Role::Reject},
                    {QStringLiteral("swmailhelp"), {}, Role::Help}}));
+    KeepDraftAsTyped(this, m_model.draft, nullptr, m_text);
     m_text->setFocus();
+}
+
+void MailreplDialog::reject()
+{
+    if (m_model.draft.mayClose(DraftOf(nullptr, m_text)))
+        NuvDialog::reject();
 }
 
 void MailreplDialog::reflow()

@@ -18,6 +18,7 @@ class MailmakeDialog : public NuvDialog
     Q_OBJECT
 public:
     MailmakeDialog(AppContext &ctx, const MailRequest &request, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: asks about the draft
     std::optional<Done> formResult() const { return m_model.queued; }
 
 public Q_SLOTS:
@@ -54,6 +55,7 @@ class MailreplDialog : public NuvDialog
     Q_OBJECT
 public:
     MailreplDialog(AppContext &ctx, const MailRecord &mail, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: asks about the draft
     std::optional<Done> formResult() const { return m_model.saved; }
 
 public Q_SLOTS:

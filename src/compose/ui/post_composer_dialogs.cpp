@@ -59,7 +59,14 @@ BasemakeDialog::BasemakeDialog(AppContext &ctx, QWidget *parent)
                    {QStringLiteral("swbasecan"), QStringLiteral("取消(&C)"), Role::Reject},
                    {QStringLiteral("swbasehelp"), {}, Role::Help}}));
     button(QStringLiteral("swresmake"))->setEnabled(ctx.hasForm(Form::resmake));
+    KeepDraftAsTyped(this, m_model.draft, m_title, m_text);
     m_title->setFocus();
+}
+
+void BasemakeDialog::reject()
+{
+    if (m_model.draft.mayClose(DraftOf(m_title, m_text)))
+        NuvDialog::reject();
 }
 
 void BasemakeDialog::attachResponse()
@@ -109,6 +116,7 @@ ResmakeDialog::ResmakeDialog(AppContext &ctx, const ResponseRequest &request, QW
         [this](const QString &text, int start, int end, int *newStart, int *newEnd) {
             return m_model.reflowPart(text, start, end, newStart, newEnd);
         });
+    KeepDraftAsTyped(this, m_model.draft, nullptr, m_text);
     m_text->setFocus();
     m_text->moveCursor(QTextCursor::End);
 }
@@ -129,6 +137,8 @@ void ResmakeDialog::registerResponse()
 
 void ResmakeDialog::reject()
 {
+    if (!m_model.draft.mayClose(DraftOf(nullptr, m_text)))
+        return;
     m_model.cancel();
     NuvDialog::reject();
 }

@@ -71,8 +71,9 @@ TEST(ComposerDrafts, ClosingWithTextAsksAndEachAnswerDoesWhatItSays)
         env.prompter.queueAnswer(Answer::Yes);
         const std::optional<DraftText> offered = next.draft.offer();
         EXPECT_EQ(offered.has_value(), c.kept);
-        if (offered)
+        if (offered) {
             EXPECT_EQ(*offered, typed);
+        }
         EXPECT_EQ(env.prompter.texts(), c.kept ? QStringList{kTakeUpDraft.text} : QStringList{});
     }
 }

@@ -5,12 +5,15 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 #include "app/app_context.h"
 #include "app/message.h"
 #include "app/yield.h"
 #include "forumlog/capture_lines.h"
 #include "forumlog/forumlog_messages.h"
 #include "forumlog/log_format.h"
+#include "forumlog/note_store.h"
 #include "forumlog/splitter.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -177,6 +180,26 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
     MessageText text(maxChars);
     QHash<int, int> slotOf;
     int noteSlot = 0;
+    std::optional<BaseNoteIndex> index; // read at the first note that needs it
+    auto setFromIndex = [&](LogNote &note, int number, const QString &responseTitle) {
+        if (!index) {
+            index.emplace();
+            index->load(BaseNoteIndex::pathFor(ctx, code));
+        }
+        note.title = responseTitle;
+        for (const BaseNoteRow &row : std::as_const(index->rows)) {
+            if (row.number != number)
+                continue;
+            if (!row.title.isEmpty())
+                note.title = row.title;
+            note.creatorId = row.creator;
+            if (!row.creator.isEmpty()) {
+                const QString handle = HandleForIdIn(ctx, row.creator);
+                note.creatorHandle = handle == kNoSuchHandle ? QString() : handle;
+            }
+            break;
+        }
+    };
     bool writeFailed = false;
 
     auto finishResponse = [&] {
@@ -240,10 +263,14 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
                         slotOf.insert(number, noteSlot);
                     }
                     LogNote &note = view.note(noteSlot);
-                    if (base || note.title.isEmpty()) {
+                    if (base) {
                         note.title = TitleOf(h.l3);
                         note.creatorId = AuthorIdOf(h.l4);
                         note.creatorHandle = ParenTextOf(h.l4);
+                    } else if (note.title.isEmpty()) {
+                        // Responses without their base note (the user's own, coming back):
+                        // the note is the forum index's, never the first responder's.
+                        setFromIndex(note, number, TitleOf(h.l3));
                     }
                     if (base) {
                         mode = Mode::Base;

@@ -11,8 +11,13 @@ MailComposer::MailComposer(AppContext &ctx, const MailRequest &request)
     : recipients(request.recipients), recipientName(request.recipientName), title(request.title),
       startText(MailStartText(ctx, request.recipientName)),
       draft(ctx, QStringLiteral("mailmake"), request.recipients, {title, WithCrLf(startText)}),
-      m_ctx(ctx)
+      m_ctx(ctx), m_quote(request.quote)
 {
+}
+
+QString MailComposer::quoted() const
+{
+    return QuoteText(m_quote, m_ctx.settings.limitline);
 }
 
 QString MailComposer::reflow(const QString &body) const

@@ -31,6 +31,10 @@ public:
     QString recipientName; // handle
     QString title;         // ttlcmnt
     QString startText;     // mailtxt as it opens: the salutation and the header, when set
+    // 引用(&Q), shown only when the request brings a message to quote: that message with
+    // "> " before each line, within the line width.
+    bool canQuote() const { return !m_quote.isEmpty(); }
+    QString quoted() const;
 
     // 整形(&F): the text reflowed at the setting's width.
     QString reflow(const QString &body) const;
@@ -42,6 +46,7 @@ public:
 
 private:
     AppContext &m_ctx;
+    QString m_quote;
 };
 
 // maileditfrm "未送信メールの修正": the unsent mail of email.dat.

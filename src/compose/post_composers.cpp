@@ -82,6 +82,11 @@ ResponseComposer::ResponseComposer(AppContext &ctx, const ResponseRequest &reque
 {
 }
 
+QString ResponseComposer::quoted() const
+{
+    return QuoteText(m_request.quote, m_ctx.settings.limitline);
+}
+
 QString ResponseComposer::reflow(const QString &body) const
 {
     return ReflowText(body, m_ctx.settings.limitline);

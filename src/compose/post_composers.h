@@ -60,6 +60,10 @@ public:
     QString authorLine; // resttl
     QString startText;  // restxt1 as it opens: the salutation and the header, when set
     bool attached = false;
+    // 引用(&Q), shown only when the request brings a message to quote: that message with
+    // "> " before each line, within the line width.
+    bool canQuote() const { return !m_request.quote.isEmpty(); }
+    QString quoted() const;
 
     QString reflow(const QString &body) const; // 整形(&F), 編集 › 全文整形(&A)
     // 編集 › 部分整形(&P): the box's text (LF line ends) with the lines of the selection from

@@ -103,6 +103,17 @@ QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, R
     return bar;
 }
 
+void InsertQuote(QPlainTextEdit *box, const QString &quoted)
+{
+    QTextCursor c = box->textCursor();
+    c.clearSelection();
+    QString shown = ForBox(quoted);
+    if (!c.atBlockStart())
+        shown.prepend(QLatin1Char('\n'));
+    c.insertText(shown);
+    box->setTextCursor(c);
+}
+
 DraftText DraftOf(const QLineEdit *title, const QPlainTextEdit *box)
 {
     return {title ? title->text() : QString(), ComposerBoxText(box)};

@@ -35,6 +35,12 @@ using ReflowPart =
 QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, ReflowAll all,
                         ReflowPart part);
 
+// The button of the response and mail composers that quotes the message answered.
+inline const QString kQuoteButton = QStringLiteral("swquote");
+inline const QString kQuoteCaption = QStringLiteral("引用(&Q)");
+// Puts a quoted message in at the cursor, on lines of its own, as one edit that Ctrl+Z undoes.
+void InsertQuote(QPlainTextEdit *box, const QString &quoted);
+
 class ComposerDraft;
 struct DraftText;
 

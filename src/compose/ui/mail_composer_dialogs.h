@@ -22,6 +22,7 @@ public:
     std::optional<Done> formResult() const { return m_model.queued; }
 
 public Q_SLOTS:
+    void quote();        // 引用(&Q)
     void reflow();       // 整形(&F)
     void registerMail(); // 登録(&U)
 

@@ -104,13 +104,15 @@ ResmakeDialog::ResmakeDialog(AppContext &ctx, const ResponseRequest &request, QW
     m_text = MakeComposerBox(this, QStringLiteral("restxt1"), settingsFontMetrics(),
                              ctx.settings.limitline, m_model.startText);
     lay->addWidget(m_text, 1);
-    lay->addLayout(
-        buttonRow({{QStringLiteral("swseikei"), QStringLiteral("整形(&F)"), Role::Action,
-                    [this] { reflow(); }},
-                   {QStringLiteral("swresok"), QStringLiteral("登録(&U)"), Role::Action,
-                    [this] { registerResponse(); }},
-                   {QStringLiteral("swrescan"), QStringLiteral("取消(&C)"), Role::Reject},
-                   {QStringLiteral("swreshelp"), {}, Role::Help}}));
+    QList<ButtonDef> buttons{{QStringLiteral("swseikei"), QStringLiteral("整形(&F)"), Role::Action,
+                              [this] { reflow(); }},
+                             {QStringLiteral("swresok"), QStringLiteral("登録(&U)"), Role::Action,
+                              [this] { registerResponse(); }},
+                             {QStringLiteral("swrescan"), QStringLiteral("取消(&C)"), Role::Reject},
+                             {QStringLiteral("swreshelp"), {}, Role::Help}};
+    if (m_model.canQuote())
+        buttons.prepend({kQuoteButton, kQuoteCaption, Role::Action, [this] { quote(); }});
+    lay->addLayout(buttonRow(buttons));
     AddReflowMenu(
         this, lay, m_text, [this](const QString &text) { return m_model.reflow(text); },
         [this](const QString &text, int start, int end, int *newStart, int *newEnd) {
@@ -119,6 +121,12 @@ ResmakeDialog::ResmakeDialog(AppContext &ctx, const ResponseRequest &request, QW
     KeepDraftAsTyped(this, m_model.draft, nullptr, m_text);
     m_text->setFocus();
     m_text->moveCursor(QTextCursor::End);
+}
+
+void ResmakeDialog::quote()
+{
+    InsertQuote(m_text, m_model.quoted());
+    m_text->setFocus();
 }
 
 void ResmakeDialog::reflow()

@@ -43,6 +43,7 @@ public:
     std::optional<Done> formResult() const { return m_model.result; }
 
 public Q_SLOTS:
+    void quote();            // 引用(&Q)
     void reflow();           // 整形(&F)
     void registerResponse(); // 登録(&U)
 

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <optional>
+#include <utility>
 
 #include "app/app_context.h"
 #include "app/message.h"
@@ -383,6 +384,44 @@ bool LogFileRegistration::run(const std::function<void()> &refresh)
         refresh();
     // A filing stopped at an overlong message has not filed what came after it in the file.
     return FileForumMessages(ctx, path) == MessageFiling::Whole;
+}
+
+NoteThread ReadNoteThread(const QString &logPath, qint64 note)
+{
+    NoteThread thread;
+    const QFileInfo at(logPath);
+    const QString forumDir = at.path();
+    const QString prefix = QLatin1Char('%') + NoteCode(note);
+    QStringList names{at.fileName()};
+    for (const QString &name : FindFiles(forumDir, prefix + QStringLiteral("*.log"))) {
+        // "%" + note code + YYMM + ".log": a longer code ("~36001") is another note's.
+        if (name.size() == prefix.size() + 8 && !names.contains(name))
+            names.append(name);
+    }
+    QSet<QString> numbers;
+    for (const QString &name : std::as_const(names)) {
+        LineReader reader;
+        if (!reader.open(JoinPath(forumDir, name)))
+            continue;
+        QString l1, l2, l3, l4;
+        QString line;
+        while (reader.readLine(line)) {
+            l1 = std::exchange(l2, std::exchange(l3, std::exchange(l4, line)));
+            if (!l4.startsWith(QLatin1String("Bytes:")) ||
+                !l3.startsWith(QLatin1String("Title:")) || !l2.startsWith(QLatin1String("[ ")) ||
+                !l1.startsWith(QLatin1String(" Note")) || NoteNumberOf(l1) != note)
+                continue;
+            if (IsBaseNoteLine(l2) == kOn) {
+                thread.title = TitleOf(l3);
+                thread.creatorId = AuthorIdOf(l4);
+                thread.creatorHandle = ParenTextOf(l4);
+            } else {
+                numbers.insert(ResponseNumberOf(l2).trimmed());
+            }
+        }
+    }
+    thread.responses = int(numbers.size());
+    return thread;
 }
 
 } // namespace nuv

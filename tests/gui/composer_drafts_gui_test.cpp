@@ -10,6 +10,7 @@
 #include "app/response_request.h"
 #include "compose/compose_messages.h"
 #include "compose/drafts.h"
+#include "compose/ui/post_composer_dialogs.h"
 #include "desktop/ui/form_table.h"
 #include "gui_support.h"
 
@@ -95,6 +96,31 @@ TEST(ComposerDraftsGui, AResponseSurvivesEscapeAndAKill)
     EXPECT_EQ(env.prompter.texts(), (QStringList{kTakeUpDraft.text, kKeepDraft.text}));
     EXPECT_TRUE(FindFiles(DraftDirectory(env.ctx), QStringLiteral("*")).isEmpty());
     env.ctx.setForms(nullptr);
+}
+
+// The message answered is offered to quote, within the line width; without one the composer
+// looks as it always did.
+TEST(ComposerDraftsGui, TheResponseComposerOffersToQuoteTheMessageAnswered)
+{
+    App();
+    TestEnv env;
+    env.ctx.settings.header = 0;
+    env.ctx.settings.limitline = 12;
+    ResponseRequest request;
+    request.forumCode = QStringLiteral("FCOMP");
+    request.noteNumber = 12;
+    {
+        ResmakeDialog plain(env.ctx, request);
+        EXPECT_FALSE(Find<QPushButton>(&plain, QStringLiteral("swquote")));
+    }
+    request.quote = S("ごはんを炊きました。\r\n\r\nおいしい");
+    ResmakeDialog d(env.ctx, request);
+    auto *box = Find<QPlainTextEdit>(&d, QStringLiteral("restxt1"));
+    Type(box, S("はい。"));
+    Click(&d, "swquote");
+    EXPECT_EQ(box->toPlainText(), S("はい。\n> ごはんを炊\n> きました。\n>\n> おいしい\n"));
+    box->undo();
+    EXPECT_EQ(box->toPlainText(), S("はい。"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "compose/ui/composer_box.h"
 
 #include "app/ui/named.h"
+#include "app/ui/nuv_dialog.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -117,6 +118,15 @@ void InsertQuote(QPlainTextEdit *box, const QString &quoted)
 DraftText DraftOf(const QLineEdit *title, const QPlainTextEdit *box)
 {
     return {title ? title->text() : QString(), ComposerBoxText(box)};
+}
+
+bool MayCloseComposer(ComposerDraft &draft, const QLineEdit *title, const QPlainTextEdit *box)
+{
+    if (ProgramEnding()) {
+        draft.keep(DraftOf(title, box));
+        return true;
+    }
+    return draft.mayClose(DraftOf(title, box));
 }
 
 void KeepDraftAsTyped(QWidget *dialog, ComposerDraft &draft, QLineEdit *title, QPlainTextEdit *box)

@@ -46,6 +46,9 @@ struct DraftText;
 
 // What the title box (nullptr: the composer has none) and the text box hold, as a draft.
 DraftText DraftOf(const QLineEdit *title, const QPlainTextEdit *box);
+// Whether a composer holding this text may close (its reject): asks about the draft
+// (ComposerDraft::mayClose); while the program ends, keeps it without asking.
+bool MayCloseComposer(ComposerDraft &draft, const QLineEdit *title, const QPlainTextEdit *box);
 // Offers the draft kept from an earlier opening and puts it in the boxes when taken up; from
 // then on keeps the draft a second after the last change to either box, so that a crash loses
 // at most that second.

@@ -60,7 +60,7 @@ MailmakeDialog::MailmakeDialog(AppContext &ctx, const MailRequest &request, QWid
 
 void MailmakeDialog::reject()
 {
-    if (m_model.draft.mayClose(DraftOf(m_title, m_text)))
+    if (MayCloseComposer(m_model.draft, m_title, m_text))
         NuvDialog::reject();
 }
 
@@ -162,7 +162,7 @@ MailreplDialog::MailreplDialog(AppContext &ctx, const MailRecord &mail, QWidget 
 
 void MailreplDialog::reject()
 {
-    if (m_model.draft.mayClose(DraftOf(nullptr, m_text)))
+    if (MayCloseComposer(m_model.draft, nullptr, m_text))
         NuvDialog::reject();
 }
 

@@ -65,7 +65,7 @@ BasemakeDialog::BasemakeDialog(AppContext &ctx, QWidget *parent)
 
 void BasemakeDialog::reject()
 {
-    if (m_model.draft.mayClose(DraftOf(m_title, m_text)))
+    if (MayCloseComposer(m_model.draft, m_title, m_text))
         NuvDialog::reject();
 }
 
@@ -145,7 +145,7 @@ void ResmakeDialog::registerResponse()
 
 void ResmakeDialog::reject()
 {
-    if (!m_model.draft.mayClose(DraftOf(nullptr, m_text)))
+    if (!MayCloseComposer(m_model.draft, nullptr, m_text))
         return;
     m_model.cancel();
     NuvDialog::reject();

@@ -126,7 +126,7 @@ PostEditorDialog::PostEditorDialog(AppContext &ctx, QWidget *parent, const PostE
 
 void PostEditorDialog::reject()
 {
-    if (m_model.draft.mayClose(DraftOf(nullptr, m_text)))
+    if (MayCloseComposer(m_model.draft, nullptr, m_text))
         NuvDialog::reject();
 }
 

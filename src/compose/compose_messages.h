@@ -23,4 +23,17 @@ inline const Message kNothingToDelete{
 inline const Message kNoBaseNoteChosen{QStringLiteral("ベースノートを選択してみてください。"),
                                        Icon::Information, kTitleExplanation};
 
+// A composer closed with text typed in it.
+inline const Question kKeepDraft{
+    QStringLiteral("書きかけの文章があります。下書きとして残しますか？\r\r"
+                   "「はい」　下書きを残して閉じます。次に開いたときに続きを書けます。\r"
+                   "「いいえ」　下書きを捨てて閉じます。\r"
+                   "「キャンセル」　閉じずに書き続けます。"),
+    Icon::Question, Buttons::YesNoCancel, kTitleQuestion};
+// A composer opened where a draft was kept.
+inline const Question kTakeUpDraft{
+    QStringLiteral("前に書きかけた下書きがあります。続きを書きますか？\r\r"
+                   "「いいえ」を選ぶと下書きを捨てて新しく書き始めます。"),
+    Icon::Question, Buttons::YesNo, kTitleQuestion};
+
 } // namespace nuv

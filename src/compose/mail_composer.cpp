@@ -9,8 +9,15 @@ namespace nuv
 
 MailComposer::MailComposer(AppContext &ctx, const MailRequest &request)
     : recipients(request.recipients), recipientName(request.recipientName), title(request.title),
-      startText(MailStartText(ctx, request.recipientName)), m_ctx(ctx)
+      startText(MailStartText(ctx, request.recipientName)),
+      draft(ctx, QStringLiteral("mailmake"), request.recipients, {title, WithCrLf(startText)}),
+      m_ctx(ctx), m_quote(request.quote)
 {
+}
+
+QString MailComposer::quoted() const
+{
+    return QuoteText(m_quote, m_ctx.settings.limitline);
 }
 
 QString MailComposer::reflow(const QString &body) const
@@ -22,8 +29,10 @@ ComposeResult MailComposer::registerMail(const QString &typedTitle, const QStrin
 {
     title = typedTitle;
     ComposeResult r = RegisterMail(m_ctx, recipients, typedTitle, body);
-    if (r.ok)
+    if (r.ok) {
         queued = Done{};
+        draft.registered();
+    }
     return r;
 }
 
@@ -63,7 +72,8 @@ bool UnsentMailList::remove(int index)
 
 MailEditor::MailEditor(AppContext &ctx, const MailRecord &mail)
     : recipients(mail.recipients), title(mail.title), file(mail.file),
-      text(LoadComposedText(ctx, mail.file)), m_ctx(ctx)
+      text(LoadComposedText(ctx, mail.file)),
+      draft(ctx, QStringLiteral("mailrepl"), mail.file, {QString(), text}), m_ctx(ctx)
 {
 }
 
@@ -75,8 +85,10 @@ QString MailEditor::reflow(const QString &body) const
 ComposeResult MailEditor::save(const QString &body)
 {
     const ComposeResult r = SaveEditedText(m_ctx, EditorKind::Mail, file, title, body);
-    if (r.ok)
+    if (r.ok) {
         saved = Done{};
+        draft.registered();
+    }
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include "app/forms.h"
 #include "app/mail_request.h"
 #include "compose/composer.h"
+#include "compose/drafts.h"
 #include "compose/mail_queue.h"
 
 namespace nuv
@@ -30,6 +31,10 @@ public:
     QString recipientName; // handle
     QString title;         // ttlcmnt
     QString startText;     // mailtxt as it opens: the salutation and the header, when set
+    // 引用(&Q), shown only when the request brings a message to quote: that message with
+    // "> " before each line, within the line width.
+    bool canQuote() const { return !m_quote.isEmpty(); }
+    QString quoted() const;
 
     // 整形(&F): the text reflowed at the setting's width.
     QString reflow(const QString &body) const;
@@ -37,9 +42,11 @@ public:
     // stays open with the text as typed.
     ComposeResult registerMail(const QString &typedTitle, const QString &body);
     std::optional<Done> queued;
+    ComposerDraft draft; // of a mail to these recipients
 
 private:
     AppContext &m_ctx;
+    QString m_quote;
 };
 
 // maileditfrm "未送信メールの修正": the unsent mail of email.dat.
@@ -80,6 +87,7 @@ public:
     // 登録(&U): the file overwritten (SaveEditedText); the queue files do not change.
     ComposeResult save(const QString &body);
     std::optional<Done> saved;
+    ComposerDraft draft; // of the changes to this queued mail
 
 private:
     AppContext &m_ctx;

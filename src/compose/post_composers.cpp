@@ -21,7 +21,8 @@ QString TitleWithoutCommas(const QString &typed)
 
 BaseNoteComposer::BaseNoteComposer(AppContext &ctx)
     : forumCode(ctx.dialog.CurrentForumCode),
-      forumText(ForumText(ctx.dialog.CurrentForumName, ctx.dialog.CurrentForumCode)), m_ctx(ctx)
+      forumText(ForumText(ctx.dialog.CurrentForumName, ctx.dialog.CurrentForumCode)),
+      draft(ctx, QStringLiteral("basemake"), ctx.dialog.CurrentForumCode, {}), m_ctx(ctx)
 {
 }
 
@@ -48,17 +49,42 @@ bool BaseNoteComposer::attachResponse(const QString &typedTitle)
 ComposeResult BaseNoteComposer::registerBaseNote(const QString &title, const QString &body,
                                                  bool refuseComments)
 {
-    return RegisterBaseNote(m_ctx, forumCode, TitleWithoutCommas(title), body, refuseComments,
-                            attachedResponse);
+    const ComposeResult r = RegisterBaseNote(m_ctx, forumCode, TitleWithoutCommas(title), body,
+                                             refuseComments, attachedResponse);
+    if (r.ok)
+        draft.registered();
+    return r;
 }
 
 // ---- resmake ----
 
+namespace
+{
+
+// A response's draft belongs to the note it answers; an attached one to the base note being
+// composed in that forum.
+QString ResponseDraftKey(const ResponseRequest &request)
+{
+    if (request.mode == ResponseMode::Attached)
+        return QStringLiteral("attached\n") + request.forumText;
+    return request.forumCode + QLatin1Char('\n') + QString::number(request.noteNumber);
+}
+
+} // namespace
+
 ResponseComposer::ResponseComposer(AppContext &ctx, const ResponseRequest &request)
     : forumText(request.forumText), baseLine(request.baseLine), authorLine(request.authorLine),
       startText(ResponseStartText(ctx, request.addressee)),
-      attached(request.mode == ResponseMode::Attached), m_ctx(ctx), m_request(request)
+      attached(request.mode == ResponseMode::Attached),
+      draft(ctx, QStringLiteral("resmake"), ResponseDraftKey(request),
+            {QString(), WithCrLf(startText)}),
+      m_ctx(ctx), m_request(request)
 {
+}
+
+QString ResponseComposer::quoted() const
+{
+    return QuoteText(m_request.quote, m_ctx.settings.limitline);
 }
 
 QString ResponseComposer::reflow(const QString &body) const
@@ -84,8 +110,10 @@ ComposeResult ResponseComposer::registerResponse(const QString &body)
         r = RegisterResponse(m_ctx, ResponseMode::Standalone, m_request.forumCode,
                              m_request.noteNumber, m_request.noteTitle, body);
     }
-    if (r.ok)
+    if (r.ok) {
         result = Done{};
+        draft.registered();
+    }
     return r;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/forms.h"
 #include "compose/composer.h"
+#include "compose/drafts.h"
 
 namespace nuv
 {
@@ -41,6 +42,8 @@ public:
     // message refused it, and the dialog stays open with the text as typed.
     ComposeResult registerBaseNote(const QString &title, const QString &body, bool refuseComments);
 
+    ComposerDraft draft; // of this forum's new base note
+
 private:
     AppContext &m_ctx;
 };
@@ -57,6 +60,10 @@ public:
     QString authorLine; // resttl
     QString startText;  // restxt1 as it opens: the salutation and the header, when set
     bool attached = false;
+    // 引用(&Q), shown only when the request brings a message to quote: that message with
+    // "> " before each line, within the line width.
+    bool canQuote() const { return !m_request.quote.isEmpty(); }
+    QString quoted() const;
 
     QString reflow(const QString &body) const; // 整形(&F), 編集 › 全文整形(&A)
     // 編集 › 部分整形(&P): the box's text (LF line ends) with the lines of the selection from
@@ -70,6 +77,7 @@ public:
     void cancel() { result.reset(); }
 
     std::optional<Done> result;
+    ComposerDraft draft; // of a response to this note (or to the base note being composed)
 
 private:
     AppContext &m_ctx;

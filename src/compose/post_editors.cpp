@@ -48,7 +48,12 @@ void OpenPostEditor(AppContext &ctx, const PostEditorSetup &setup)
 }
 
 PostEditor::PostEditor(AppContext &ctx, const PostEditorSetup &setup)
-    : setup(setup), text(LoadComposedText(ctx, setup.file)), m_ctx(ctx)
+    : setup(setup), text(LoadComposedText(ctx, setup.file)),
+      draft(ctx,
+            setup.kind == EditorKind::Response ? QStringLiteral("resrepl")
+                                               : QStringLiteral("baserepl"),
+            setup.file, {QString(), text}),
+      m_ctx(ctx)
 {
 }
 
@@ -66,8 +71,10 @@ QString PostEditor::reflowPart(const QString &boxText, int start, int end, int *
 ComposeResult PostEditor::save(const QString &body)
 {
     const ComposeResult r = SaveEditedText(m_ctx, setup.kind, setup.file, setup.title, body);
-    if (r.ok)
+    if (r.ok) {
         saved = Done{};
+        draft.registered();
+    }
     return r;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/forms.h"
 #include "compose/composer.h"
+#include "compose/drafts.h"
 #include "compose/post_queue.h"
 
 namespace nuv
@@ -54,6 +55,7 @@ public:
     PostEditorSetup setup; // what the editor shows
     QString text;          // basetxt / restxt1: the file's lines
     std::optional<Done> saved;
+    ComposerDraft draft; // of the changes to this queued post
 
     QString reflow(const QString &body) const; // 整形(&F), resrepl's 編集 › 全文整形(&A)
     // resrepl's 編集 › 部分整形(&P): the lines of the selection reflowed (ReflowLines).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QStringList>
+
 #include "platform/text_codec.h"
 
 namespace nuv
@@ -43,6 +45,37 @@ QString ReflowText(const QString &text, int limitLine)
         }
     }
     flush();
+    return result;
+}
+
+QString QuoteText(const QString &text, int limitLine)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString mark = QStringLiteral("> ");
+    const int room = std::max(limitLine - int(mark.size()), 1);
+    QStringList lines = QString(text).replace(crlf, QStringLiteral("\n")).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    QString result;
+    for (const QString &line : std::as_const(lines)) {
+        if (line.isEmpty()) {
+            result += QLatin1Char('>') + crlf;
+            continue;
+        }
+        QString piece;
+        int width = 0;
+        for (const QChar c : line) {
+            const int w = DisplayWidth(c);
+            if (!piece.isEmpty() && width + w > room) {
+                result += mark + piece + crlf;
+                piece.clear();
+                width = 0;
+            }
+            piece += c;
+            width += w;
+        }
+        result += mark + piece + crlf;
+    }
     return result;
 }
 

@@ -21,4 +21,9 @@ QString ReflowText(const QString &text, int limitLine);
 QString ReflowLines(const QString &text, int start, int end, int limitLine,
                     int *selectionStart = nullptr, int *selectionEnd = nullptr);
 
+// A message quoted in an answer: every line of the text with "> " before it, broken so that no
+// quoted line is wider than limitLine columns (a quoted line holds at least one character);
+// an empty line becomes ">". Empty lines at the end are dropped; every line ends with CR LF.
+QString QuoteText(const QString &text, int limitLine);
+
 } // namespace nuv

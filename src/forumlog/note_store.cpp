@@ -142,6 +142,15 @@ void BaseNoteIndexEditor::add(qint64 note, const QString &title, const QString &
     m_numbers.insert(note);
 }
 
+QString BaseNoteIndexEditor::creatorOf(qint64 note) const
+{
+    for (const BaseNoteRow &r : m_index.rows) {
+        if (r.number == note)
+            return r.creator;
+    }
+    return {};
+}
+
 void BaseNoteIndexEditor::update(qint64 note, const QString &title, const QString &mark,
                                  const QString &creator)
 {

@@ -68,6 +68,8 @@ public:
     bool exists() const { return m_exists; }
     const QString &damage() const { return m_damage; }
     const QSet<qint64> &numbers() const { return m_numbers; }
+    // The creator the row of that number holds; empty when there is none (or no row).
+    QString creatorOf(qint64 note) const;
     void add(qint64 note, const QString &title, const QString &mark, const QString &creator);
     void update(qint64 note, const QString &title, const QString &mark, const QString &creator);
     bool finish(QString *error = nullptr);

@@ -5,12 +5,16 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+#include <utility>
+
 #include "app/app_context.h"
 #include "app/message.h"
 #include "app/yield.h"
 #include "forumlog/capture_lines.h"
 #include "forumlog/forumlog_messages.h"
 #include "forumlog/log_format.h"
+#include "forumlog/note_store.h"
 #include "forumlog/splitter.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -177,6 +181,26 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
     MessageText text(maxChars);
     QHash<int, int> slotOf;
     int noteSlot = 0;
+    std::optional<BaseNoteIndex> index; // read at the first note that needs it
+    auto setFromIndex = [&](LogNote &note, int number, const QString &responseTitle) {
+        if (!index) {
+            index.emplace();
+            index->load(BaseNoteIndex::pathFor(ctx, code));
+        }
+        note.title = responseTitle;
+        for (const BaseNoteRow &row : std::as_const(index->rows)) {
+            if (row.number != number)
+                continue;
+            if (!row.title.isEmpty())
+                note.title = row.title;
+            note.creatorId = row.creator;
+            if (!row.creator.isEmpty()) {
+                const QString handle = HandleForIdIn(ctx, row.creator);
+                note.creatorHandle = handle == kNoSuchHandle ? QString() : handle;
+            }
+            break;
+        }
+    };
     bool writeFailed = false;
 
     auto finishResponse = [&] {
@@ -240,10 +264,14 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
                         slotOf.insert(number, noteSlot);
                     }
                     LogNote &note = view.note(noteSlot);
-                    if (base || note.title.isEmpty()) {
+                    if (base) {
                         note.title = TitleOf(h.l3);
                         note.creatorId = AuthorIdOf(h.l4);
                         note.creatorHandle = ParenTextOf(h.l4);
+                    } else if (note.title.isEmpty()) {
+                        // Responses without their base note (the user's own, coming back):
+                        // the note is the forum index's, never the first responder's.
+                        setFromIndex(note, number, TitleOf(h.l3));
                     }
                     if (base) {
                         mode = Mode::Base;
@@ -356,6 +384,44 @@ bool LogFileRegistration::run(const std::function<void()> &refresh)
         refresh();
     // A filing stopped at an overlong message has not filed what came after it in the file.
     return FileForumMessages(ctx, path) == MessageFiling::Whole;
+}
+
+NoteThread ReadNoteThread(const QString &logPath, qint64 note)
+{
+    NoteThread thread;
+    const QFileInfo at(logPath);
+    const QString forumDir = at.path();
+    const QString prefix = QLatin1Char('%') + NoteCode(note);
+    QStringList names{at.fileName()};
+    for (const QString &name : FindFiles(forumDir, prefix + QStringLiteral("*.log"))) {
+        // "%" + note code + YYMM + ".log": a longer code ("~36001") is another note's.
+        if (name.size() == prefix.size() + 8 && !names.contains(name))
+            names.append(name);
+    }
+    QSet<QString> numbers;
+    for (const QString &name : std::as_const(names)) {
+        LineReader reader;
+        if (!reader.open(JoinPath(forumDir, name)))
+            continue;
+        QString l1, l2, l3, l4;
+        QString line;
+        while (reader.readLine(line)) {
+            l1 = std::exchange(l2, std::exchange(l3, std::exchange(l4, line)));
+            if (!l4.startsWith(QLatin1String("Bytes:")) ||
+                !l3.startsWith(QLatin1String("Title:")) || !l2.startsWith(QLatin1String("[ ")) ||
+                !l1.startsWith(QLatin1String(" Note")) || NoteNumberOf(l1) != note)
+                continue;
+            if (IsBaseNoteLine(l2) == kOn) {
+                thread.title = TitleOf(l3);
+                thread.creatorId = AuthorIdOf(l4);
+                thread.creatorHandle = ParenTextOf(l4);
+            } else {
+                numbers.insert(ResponseNumberOf(l2).trimmed());
+            }
+        }
+    }
+    thread.responses = int(numbers.size());
+    return thread;
 }
 
 } // namespace nuv

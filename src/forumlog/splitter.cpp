@@ -186,18 +186,23 @@ int RegisterLogHeaders(AppContext &ctx, const QString &capturePath, const Header
             baseRow = NoteNumberOf(h.l1) != prevNote;
         }
 
-        if (baseRow && index) {
+        if (index) {
+            // A note's title and creator are the base note's own. A capture may bring only
+            // responses (the user's own, coming back): those leave a known row as it is, and
+            // give a new row the response's title for now and no creator, for the base note to
+            // fill when it comes.
             const int note = NoteNumberOf(h.l1);
             const QString title = h.l3.mid(6);
-            const QString creator = AuthorIdOf(h.l4);
-            if (noteList.contains(note)) {
-                if (!how.fromLogFile)
-                    index->update(note, title, kNone, creator);
-            } else {
-                index->add(note, title, kNone, creator);
+            const bool base = IsBaseNoteLine(h.l2) == kOn;
+            if (base && noteList.contains(note)) {
+                if (!how.fromLogFile || index->creatorOf(note).isEmpty())
+                    index->update(note, title, kNone, AuthorIdOf(h.l4));
+            } else if (!noteList.contains(note)) {
+                index->add(note, title, kNone, base ? AuthorIdOf(h.l4) : QString());
                 noteList.insert(note);
             }
-            prevNote = note;
+            if (baseRow)
+                prevNote = note;
         }
 
         const QString id = AuthorIdOf(h.l4);

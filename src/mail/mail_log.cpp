@@ -154,7 +154,12 @@ std::optional<MailRequest> MailReplyRequest(const AppContext &ctx)
     if (list.current < 1 || list.current > list.count())
         return std::nullopt;
     const MailEntry &e = list.at(list.current);
-    return MailRequest{QStringLiteral("Re:") + e.subject, e.senderId, e.senderName};
+    MailRequest r;
+    r.title = QStringLiteral("Re:") + e.subject;
+    r.recipients = e.senderId;
+    r.recipientName = e.senderName;
+    r.quote = e.body;
+    return r;
 }
 
 bool HasPreviousMail(const MailList &list)

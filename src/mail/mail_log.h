@@ -77,7 +77,8 @@ QStringList MailListItems(const MailList &list);
 // none, "メールが選択されていません。" and false; otherwise the mail becomes current.
 bool ChooseMail(AppContext &ctx, int index);
 // mailshow 返事(&M): the composer's input for a reply to the current mail: "Re:" + subject, to
-// the sender's ID, naming the sender. Nothing when no mail is current.
+// the sender's ID, naming the sender, offering the mail's text to quote. Nothing when no mail
+// is current.
 std::optional<MailRequest> MailReplyRequest(const AppContext &ctx);
 // mailshow/sysshow 前へ(&B) and 次へ(&N) are enabled when there is a mail before / after.
 bool HasPreviousMail(const MailList &list);

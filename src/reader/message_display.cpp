@@ -182,6 +182,7 @@ void MessageDisplay::respond()
     request.forumCode = m_ctx.dialog.CurrentForumCode;
     request.noteNumber = note.number;
     request.noteTitle = note.title;
+    request.quote = text;
     OpenForm<Form::resmake>(m_ctx, request);
 }
 
@@ -191,8 +192,12 @@ void MessageDisplay::mail()
         return;
     const LogView &view = m_ctx.reader.view;
     const LogResponse &r = view.response(view.currentResponse);
-    OpenForm<Form::mailmake>(
-        m_ctx, {QStringLiteral("Re:") + view.note(r.note).title, r.authorId, r.authorHandle});
+    MailRequest request;
+    request.title = QStringLiteral("Re:") + view.note(r.note).title;
+    request.recipients = r.authorId;
+    request.recipientName = r.authorHandle;
+    request.quote = text;
+    OpenForm<Form::mailmake>(m_ctx, request);
 }
 
 void MessageDisplay::profile()

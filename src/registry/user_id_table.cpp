@@ -34,7 +34,7 @@ bool writeRows(const AppContext &ctx, const QList<UserIdRow> &rows, QString *err
     return ok;
 }
 
-const QString kNotFound = QStringLiteral("該当なし");
+const QString &kNotFound = kNoSuchHandle;
 
 // A damaged table is told and left as it is: a rewrite from what could be read of it would make
 // its losses final (check --repair rebuilds it from the logs).

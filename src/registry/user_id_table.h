@@ -58,7 +58,9 @@ bool RemoveUserId(AppContext &ctx, const QString &id);
 // Sets the status of every row of this ID; true when one of them already held exactly it. Ends
 // the program with a message when userid.dat is missing.
 bool SetUserIdStatus(AppContext &ctx, const QString &id, const QString &status);
-// The handle of the first row (in file order) whose ID occurs in the text; "該当なし" when none.
+// The handle of the first row (in file order) whose ID occurs in the text; kNoSuchHandle when
+// none.
+inline const QString kNoSuchHandle = QStringLiteral("該当なし");
 QString HandleForIdIn(const AppContext &ctx, const QString &text);
 // The same over rows already read, for a caller that looks up many texts.
 QString HandleForIdIn(const QList<UserIdRow> &rows, const QString &text);

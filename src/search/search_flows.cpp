@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include "app/app_context.h"
 #include "app/message.h"
 #include "app/writer_lock.h"
@@ -181,6 +183,16 @@ bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)
             Tell(ctx, kResultGone);
             return false;
         }
+        // The month's file is one piece of the thread: its head shows the whole thread's
+        // creator and count.
+        LogNote &note = view.note(slot);
+        const NoteThread thread = ReadNoteThread(hit.path, hit.note);
+        if (!thread.creatorId.isEmpty()) {
+            note.title = thread.title;
+            note.creatorId = thread.creatorId;
+            note.creatorHandle = thread.creatorHandle;
+        }
+        note.responseCount = std::max(note.responseCount, thread.responses);
         view.currentNote = slot;
         view.currentResponse = response;
         ctx.openForm(Form::cmntnote);

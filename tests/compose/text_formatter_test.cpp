@@ -48,3 +48,35 @@ TEST(TextFormatter, BreaksAtTheColumnLimit)
             << "reflowing again changes " << c.in.toStdString();
     }
 }
+
+TEST(TextFormatter, QuotesEveryLineWithinTheWidth)
+{
+    const QString a = QStringLiteral("a");
+    const QString wide = QStringLiteral("あ");
+    const QString nl = QStringLiteral("\r\n");
+    const struct {
+        QString in;
+        int limit;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("one\r\ntwo\r\n"), 40, QStringLiteral("> one\r\n> two\r\n")},
+        // Paragraph breaks stay, as ">"; empty lines at the end go.
+        {QStringLiteral("p1\n\np2\n\n\n"), 40, QStringLiteral("> p1\r\n>\r\n> p2\r\n")},
+        // A quoted line is never wider than the limit, "> " included, also for two-column
+        // characters, which are not split across the limit.
+        {rep(a, 30), 20,
+         QStringLiteral("> ") + rep(a, 18) + nl + QStringLiteral("> ") + rep(a, 12) + nl},
+        {rep(wide, 10), 20,
+         QStringLiteral("> ") + rep(wide, 9) + nl + QStringLiteral("> ") + wide + nl},
+        // A limit narrower than the mark still moves on, a character a line.
+        {QStringLiteral("ab"), 1, QStringLiteral("> a\r\n> b\r\n")},
+        {QString(), 40, QString()},
+    };
+    for (const auto &c : cases) {
+        const QString quoted = QuoteText(c.in, c.limit);
+        EXPECT_EQ(quoted, c.out) << c.in.toStdString();
+        // The formatter leaves a quote as it is (the lines fit).
+        if (c.limit >= 3 && !c.in.contains(QStringLiteral("\n\n")))
+            EXPECT_EQ(ReflowText(quoted, c.limit), quoted) << c.in.toStdString();
+    }
+}

@@ -13,6 +13,7 @@
 #include "platform/line_file.h"
 #include "platform/paths.h"
 #include "platform/text_codec.h"
+#include "registry/user_id_table.h"
 #include "support/print_qstring.h"
 #include "support/test_support.h"
 
@@ -139,7 +140,7 @@ TEST_P(ReadingSplitModes, ShowsTheSameTextsInBothModes)
     EXPECT_EQ(v.note(1).responseCount, 2);
     EXPECT_EQ(v.note(2).number, 7);
     EXPECT_EQ(v.note(2).title, S(" Re:別の話題")); // no base note in the file
-    EXPECT_EQ(v.note(2).creatorId, QStringLiteral("net00003"));
+    EXPECT_TRUE(v.note(2).creatorId.isEmpty());    // a responder is no creator
     EXPECT_TRUE(v.note(2).baseText.isEmpty());
 
     const LogResponse &r1 = v.response(1);
@@ -428,3 +429,34 @@ TEST(RegisterFromLogFile, CoreLabelsFollowTheWork)
 }
 
 } // namespace
+
+TEST(ReadingSplit, ResponsesWithoutTheirBaseNoteShowTheIndexsNote)
+{
+    SplitEnv env(1);
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("CHAT.dat")),
+             AnsiLines({QStringLiteral("\"パソコン通信談話室\",\"basemakeok\""),
+                        QStringLiteral("1,\" 料理の話\",\"none\",\"tkm12345\"")}));
+    AddUserId(env.ctx, QStringLiteral("tkm12345"), QStringLiteral("たくみ"),
+              QStringLiteral("none"));
+    // The user's own response to note 1 comes back; note 2 is nowhere in the index.
+    const Msg own{.note = 1,
+                  .response = 5,
+                  .author = QStringLiteral("nuv00001"),
+                  .handle = QStringLiteral("ゆうき"),
+                  .title = QStringLiteral("料理の話"),
+                  .body = {QStringLiteral("おいしそう")}};
+    Msg unknown = own;
+    unknown.note = 2;
+    unknown.title = QStringLiteral("旅の話");
+    env.split(capture({own, unknown}));
+    ASSERT_EQ(env.view().noteCount(), 2);
+    const LogNote &one = env.view().note(1);
+    EXPECT_EQ(one.title, QStringLiteral(" 料理の話"));
+    EXPECT_EQ(one.creatorId, QStringLiteral("tkm12345"));
+    EXPECT_EQ(one.creatorHandle, QStringLiteral("たくみ"));
+    EXPECT_EQ(one.responseCount, 1);
+    const LogNote &two = env.view().note(2);
+    EXPECT_EQ(two.title, QStringLiteral(" Re:旅の話"));
+    EXPECT_TRUE(two.creatorId.isEmpty());
+    EXPECT_TRUE(two.creatorHandle.isEmpty());
+}

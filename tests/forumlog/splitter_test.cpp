@@ -167,7 +167,7 @@ TEST(SplitForumLog, LineNoiseIsFiledByteForByte)
               QByteArray("\"net00008\",\"\x85\xa0\xfe\",\"none\"\r\n"));
     EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
               Ansi(QStringLiteral("\"パソコン通信談話室\",\"basemakeok\"\r\n")) +
-                  QByteArray("12,\" Re:\x80\xff\xfd\x82\",\"none\",\"net00008\"\r\n"));
+                  QByteArray("12,\" Re:\x80\xff\xfd\x82\",\"none\",\"\"\r\n"));
 }
 
 TEST(SplitForumLog, ForumCodesNeverNamePathsOutsideTheProgramDirectory)
@@ -604,4 +604,40 @@ TEST(SplitForumLog, DamagedStoreFilesAreToldAndLeftAsTheyAre)
         if (!c.filed)
             EXPECT_EQ(snapshot(env.programDir()), before);
     }
+}
+
+TEST(SplitForumLog, ANotesCreatorAndTitleComeFromItsBaseNoteOnly)
+{
+    TestEnv env;
+    SplitForumLog(env.ctx, copyCapture(env, QStringLiteral("basic.log")));
+    const auto header = [](int note, const QString &kind, const QString &title,
+                           const QString &author) {
+        return QStringLiteral("\r\n Note %1 パソコン通信談話室(CHAT)\r\n%2\r\nTitle: %3\r\n"
+                              "Bytes: 20 Author:%4  Date :  Sun    12/13/26 21:05\r\n本文\r\n")
+            .arg(note)
+            .arg(kind, title, author);
+    };
+    const auto split = [&](const QString &text) {
+        const QString capture = JoinPath(env.ctx.settings.logDir, QStringLiteral("reply.log"));
+        WriteAll(capture, Ansi(text + QStringLiteral("\r\n>\r\n")));
+        EXPECT_EQ(SplitForumLog(env.ctx, capture), CaptureFiling::Filed);
+    };
+    // The user's own response to note 12 comes back, and one to note 30, whose base note this
+    // program never saw: note 12 keeps its row, note 30 waits for its creator.
+    split(header(12, QStringLiteral("[ RESPONSE: 4 of 12 ]"), S("Re:春の集い"),
+                 S("nuv00001(ゆうき)")) +
+          header(30, QStringLiteral("[ RESPONSE: 2 of 30 ]"), S("Re:新しい話"),
+                 S("nuv00001(ゆうき)")));
+    const QString head = S("\"パソコン通信談話室\",\"basemakeok\"\r\n"
+                           "12,\" 春の集い\",\"none\",\"net00001\"\r\n"
+                           "7,\" 自己紹介\",\"none\",\"net00002\"\r\n");
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
+              Ansi(head + S("30,\" Re:新しい話\",\"none\",\"\"\r\n")));
+
+    // Its base note fills the row.
+    split(header(30, QStringLiteral("[ BASENOTE ]"), S("新しい話"), S("net00004(じろう)")) +
+          header(30, QStringLiteral("[ RESPONSE: 3 of 30 ]"), S("Re:新しい話"),
+                 S("net00002(たろう)")));
+    EXPECT_EQ(ReadAll(prog(env, QStringLiteral("CHAT.dat"))),
+              Ansi(head + S("30,\" 新しい話\",\"none\",\"net00004\"\r\n")));
 }

@@ -276,6 +276,8 @@ TEST(MailReading, ChoosingAndReplying)
     EXPECT_EQ(reply->title, QStringLiteral("Re: hello"));
     EXPECT_EQ(reply->recipients, QStringLiteral("ABC12345"));
     EXPECT_EQ(reply->recipientName, QStringLiteral("Taro"));
+    EXPECT_EQ(reply->quote, list.at(1).body); // offered to quote
+    EXPECT_FALSE(reply->quote.isEmpty());
     list.current = 0;
     EXPECT_FALSE(MailReplyRequest(env.ctx));
 }

@@ -134,15 +134,20 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
     EXPECT_FALSE(none.canRespond || none.canMail || none.canProfile);
 
     QStringList seen;
+    QString shownText;
     forms.answer<Form::resmake>([&](AppContext &, const ResponseRequest &in) {
         seen << in.forumText + QLatin1Char('|') + in.baseLine + QLatin1Char('|') + in.authorLine +
                     QLatin1Char('|') + in.addressee + QLatin1Char('|') + in.forumCode +
                     QLatin1Char('|') + QString::number(in.noteNumber);
         EXPECT_EQ(in.mode, ResponseMode::Standalone);
+        // The message shown is offered to quote.
+        EXPECT_FALSE(in.quote.isEmpty());
+        EXPECT_EQ(in.quote, shownText);
         return std::optional<Done>();
     });
     forms.answer<Form::mailmake>([&](AppContext &, const MailRequest &in) {
         seen << in.title + QLatin1Char('|') + in.recipients + QLatin1Char('|') + in.recipientName;
+        EXPECT_EQ(in.quote, shownText);
         return std::optional<Done>();
     });
     forms.answer<Form::profileshow>([&](AppContext &, const UserRef &user) {
@@ -152,6 +157,7 @@ TEST(MessageDisplay, HandOversSetTheSharedValuesOfTheirTargets)
     MessageDisplay d(env.ctx, MessageDisplay::Kind::Months);
     d.open();
     ASSERT_TRUE(d.canRespond && d.canMail && d.canProfile);
+    shownText = d.text;
     d.respond();
     d.mail();
     d.profile();

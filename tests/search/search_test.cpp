@@ -545,7 +545,17 @@ TEST_F(SearchTest, OpeningAHitShowsItInItsReader)
         form.fetch(1);
     ASSERT_EQ(form.results.size(), 2);
     EXPECT_EQ(form.results.at(1).snippet, S("【写真】を撮りました。料理の写真です。"));
+    // The thread goes on in May's log; its head shows the whole thread: the base note's
+    // creator (the split of one month knows none here) and four responses, not that month's.
+    store.file(QStringLiteral("COOK"), QStringLiteral("%0019705.log"), S("料理の部屋"),
+               QStringLiteral("COOK"),
+               {{1, 4, "net00003", "はなこ", "05/01/97", "Re:鍋の季節", "また鍋"},
+                {1, 3, "net00002", "たろう", "05/01/97", "Rice", "again"}});
     ASSERT_TRUE(form.open(1));
+    EXPECT_EQ(ctx.reader.view.note(1).creatorId, QStringLiteral("net00001"));
+    EXPECT_EQ(ctx.reader.view.note(1).creatorHandle, S("さくら"));
+    EXPECT_EQ(ctx.reader.view.note(1).title, S(" 鍋の季節"));
+    EXPECT_EQ(ctx.reader.view.note(1).responseCount, 4);
     EXPECT_EQ(forms.opened, (QList<Form>{Form::frmlogshow, Form::cmntnote}));
     EXPECT_EQ(ctx.dialog.CurrentForumCode, QStringLiteral("COOK"));
     EXPECT_EQ(ctx.reader.ReaderLogPath, JoinPath(store.P, QStringLiteral("COOK/%01226.log")));

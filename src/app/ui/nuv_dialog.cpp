@@ -30,6 +30,12 @@ std::function<void(int)> &EndHandler()
     return handler;
 }
 
+bool &Ending()
+{
+    static bool ending = false;
+    return ending;
+}
+
 QString JapaneseFallbackFamily()
 {
     const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
@@ -112,8 +118,14 @@ void HandleProgramEnd(int status)
         EndHandler()(status);
         return;
     }
+    Ending() = true;
     QApplication::closeAllWindows();
     std::exit(status);
+}
+
+bool ProgramEnding()
+{
+    return Ending();
 }
 
 void RunGuarded(AppContext &ctx, const std::function<void()> &action)

@@ -39,6 +39,8 @@ void RunGuarded(AppContext &ctx, const std::function<void()> &action);
 // and exit the event loop with the status.
 void SetProgramEndHandler(std::function<void(int status)> handler);
 void HandleProgramEnd(int status);
+// True while the default handling closes every window: a window closing then asks nothing.
+bool ProgramEnding();
 
 // One push button of a dialog: its control name, its caption and what a click does.
 struct ButtonDef {

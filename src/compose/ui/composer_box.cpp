@@ -1,20 +1,24 @@
 #include "compose/ui/composer_box.h"
 
 #include "app/ui/named.h"
+#include "app/ui/nuv_dialog.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <algorithm>
 
 #include "compose/composer.h"
+#include "compose/drafts.h"
 
 namespace nuv
 {
@@ -98,6 +102,50 @@ QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, R
     });
     layout->setMenuBar(bar);
     return bar;
+}
+
+void InsertQuote(QPlainTextEdit *box, const QString &quoted)
+{
+    QTextCursor c = box->textCursor();
+    c.clearSelection();
+    QString shown = ForBox(quoted);
+    if (!c.atBlockStart())
+        shown.prepend(QLatin1Char('\n'));
+    c.insertText(shown);
+    box->setTextCursor(c);
+}
+
+DraftText DraftOf(const QLineEdit *title, const QPlainTextEdit *box)
+{
+    return {title ? title->text() : QString(), ComposerBoxText(box)};
+}
+
+bool MayCloseComposer(ComposerDraft &draft, const QLineEdit *title, const QPlainTextEdit *box)
+{
+    if (ProgramEnding()) {
+        draft.keep(DraftOf(title, box));
+        return true;
+    }
+    return draft.mayClose(DraftOf(title, box));
+}
+
+void KeepDraftAsTyped(QWidget *dialog, ComposerDraft &draft, QLineEdit *title, QPlainTextEdit *box)
+{
+    if (const std::optional<DraftText> kept = draft.offer()) {
+        if (title)
+            title->setText(kept->title);
+        box->setPlainText(ForBox(kept->body));
+        box->moveCursor(QTextCursor::End);
+    }
+    auto *timer = new QTimer(dialog);
+    timer->setObjectName(QStringLiteral("draftTimer"));
+    timer->setSingleShot(true);
+    timer->setInterval(1000);
+    QObject::connect(timer, &QTimer::timeout, dialog,
+                     [&draft, title, box] { draft.keep(DraftOf(title, box)); });
+    QObject::connect(box, &QPlainTextEdit::textChanged, timer, qOverload<>(&QTimer::start));
+    if (title)
+        QObject::connect(title, &QLineEdit::textChanged, timer, qOverload<>(&QTimer::start));
 }
 
 QLabel *ValueLabel(QWidget *parent, const QString &objectName, const QString &text)

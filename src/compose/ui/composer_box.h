@@ -10,6 +10,7 @@ class QFontMetrics;
 class QLayout;
 class QMenuBar;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
@@ -33,6 +34,25 @@ using ReflowPart =
     std::function<QString(const QString &text, int start, int end, int *newStart, int *newEnd)>;
 QMenuBar *AddReflowMenu(QWidget *dialog, QLayout *layout, QPlainTextEdit *box, ReflowAll all,
                         ReflowPart part);
+
+// The button of the response and mail composers that quotes the message answered.
+inline const QString kQuoteButton = QStringLiteral("swquote");
+inline const QString kQuoteCaption = QStringLiteral("引用(&Q)");
+// Puts a quoted message in at the cursor, on lines of its own, as one edit that Ctrl+Z undoes.
+void InsertQuote(QPlainTextEdit *box, const QString &quoted);
+
+class ComposerDraft;
+struct DraftText;
+
+// What the title box (nullptr: the composer has none) and the text box hold, as a draft.
+DraftText DraftOf(const QLineEdit *title, const QPlainTextEdit *box);
+// Whether a composer holding this text may close (its reject): asks about the draft
+// (ComposerDraft::mayClose); while the program ends, keeps it without asking.
+bool MayCloseComposer(ComposerDraft &draft, const QLineEdit *title, const QPlainTextEdit *box);
+// Offers the draft kept from an earlier opening and puts it in the boxes when taken up; from
+// then on keeps the draft a second after the last change to either box, so that a crash loses
+// at most that second.
+void KeepDraftAsTyped(QWidget *dialog, ComposerDraft &draft, QLineEdit *title, QPlainTextEdit *box);
 
 QLabel *ValueLabel(QWidget *parent, const QString &objectName, const QString &text);
 

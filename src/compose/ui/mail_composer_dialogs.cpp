@@ -39,19 +39,35 @@ MailmakeDialog::MailmakeDialog(AppContext &ctx, const MailRequest &request, QWid
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(head);
     lay->addWidget(m_text, 1);
-    lay->addLayout(
-        buttonRow({{QStringLiteral("swseikei"), QStringLiteral("整形(&F)"), Role::Action,
-                    [this] { reflow(); }},
-                   {QStringLiteral("swmailupdate"), QStringLiteral("登録(&U)"), Role::Action,
-                    [this] { registerMail(); }},
-                   {QStringLiteral("swmailcan"), QStringLiteral("取消(&C)"), Role::Reject},
-                   {QStringLiteral("swmailhelp"), {}, Role::Help}}));
+    QList<ButtonDef> buttons{
+        {QStringLiteral("swseikei"), QStringLiteral("整形(&F)"), Role::Action,
+         [this] { reflow(); }},
+        {QStringLiteral("swmailupdate"), QStringLiteral("登録(&U)"), Role::Action,
+         [this] { registerMail(); }},
+        {QStringLiteral("swmailcan"), QStringLiteral("取消(&C)"), Role::Reject},
+        {QStringLiteral("swmailhelp"), {}, Role::Help}};
+    if (m_model.canQuote())
+        buttons.prepend({kQuoteButton, kQuoteCaption, Role::Action, [this] { quote(); }});
+    lay->addLayout(buttonRow(buttons));
+    KeepDraftAsTyped(this, m_model.draft, m_title, m_text);
     // A reply has its title; a new mail starts with the title.
-    if (m_model.title.isEmpty())
+    if (m_title->text().isEmpty())
         m_title->setFocus();
     else
         m_text->setFocus();
     m_text->moveCursor(QTextCursor::End);
+}
+
+void MailmakeDialog::reject()
+{
+    if (MayCloseComposer(m_model.draft, m_title, m_text))
+        NuvDialog::reject();
+}
+
+void MailmakeDialog::quote()
+{
+    InsertQuote(m_text, m_model.quoted());
+    m_text->setFocus();
 }
 
 void MailmakeDialog::reflow()
@@ -140,7 +156,14 @@ MailreplDialog::MailreplDialog(AppContext &ctx, const MailRecord &mail, QWidget 
                     [this] { saveText(); }},
                    {QStringLiteral("swmailcan"), QStringLiteral("取消(&C)"), Role::Reject},
                    {QStringLiteral("swmailhelp"), {}, Role::Help}}));
+    KeepDraftAsTyped(this, m_model.draft, nullptr, m_text);
     m_text->setFocus();
+}
+
+void MailreplDialog::reject()
+{
+    if (MayCloseComposer(m_model.draft, nullptr, m_text))
+        NuvDialog::reject();
 }
 
 void MailreplDialog::reflow()

@@ -18,9 +18,11 @@ class MailmakeDialog : public NuvDialog
     Q_OBJECT
 public:
     MailmakeDialog(AppContext &ctx, const MailRequest &request, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: asks about the draft
     std::optional<Done> formResult() const { return m_model.queued; }
 
 public Q_SLOTS:
+    void quote();        // 引用(&Q)
     void reflow();       // 整形(&F)
     void registerMail(); // 登録(&U)
 
@@ -54,6 +56,7 @@ class MailreplDialog : public NuvDialog
     Q_OBJECT
 public:
     MailreplDialog(AppContext &ctx, const MailRecord &mail, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: asks about the draft
     std::optional<Done> formResult() const { return m_model.saved; }
 
 public Q_SLOTS:

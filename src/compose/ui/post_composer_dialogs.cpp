@@ -61,7 +61,14 @@ BasemakeDialog::BasemakeDialog(AppContext &ctx, QWidget *parent)
                    {QStringLiteral("swbasecan"), QStringLiteral("取消(&C)"), Role::Reject},
                    {QStringLiteral("swbasehelp"), {}, Role::Help}}));
     button(QStringLiteral("swresmake"))->setEnabled(ctx.hasForm(Form::resmake));
+    KeepDraftAsTyped(this, m_model.draft, m_title, m_text);
     m_title->setFocus();
+}
+
+void BasemakeDialog::reject()
+{
+    if (MayCloseComposer(m_model.draft, m_title, m_text))
+        NuvDialog::reject();
 }
 
 void BasemakeDialog::attachResponse()
@@ -99,20 +106,29 @@ ResmakeDialog::ResmakeDialog(AppContext &ctx, const ResponseRequest &request, QW
     m_text = MakeComposerBox(this, QStringLiteral("restxt1"), settingsFontMetrics(),
                              ctx.settings.limitline, m_model.startText);
     lay->addWidget(m_text, 1);
-    lay->addLayout(
-        buttonRow({{QStringLiteral("swseikei"), QStringLiteral("整形(&F)"), Role::Action,
-                    [this] { reflow(); }},
-                   {QStringLiteral("swresok"), QStringLiteral("登録(&U)"), Role::Action,
-                    [this] { registerResponse(); }},
-                   {QStringLiteral("swrescan"), QStringLiteral("取消(&C)"), Role::Reject},
-                   {QStringLiteral("swreshelp"), {}, Role::Help}}));
+    QList<ButtonDef> buttons{{QStringLiteral("swseikei"), QStringLiteral("整形(&F)"), Role::Action,
+                              [this] { reflow(); }},
+                             {QStringLiteral("swresok"), QStringLiteral("登録(&U)"), Role::Action,
+                              [this] { registerResponse(); }},
+                             {QStringLiteral("swrescan"), QStringLiteral("取消(&C)"), Role::Reject},
+                             {QStringLiteral("swreshelp"), {}, Role::Help}};
+    if (m_model.canQuote())
+        buttons.prepend({kQuoteButton, kQuoteCaption, Role::Action, [this] { quote(); }});
+    lay->addLayout(buttonRow(buttons));
     AddReflowMenu(
         this, lay, m_text, [this](const QString &text) { return m_model.reflow(text); },
         [this](const QString &text, int start, int end, int *newStart, int *newEnd) {
             return m_model.reflowPart(text, start, end, newStart, newEnd);
         });
+    KeepDraftAsTyped(this, m_model.draft, nullptr, m_text);
     m_text->setFocus();
     m_text->moveCursor(QTextCursor::End);
+}
+
+void ResmakeDialog::quote()
+{
+    InsertQuote(m_text, m_model.quoted());
+    m_text->setFocus();
 }
 
 void ResmakeDialog::reflow()
@@ -131,6 +147,8 @@ void ResmakeDialog::registerResponse()
 
 void ResmakeDialog::reject()
 {
+    if (!MayCloseComposer(m_model.draft, nullptr, m_text))
+        return;
     m_model.cancel();
     NuvDialog::reject();
 }

@@ -18,6 +18,7 @@ class BasemakeDialog : public NuvDialog
     Q_OBJECT
 public:
     explicit BasemakeDialog(AppContext &ctx, QWidget *parent = nullptr);
+    void reject() override; // 取消(&C), Escape and the window's frame: asks about the draft
 
 public Q_SLOTS:
     void attachResponse(); // ﾚｽﾎﾟﾝｽ登録(&R)
@@ -37,10 +38,12 @@ class ResmakeDialog : public NuvDialog
     Q_OBJECT
 public:
     ResmakeDialog(AppContext &ctx, const ResponseRequest &request, QWidget *parent = nullptr);
-    void reject() override; // 取消(&C), Escape and the window's frame: nothing registered
+    // 取消(&C), Escape and the window's frame: nothing registered; asks about the draft.
+    void reject() override;
     std::optional<Done> formResult() const { return m_model.result; }
 
 public Q_SLOTS:
+    void quote();            // 引用(&Q)
     void reflow();           // 整形(&F)
     void registerResponse(); // 登録(&U)
 

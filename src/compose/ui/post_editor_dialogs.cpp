@@ -130,7 +130,14 @@ PostEditorDialog::PostEditorDialog(AppContext &ctx, QWidget *parent, const PostE
     }
     if (!response)
         button(QStringLiteral("swresmake"))->setEnabled(s.canEditResponse);
+    KeepDraftAsTyped(this, m_model.draft, nullptr, m_text);
     m_text->setFocus();
+}
+
+void PostEditorDialog::reject()
+{
+    if (MayCloseComposer(m_model.draft, nullptr, m_text))
+        NuvDialog::reject();
 }
 
 void PostEditorDialog::reflow()

@@ -41,6 +41,7 @@ protected:
 
 public:
     std::optional<Done> formResult() const { return m_model.saved; }
+    void reject() override; // 取消(&C), Escape and the window's frame: asks about the draft
 
 protected:
     PostEditor m_model;

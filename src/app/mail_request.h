@@ -14,6 +14,8 @@ struct MailRequest {
     QString title;         // ttlcmnt: "Re:" + what is answered; empty for a new mail
     QString recipients;    // netid: the recipients' IDs, as the recipient choice wrote them
     QString recipientName; // handle: whom the salutation names; empty: no salutation
+    // The text of the message answered, which the composer offers to quote; empty: nothing.
+    QString quote;
 };
 
 template <> struct FormIo<Form::mailmake> {

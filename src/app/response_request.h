@@ -24,6 +24,8 @@ struct ResponseRequest {
     QString forumCode;
     qint64 noteNumber = 0;
     QString noteTitle;
+    // The text of the message answered, which the composer offers to quote; empty: nothing.
+    QString quote;
 };
 
 template <> struct FormIo<Form::resmake> {

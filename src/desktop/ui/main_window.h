@@ -111,7 +111,7 @@ private:
 
     AppContext &m_ctx;
     QList<EntryDef> m_entries;
-    Command m_imageCommands[9];
+    Command m_imageCommands[10];
     QHash<int, ToolImage *> m_images;
     QWidget *m_toolpict = nullptr;
     QLabel *m_lblcount = nullptr;

@@ -1,5 +1,6 @@
 #include "reader/ui/frmreading.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -67,11 +69,11 @@ FrmreadingDialog::FrmreadingDialog(AppContext &ctx, const ReadingPlace &place, Q
     m_rows = new TableModel<int>(
         {{QStringLiteral("未読"),
           [model](const int &i) { return model(i).unread ? QStringLiteral("●") : QString(); },
-          [model](const int &i) { return QVariant(model(i).unread ? 0 : 1); }, Qt::AlignCenter, 4},
+          [model](const int &i) { return QVariant(model(i).unread ? 0 : 1); }, Qt::AlignCenter, 2},
          {QStringLiteral("番号"),
           [model](const int &i) { return QString::number(model(i).response); },
           [model](const int &i) { return QVariant(model(i).response); },
-          Qt::AlignRight | Qt::AlignVCenter, 5},
+          Qt::AlignRight | Qt::AlignVCenter, 4},
          {QStringLiteral("発言者"),
           [model](const int &i) { return model(i).authorId; },
           {},
@@ -93,7 +95,7 @@ FrmreadingDialog::FrmreadingDialog(AppContext &ctx, const ReadingPlace &place, Q
           Qt::AlignLeft | Qt::AlignVCenter,
           20}},
         this);
-    m_list = new QTableView(m_panes);
+    m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("lstmessages"));
     m_list->setModel(m_rows);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,16 +106,22 @@ FrmreadingDialog::FrmreadingDialog(AppContext &ctx, const ReadingPlace &place, Q
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setFocusPolicy(Qt::NoFocus);
 
-    m_text = new QPlainTextEdit(m_panes);
+    m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("txtmessage"));
     m_text->setReadOnly(true);
     m_text->setFocusPolicy(Qt::NoFocus);
+    // The thread's list over the message, beside the tree: each keeps the window's full width
+    // for its columns and lines, which a large font needs.
+    m_thread = new QSplitter(Qt::Vertical, m_panes);
+    m_thread->setObjectName(QStringLiteral("splthread"));
+    m_thread->addWidget(m_list);
+    m_thread->addWidget(m_text);
+    m_thread->setStretchFactor(0, 2);
+    m_thread->setStretchFactor(1, 3);
     m_panes->addWidget(m_tree);
-    m_panes->addWidget(m_list);
-    m_panes->addWidget(m_text);
+    m_panes->addWidget(m_thread);
     m_panes->setStretchFactor(0, 1);
-    m_panes->setStretchFactor(1, 2);
-    m_panes->setStretchFactor(2, 3);
+    m_panes->setStretchFactor(1, 3);
     lay->addWidget(m_panes, 1);
 
     m_status = new QLabel(this);
@@ -153,19 +161,44 @@ FrmreadingDialog::FrmreadingDialog(AppContext &ctx, const ReadingPlace &place, Q
     });
 
     m_model.load();
-    const QList<int> &sizes = m_model.layout;
-    if (sizes.size() == 5) {
-        resize(std::max(sizes[0], 320), std::max(sizes[1], 240));
-        m_panes->setSizes(sizes.mid(2));
-    } else {
-        const QFontMetrics fm = settingsFontMetrics();
-        resize(fm.horizontalAdvance(QLatin1Char('M')) * 110, fm.height() * 32);
-    }
     buildTree();
     showPosition();
 }
 
 FrmreadingDialog::~FrmreadingDialog() = default;
+
+void FrmreadingDialog::setVisible(bool visible)
+{
+    if (!visible || m_sized) {
+        NuvDialog::setVisible(visible);
+        return;
+    }
+    m_sized = true;
+    // A reader wants more room than the two thirds of the screen a dialog takes by its layout:
+    // the size it was left at, else most of the screen. Held as the least size while the base
+    // sizes and places the window, so that it is placed at the size it opens with.
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = shown ? shown->availableGeometry().size() - QSize(16, 48) : QSize(1000, 700);
+    const QList<int> &sizes = m_model.layout;
+    const QSize least(320, 240);
+    const bool remembered = sizes.size() == 6;
+    const QSize wanted = remembered ? QSize(sizes[0], sizes[1]).expandedTo(least).boundedTo(room)
+                                    : QSize(room.width() * 9 / 10, room.height() * 8 / 10);
+    setMinimumSize(wanted);
+    NuvDialog::setVisible(true);
+    setMinimumSize(least);
+    const int w = m_panes->width();
+    const int h = m_thread->height();
+    m_panes->setSizes(remembered ? sizes.mid(2, 2) : QList<int>{w / 4, w - w / 4});
+    m_thread->setSizes(remembered ? sizes.mid(4, 2) : QList<int>{h * 2 / 5, h - h * 2 / 5});
+    // The message list's rows and columns by the list's font, which the base put on it.
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
+    const int ch = m_list->fontMetrics().horizontalAdvance(QStringLiteral("0"));
+    for (int c = 0; c + 1 < m_rows->columnCount(); ++c)
+        m_list->setColumnWidth(c, m_rows->widthChars(c) * ch + ch * 2);
+    if (const int row = m_list->currentIndex().row(); row >= 0)
+        m_list->scrollTo(m_rows->index(row, 0));
+}
 
 void FrmreadingDialog::showEvent(QShowEvent *e)
 {
@@ -212,7 +245,7 @@ void FrmreadingDialog::done(int result)
 {
     m_save->stop();
     m_model.saveMarks();
-    m_model.saveLayout(QList<int>{width(), height()} + m_panes->sizes());
+    m_model.saveLayout(QList<int>{width(), height()} + m_panes->sizes() + m_thread->sizes());
     NuvDialog::done(result);
 }
 

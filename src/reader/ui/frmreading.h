@@ -47,6 +47,10 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
+public:
+    void setVisible(bool visible) override;
+
+private:
 private:
     void buildTree();
     void showPosition(); // the tree, the list and the text follow the model's position
@@ -64,11 +68,13 @@ private:
     QLineEdit *m_search = nullptr;
     QLineEdit *m_author = nullptr;
     QLabel *m_status = nullptr;
-    QSplitter *m_panes = nullptr;
+    QSplitter *m_panes = nullptr;  // the tree beside the thread
+    QSplitter *m_thread = nullptr; // the thread's list over the message
     QTimer *m_save = nullptr;
     int m_shownForum = -1;
     int m_shownThread = -1;
     bool m_following = false; // the views are being set from the model
+    bool m_sized = false;     // sized once, at the first showing
 };
 
 } // namespace nuv

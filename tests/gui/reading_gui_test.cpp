@@ -95,7 +95,27 @@ TEST_F(ReadingGuiTest, SpaceAloneReadsEveryUnreadAcrossForumsAndMonths)
         auto *tree = Find<QTreeWidget>(&d, QStringLiteral("trvnotes"));
         ASSERT_EQ(tree->topLevelItemCount(), 2);
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
-        EXPECT_EQ(Find<QTableView>(&d, QStringLiteral("lstmessages"))->model()->rowCount(), 4);
+        auto *list = Find<QTableView>(&d, QStringLiteral("lstmessages"));
+        EXPECT_EQ(list->model()->rowCount(), 4);
+        // The author box narrows the thread's list; the search box the forum's notes.
+        auto *author = Find<QLineEdit>(&d, QStringLiteral("txtauthor"));
+        author->setText(QStringLiteral("net00003"));
+        Q_EMIT author->returnPressed();
+        EXPECT_EQ(list->model()->rowCount(), 1);
+        author->clear();
+        Q_EMIT author->returnPressed();
+        EXPECT_EQ(list->model()->rowCount(), 4);
+        auto *search = Find<QLineEdit>(&d, QStringLiteral("txtsearch"));
+        search->setText(S("雑炊"));
+        Q_EMIT search->returnPressed();
+        EXPECT_TRUE(tree->topLevelItem(1)->child(0)->isHidden()); // not in TRIP's note 5
+        search->setText(S("紅葉"));
+        Q_EMIT search->returnPressed();
+        EXPECT_FALSE(tree->topLevelItem(1)->child(0)->isHidden());
+        // The first search built the missing index, and said so.
+        EXPECT_EQ(env.prompter.texts(),
+                  QStringList{S("検索用の索引がなかったので、ログから作りました。")});
+        env.prompter.clear();
         d.accept();
     }
     EXPECT_EQ(shown, QStringList({QStringLiteral("COOK 1/0"), QStringLiteral("COOK 1/1"),

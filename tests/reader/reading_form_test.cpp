@@ -160,6 +160,12 @@ TEST(ReadingForm, OpensAtPlaceAndQuotesInComposers)
     EXPECT_EQ(mailed.recipients, QStringLiteral("net00002"));
     EXPECT_EQ(mailed.title, S("Re:京都"));
     EXPECT_EQ(mailed.quote, S("紅葉はまだ"));
+
+    // The search box's notes come from the index, built when it is missing.
+    const std::optional<QSet<int>> notes = form.notesHolding(0, S("雑炊"));
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(*notes, QSet<int>{1});
+    EXPECT_EQ(form.notesHolding(1, S("雑炊")), QSet<int>{});
 }
 
 // The marks file: what a kill at the write leaves (a twin half-written beside the old file)

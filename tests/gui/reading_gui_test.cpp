@@ -183,6 +183,15 @@ TEST_F(ReadingGuiTest, ASearchHitOpensAtItsMessage)
     window.entry(QStringLiteral("mnuSearch"))->trigger();
     EXPECT_EQ(opened, QStringLiteral("TRIP 5/2"));
     EXPECT_TRUE(text.contains(S("紅葉はまだ")));
+
+    // From the menu it stands beside the main window, once however often it is asked for.
+    window.entry(QStringLiteral("mnuThreads"))->trigger();
+    window.entry(QStringLiteral("mnuThreads"))->trigger();
+    const QList<FrmreadingDialog *> readers = window.findChildren<FrmreadingDialog *>();
+    ASSERT_EQ(readers.size(), 1);
+    EXPECT_TRUE(readers.first()->isVisible());
+    EXPECT_FALSE(readers.first()->isModal());
+    readers.first()->reject();
     env.ctx.setForms(nullptr);
 }
 

@@ -14,7 +14,6 @@
 
 #include "app/app_context.h"
 #include "app/communication_form.h"
-#include "app/reading_place.h"
 #include "app/titles.h"
 #include "app/ui/nuv_dialog.h"
 #include "app/writer_lock.h"
@@ -27,6 +26,7 @@
 #include "patrol/patrol_flows.h"
 #include "patrol/session.h"
 #include "reader/reader_flows.h"
+#include "reader/ui/frmreading.h"
 #include "search/search_flows.h"
 
 namespace nuv
@@ -410,8 +410,7 @@ void MainWindow::buildMenus()
     const Command search{{Form::frmsearch}, [](AppContext &ctx) { OpenSearch(ctx); }};
     addEntry(view, QStringLiteral("mnuSearch"), QStringLiteral("ログの検索(&K)..."),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), search);
-    const Command threads{{Form::frmreading},
-                          [](AppContext &ctx) { OpenForm<Form::frmreading>(ctx, {}); }};
+    const Command threads{{Form::frmreading}, [this](AppContext &) { showReadingWindow(); }};
     addEntry(view, QStringLiteral("mnuThreads"), QStringLiteral("スレッドで読む(&T)..."), none,
              threads);
     addEntry(view, QStringLiteral("mnuOldLog"), QStringLiteral("ver0.8Xのログを参照(&L)..."), none,
@@ -481,6 +480,19 @@ void MainWindow::showGuide()
     m_guide->show();
     m_guide->raise();
     m_guide->activateWindow();
+}
+
+void MainWindow::showReadingWindow()
+{
+    if (!m_reading) {
+        auto *window = new FrmreadingDialog(m_ctx, {}, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setModal(false);
+        m_reading = window;
+    }
+    m_reading->show();
+    m_reading->raise();
+    m_reading->activateWindow();
 }
 
 QAction *MainWindow::entry(const QString &objectName) const

@@ -165,7 +165,11 @@ FrmreadingDialog::FrmreadingDialog(AppContext &ctx, const ReadingPlace &place, Q
     showPosition();
 }
 
-FrmreadingDialog::~FrmreadingDialog() = default;
+FrmreadingDialog::~FrmreadingDialog()
+{
+    // Beside the main window, the window goes with it at the program's end without a close.
+    m_model.saveMarks();
+}
 
 void FrmreadingDialog::setVisible(bool visible)
 {

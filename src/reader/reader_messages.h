@@ -46,6 +46,8 @@ inline const Message kReadMarksNotSaved{
 
 // The reading window's status lines.
 inline const QString kNoUnreadLeft = QStringLiteral("未読のメッセージはもうありません");
+inline const QString kNoForumToRead =
+    QStringLiteral("登録されたフォーラムがありません（設定-フォーラム登録で登録できます）");
 inline const QString kLogsReadDirectly =
     QStringLiteral("検索用の索引が使えないため、ログを直接読みました");
 inline const QString kLogUnreadable = QStringLiteral("読めないログがあります: %1");

@@ -80,6 +80,8 @@ void ReadingForm::load()
             return;
     }
     nextUnread();
+    if (forums.isEmpty())
+        status = kNoForumToRead;
 }
 
 const ReadingForm::Forum *ReadingForm::currentForum() const

@@ -88,6 +88,15 @@ TEST(ReadingThreads, NoteIsOneThreadAcrossMonthsFromIndexOrLogs)
 // was read stays read at the next opening and what a patrol filed since arrives unread.
 TEST(ReadingForm, NextUnreadOrderAndMarksAcrossSessions)
 {
+    {
+        TestEnv bare; // no forum table yet
+        ReadingForm none(bare.ctx);
+        none.load();
+        EXPECT_FALSE(none.current());
+        EXPECT_EQ(none.status, kNoForumToRead);
+        EXPECT_FALSE(none.next());
+        EXPECT_FALSE(none.previous());
+    }
     TestEnv env;
     test::LayOutReadingStore(env.ctx);
     {

@@ -5,7 +5,7 @@
 //
 // reading_bench [--store DIR]   keeps the generated store in DIR (used as it is when there)
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +22,7 @@
 #include "platform/prompter.h"
 #include "reader/reading_form.h"
 #include "reader/reading_threads.h"
+#include "reader/ui/frmreading.h"
 #include "reader/unread_marks.h"
 #include "registry/forum_table.h"
 #include "search/search_index.h"
@@ -85,7 +86,10 @@ double Ms(const QElapsedTimer &t)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window's part is measured too, on the offscreen platform unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QString keep;
     for (qsizetype i = 1; i + 1 < args.size(); i += 2)
@@ -135,6 +139,38 @@ int main(int argc, char **argv)
                 "< 300 ms)\n",
                 open, threads, unread);
     std::printf("the same threads from the logs:   %8.1f ms\n", scan);
+
+    // The window: the tree of every note, the first unread thread's list and message, shown.
+    double window = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        t.restart();
+        nuv::FrmreadingDialog d(ctx, {});
+        d.show();
+        QApplication::processEvents();
+        window = std::min(window, Ms(t));
+        d.reject();
+    }
+    std::printf("the window opened and shown:      %8.1f ms  (target < 300 ms)\n", window);
+    {
+        // Stepping in the window: the model's step, the tree's counts, the list and the text.
+        nuv::FrmreadingDialog d(ctx, {});
+        d.show();
+        QApplication::processEvents();
+        double worst = 0;
+        QElapsedTimer all;
+        all.start();
+        const int steps = 500;
+        for (int i = 0; i < steps; ++i) {
+            t.restart();
+            d.next();
+            QApplication::processEvents();
+            worst = std::max(worst, Ms(t));
+        }
+        std::printf("next message in the window:       %8.3f ms a step, worst %.3f ms over %d "
+                    "steps (target < 20 ms)\n",
+                    Ms(all) / steps, worst, steps);
+        d.reject();
+    }
 
     // Stepping: one unread in ten, then one in 5,000 (a run of read messages over notes).
     for (int every : {10, 5000}) {

@@ -276,14 +276,18 @@ void FrmreadingDialog::buildTree()
     refreshCounts();
 }
 
-void FrmreadingDialog::refreshCounts()
+void FrmreadingDialog::refreshCounts(int onlyForum, int onlyThread)
 {
     for (int f = 0; f < m_tree->topLevelItemCount(); ++f) {
+        if (onlyForum >= 0 && f != onlyForum)
+            continue;
         QTreeWidgetItem *item = m_tree->topLevelItem(f);
         const ReadingForm::Forum &forum = m_model.forums[f];
         item->setText(0, CountedText(QLatin1Char('(') + forum.code + QLatin1Char(')') + forum.name,
                                      forum.unread));
         for (int t = 0; t < item->childCount(); ++t) {
+            if (onlyForum >= 0 && t != onlyThread)
+                continue;
             const NoteThread &thread = forum.threads[t];
             item->child(t)->setText(
                 0, CountedText(QString::number(thread.note) + QLatin1Char(' ') + thread.title,
@@ -315,7 +319,7 @@ void FrmreadingDialog::showThread(int forum, int thread)
     m_rows->setRows(rows);
 }
 
-void FrmreadingDialog::showPosition()
+void FrmreadingDialog::showPosition(bool allCounts)
 {
     m_following = true;
     const ReadingForm::Position p = m_model.position;
@@ -328,8 +332,10 @@ void FrmreadingDialog::showPosition()
             m_tree->scrollToItem(item);
         }
         showThread(p.forum, p.thread);
-        // The rows changed their unread marks.
-        Q_EMIT m_rows->layoutChanged();
+        // The rows' unread marks may have changed.
+        if (m_rows->rowCount() > 0)
+            Q_EMIT m_rows->dataChanged(m_rows->index(0, 0),
+                                       m_rows->index(m_rows->rowCount() - 1, 0));
         const QList<int> &rows = m_rows->rows();
         const int row = int(rows.indexOf(p.message));
         if (row >= 0) {
@@ -341,7 +347,11 @@ void FrmreadingDialog::showPosition()
         m_text->setPlainText(m_model.text);
     }
     m_following = false;
-    refreshCounts();
+    // A step changes the marks of the message shown only: its note and forum are counted anew.
+    if (allCounts || p.forum < 0)
+        refreshCounts();
+    else
+        refreshCounts(p.forum, p.thread);
     scheduleSave();
 }
 
@@ -431,14 +441,14 @@ void FrmreadingDialog::markThreadRead()
         m_model.markForumRead(f);
     else
         m_model.markThreadRead(f, t);
-    showPosition();
+    showPosition(true);
 }
 
 void FrmreadingDialog::markForumRead()
 {
     if (QTreeWidgetItem *item = m_tree->currentItem())
         m_model.markForumRead(item->data(0, kForumRole).toInt());
-    showPosition();
+    showPosition(true);
 }
 
 void FrmreadingDialog::filter()

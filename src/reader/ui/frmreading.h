@@ -53,9 +53,11 @@ public:
 private:
 private:
     void buildTree();
-    void showPosition(); // the tree, the list and the text follow the model's position
+    // The tree, the list and the text follow the model's position; the tree's counts of every
+    // note, or of the position's note and forum only.
+    void showPosition(bool allCounts = false);
     void showThread(int forum, int thread);
-    void refreshCounts();
+    void refreshCounts(int onlyForum = -1, int onlyThread = -1);
     void chooseInTree(QTreeWidgetItem *item);
     void chooseInList();
     void scheduleSave();

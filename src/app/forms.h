@@ -30,7 +30,7 @@ struct AppContext;
     /* reading */                                                                                  \
     X(frmnewrept) X(FRMSET) X(FRMSET2) X(hypernotes) X(basesel) X(loghistory) X(frmhistory)        \
     X(titlesel) X(responsesel) X(cmntnote) X(cmntshow) X(cmntnt2) X(FILESELG) X(frmlogshow)        \
-    X(frmupdate) X(oldversion)                                                                     \
+    X(frmupdate) X(oldversion) X(frmreading)                                                       \
     /* mail and information */                                                                     \
     X(mailhistory) X(mailsel) X(mailshow) X(syshistory) X(syssel) X(sysshow) X(sendmailsel)        \
     /* composing */                                                                                \

@@ -34,4 +34,22 @@ inline const Message kTooLongToShow{
 inline const Message kBadFileName{QStringLiteral("ファイルネームが正しくありません。"), Icon::None,
                                   kTitleNotice};
 
+// The reading window's read marks (%1 the file, %2 what is wrong).
+inline const Message kReadMarksDamaged{
+    QStringLiteral("既読の記録 %1 が壊れています: %2。\r\n"
+                   "記録はそのまま残し、このウィンドウで読んだ印は保存しません。"),
+    Icon::Exclamation, kTitleReport};
+inline const Message kReadMarksNotSaved{
+    QStringLiteral("既読の記録 %1 を保存できませんでした: %2。\r\n"
+                   "読んだ印はこのウィンドウを閉じるまでしか残りません。"),
+    Icon::Critical, kTitleScream};
+
+// The reading window's status lines.
+inline const QString kNoUnreadLeft = QStringLiteral("未読のメッセージはもうありません");
+inline const QString kNoForumToRead =
+    QStringLiteral("登録されたフォーラムがありません（設定-フォーラム登録で登録できます）");
+inline const QString kLogsReadDirectly =
+    QStringLiteral("検索用の索引が使えないため、ログを直接読みました");
+inline const QString kLogUnreadable = QStringLiteral("読めないログがあります: %1");
+
 } // namespace nuv

@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/message.h"
+#include "app/reading_place.h"
 #include "registry/forum_table.h"
 #include "search/search_flows.h"
 #include "search/search_messages.h"
@@ -138,6 +139,21 @@ bool SearchForm::open(int row)
         return false;
     }
     return OpenSearchHit(m_ctx, results.at(row).hit);
+}
+
+bool SearchForm::canOpenInThreads() const
+{
+    return m_ctx.hasForm(Form::frmreading);
+}
+
+bool SearchForm::openInThreads(int row)
+{
+    if (row < 0 || row >= results.size() || results.at(row).hit.kind != StoreKind::Forum ||
+        !canOpenInThreads())
+        return open(row);
+    const SearchHit &hit = results.at(row).hit;
+    OpenForm<Form::frmreading>(m_ctx, ReadingPlace{hit.forumCode, hit.note, hit.response});
+    return true;
 }
 
 } // namespace nuv

@@ -60,6 +60,10 @@ public:
     bool rebuild(const std::function<void(int done, int total)> &progress = {});
     // 開く(&O) or a double click on a result: shows it in its reader's message window.
     bool open(int row);
+    // スレッドで開く(&T): a forum message in the reading window at that message; a mail or a
+    // notice in its reader as open() shows it.
+    bool openInThreads(int row);
+    bool canOpenInThreads() const;
 
     // The query the inputs make.
     SearchQuery currentQuery() const;

@@ -28,6 +28,7 @@
 #include "preferences/ui/preference_dialogs.h"
 #include "profile/ui/profile_dialogs.h"
 #include "reader/ui/choice_dialogs.h"
+#include "reader/ui/frmreading.h"
 #include "reader/ui/message_dialogs.h"
 #include "registry/ui/frmjunkai.h"
 #include "registry/ui/frmset.h"
@@ -142,6 +143,7 @@ DesktopForms::DesktopForms()
         {Form::sysshow, Typed<Form::sysshow, SysshowDialog>()},
         {Form::sendmailsel, Modal<SendmailselDialog>()},
         {Form::frmsearch, Typed<Form::frmsearch, FrmsearchDialog>()},
+        {Form::frmreading, Typed<Form::frmreading, FrmreadingDialog>()},
         {Form::mailmake, Typed<Form::mailmake, MailmakeDialog>()},
         {Form::maileditfrm, Modal<MaileditfrmDialog>()},
         {Form::mailrepl, Typed<Form::mailrepl, MailreplDialog>()},

@@ -26,6 +26,7 @@
 #include "patrol/patrol_flows.h"
 #include "patrol/session.h"
 #include "reader/reader_flows.h"
+#include "reader/ui/frmreading.h"
 #include "search/search_flows.h"
 
 namespace nuv
@@ -42,24 +43,24 @@ int Px(int twips)
     return static_cast<int>(twips * kPixelsPerTwip + 0.5);
 }
 
-constexpr int kToolImages = 8;
+constexpr int kToolImages = 9;
 constexpr int kImageTop = 60;
 constexpr int kPressedTop = 90;
 constexpr int kImageSize = 280;
 // Each picture's frame is 9 pixels wider than the picture (3 to the left, 5 to the right, room
 // for the pressed picture to move); neighbouring frames keep 4 pixels apart, and the connecting
 // pictures (1, 2) stand apart from the reading ones (3 to 7).
-const int kImageLeft[9] = {0, 160, 570, 1170, 1580, 1990, 2400, 2810, 3220};
+const int kImageLeft[10] = {0, 160, 570, 1170, 1580, 1990, 2400, 2810, 3220, 3630};
 
 // Light lines (top, left) and dark lines (bottom, right) of each picture's frame.
-const int kFrameLines[9][4] = {{0, 0, 0, 0},     {3, 4, 1, 2},     {10, 12, 9, 11},
-                               {13, 14, 15, 16}, {21, 22, 23, 24}, {25, 26, 27, 28},
-                               {29, 30, 31, 32}, {33, 34, 35, 36}, {37, 38, 39, 40}};
+const int kFrameLines[10][4] = {
+    {0, 0, 0, 0},     {3, 4, 1, 2},     {10, 12, 9, 11},  {13, 14, 15, 16}, {21, 22, 23, 24},
+    {25, 26, 27, 28}, {29, 30, 31, 32}, {33, 34, 35, 36}, {37, 38, 39, 40}, {41, 42, 43, 44}};
 
 const QColor kLight(Qt::white);
 const QColor kDark(128, 128, 128);
 
-const char16_t *const kStatusTexts[9] = {
+const char16_t *const kStatusTexts[10] = {
     u"",
     u"通常巡回ｽｹｼﾞｭｰﾙに沿ってASCII netに接続します",
     u"ﾗｲﾌﾞﾗﾘｰからのﾀﾞｳﾝﾛｰﾄﾞのためにASCII netに接続します",
@@ -69,6 +70,7 @@ const char16_t *const kStatusTexts[9] = {
     u"ASCII netの受信ﾒｰﾙを参照します",
     u"ﾌｧｲﾙを指定してASCII netのﾛｸﾞを参照します",
     u"すべてのﾛｸﾞから言葉や発言者を検索します",
+    u"ﾌｫｰﾗﾑのﾛｸﾞをﾉｰﾄごとにｽﾚｯﾄﾞで読み、未読を順にたどります",
 };
 
 QFrame *MakeLine(QWidget *parent, int number, QColor color)
@@ -408,6 +410,9 @@ void MainWindow::buildMenus()
     const Command search{{Form::frmsearch}, [](AppContext &ctx) { OpenSearch(ctx); }};
     addEntry(view, QStringLiteral("mnuSearch"), QStringLiteral("ログの検索(&K)..."),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), search);
+    const Command threads{{Form::frmreading}, [this](AppContext &) { showReadingWindow(); }};
+    addEntry(view, QStringLiteral("mnuThreads"), QStringLiteral("スレッドで読む(&T)..."), none,
+             threads);
     addEntry(view, QStringLiteral("mnuOldLog"), QStringLiteral("ver0.8Xのログを参照(&L)..."), none,
              {kOldLogForms, ShowOldVersionLog});
 
@@ -457,6 +462,7 @@ void MainWindow::buildMenus()
     m_imageCommands[6] = {{Form::mailhistory, Form::mailsel}, ReadReceivedMail};
     m_imageCommands[7] = {kLogFileForms, ShowLogFile};
     m_imageCommands[8] = search;
+    m_imageCommands[9] = threads;
 }
 
 void MainWindow::showGuide()
@@ -475,6 +481,19 @@ void MainWindow::showGuide()
     m_guide->show();
     m_guide->raise();
     m_guide->activateWindow();
+}
+
+void MainWindow::showReadingWindow()
+{
+    if (!m_reading) {
+        auto *window = new FrmreadingDialog(m_ctx, {}, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setModal(false);
+        m_reading = window;
+    }
+    m_reading->show();
+    m_reading->raise();
+    m_reading->activateWindow();
 }
 
 QAction *MainWindow::entry(const QString &objectName) const

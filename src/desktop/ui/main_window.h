@@ -108,10 +108,13 @@ private:
     void buildMenus();
     // 説明-使い方ガイド: the guide's window, opened once and raised after that.
     void showGuide();
+    // 参照-スレッドで読む: the reading window beside this one (not modal), opened once and raised
+    // after that.
+    void showReadingWindow();
 
     AppContext &m_ctx;
     QList<EntryDef> m_entries;
-    Command m_imageCommands[9];
+    Command m_imageCommands[10];
     QHash<int, ToolImage *> m_images;
     QWidget *m_toolpict = nullptr;
     QLabel *m_lblcount = nullptr;
@@ -119,6 +122,7 @@ private:
     bool m_closing = false;
     bool m_placed = false;
     QPointer<QWidget> m_guide;
+    QPointer<QWidget> m_reading;
 };
 
 } // namespace nuv

@@ -180,6 +180,32 @@ void DrawSearch(QPainter &p, qreal s)
     p.drawLine(QPointF(c.x() + r * 0.72, c.y() + r * 0.72), QPointF(s * 0.93, s * 0.93));
 }
 
+// Three messages of a thread, each indented under the one it answers: reading by threads.
+void DrawThreads(QPainter &p, qreal s)
+{
+    const QColor bubbles[3] = {QColor(255, 255, 250), QColor(225, 240, 255), QColor(255, 236, 210)};
+    for (int i = 0; i < 3; ++i) {
+        const QRectF r(s * (0.08 + 0.14 * i), s * (0.08 + 0.29 * i), s * 0.62, s * 0.24);
+        p.setPen(QPen(kInk, 1.2));
+        p.setBrush(bubbles[i]);
+        p.drawRoundedRect(r, s * 0.05, s * 0.05);
+        p.setPen(QPen(QColor(120, 130, 150), 1.0));
+        p.drawLine(QPointF(r.left() + s * 0.06, r.center().y()),
+                   QPointF(r.right() - s * 0.08, r.center().y()));
+        if (i > 0) {
+            p.setPen(QPen(kInk, 1.0));
+            p.drawLine(QPointF(r.left() - s * 0.07, r.top() - s * 0.05),
+                       QPointF(r.left() - s * 0.07, r.center().y()));
+            p.drawLine(QPointF(r.left() - s * 0.07, r.center().y()),
+                       QPointF(r.left(), r.center().y()));
+        }
+    }
+    // The unread mark of the newest.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 60, 40));
+    p.drawEllipse(QPointF(s * 0.86, s * 0.78), s * 0.07, s * 0.07);
+}
+
 } // namespace
 
 QPixmap ToolbarPicture(int index, int size, qreal dpr)
@@ -211,6 +237,9 @@ QPixmap ToolbarPicture(int index, int size, qreal dpr)
         break;
     case 8:
         DrawSearch(p, s);
+        break;
+    case 9:
+        DrawThreads(p, s);
         break;
     default:
         DrawFile(p, s);

@@ -148,6 +148,8 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, const QString &query, QWidget 
     lay->addLayout(
         buttonRow({{QStringLiteral("swopen"), QStringLiteral("開く(&O)"), Role::Action,
                     [this] { openChosen(); }},
+                   {QStringLiteral("swthreads"), QStringLiteral("スレッドで開く(&T)"), Role::Action,
+                    [this] { openInThreads(); }},
                    {QStringLiteral("swrebuild"), QStringLiteral("索引再作成(&R)"), Role::Action,
                     [this] { rebuild(); }},
                    {QStringLiteral("swclose"), QStringLiteral("閉じる(&C)"), Role::Reject},
@@ -212,7 +214,7 @@ void FrmsearchDialog::takeMore()
         m_more->start();
 }
 
-void FrmsearchDialog::openChosen()
+int FrmsearchDialog::chosenRow() const
 {
     const QModelIndexList chosen = m_grid->selectionModel()->selectedRows();
     const SearchRow *row = chosen.isEmpty() ? nullptr : m_rows->rowAt(chosen.first());
@@ -225,7 +227,17 @@ void FrmsearchDialog::openChosen()
                 index = i;
                 break;
             }
-    m_model.open(index);
+    return index;
+}
+
+void FrmsearchDialog::openChosen()
+{
+    m_model.open(chosenRow());
+}
+
+void FrmsearchDialog::openInThreads()
+{
+    m_model.openInThreads(chosenRow());
 }
 
 void FrmsearchDialog::rebuild()

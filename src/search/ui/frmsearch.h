@@ -27,12 +27,14 @@ public:
     const SearchForm &model() const { return m_model; }
 
 public Q_SLOTS:
-    void search();     // 検索(&S), Enter in the word box
-    void openChosen(); // 開く(&O), a double click
-    void rebuild();    // 索引再作成(&R)
+    void search();        // 検索(&S), Enter in the word box
+    void openChosen();    // 開く(&O), a double click
+    void openInThreads(); // スレッドで開く(&T)
+    void rebuild();       // 索引再作成(&R)
 
 private:
-    void takeMore(); // the next results, while the search runs
+    int chosenRow() const; // the result selected, as an index of the model's results; -1: none
+    void takeMore();       // the next results, while the search runs
     void readInputs();
     void showProgress(int done, int total);
 

@@ -26,7 +26,7 @@ struct AppContext;
     X(forumtoroku) X(forumsetting) X(frmjunkai) X(useridupdt) X(useridinsertfrm) X(useridsel)      \
     /* patrol */                                                                                   \
     X(junkaicont) X(junkaicmnt) X(junkaiset) X(basenoset) X(junkaisetting) X(starttime)            \
-    X(junkaisleep) X(scheduleshow)                                                                 \
+    X(junkaisleep) X(scheduleshow) X(patrolsummary)                                                \
     /* reading */                                                                                  \
     X(frmnewrept) X(FRMSET) X(FRMSET2) X(hypernotes) X(basesel) X(loghistory) X(frmhistory)        \
     X(titlesel) X(responsesel) X(cmntnote) X(cmntshow) X(cmntnt2) X(FILESELG) X(frmlogshow)        \

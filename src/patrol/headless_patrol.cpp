@@ -15,6 +15,7 @@
 #include "app/titles.h"
 #include "app/writer_lock.h"
 #include "patrol/latest_results.h"
+#include "patrol/patrol_summary.h"
 #include "patrol/post_session.h"
 #include "patrol/session.h"
 #include "platform/clock.h"
@@ -37,6 +38,7 @@ enum ExitStatus {
     kTimedOut = 4,
     kBusy = 5,         // another run holds the program directory
     kFilingFailed = 6, // a filing step could not be written; it waits for the next run
+    kEndedEarly = 7,   // the session ended before its end (a dropped line): what came is filed
 };
 
 // Labels and rows carry forum codes and titles from captures: they go out escaped.
@@ -51,7 +53,14 @@ const char kPatrolUsage[] =
     "  --answer   the answer to every question of the run (default yes)\n"
     "  --timeout  gives up waiting for the session after SECONDS (default: no limit)\n"
     "  --wait     waits up to SECONDS for another run in the program directory to end\n"
-    "             (default: ends at once with status 5)\n";
+    "             (default: ends at once with status 5)\n"
+    "\n"
+    "The summary of the patrol goes to standard error as [巡回の結果] lines; the rows of the\n"
+    "latest results to standard output.\n"
+    "exit status: 0 done or nothing due, 2 bad option or unusable setup, 3 the terminal could\n"
+    "not start or ended without connecting (already running), 4 the wait timed out, 5 another\n"
+    "run holds the program directory, 6 filing failed, 7 the session ended early (a dropped\n"
+    "line): what arrived is filed, the rest waits for the next patrol\n";
 
 struct Options {
     bool help = false;
@@ -108,9 +117,23 @@ class ConsoleForms : public Forms
 public:
     explicit ConsoleForms(double timeoutSeconds) : m_timeout(timeoutSeconds) {}
 
-    bool has(Form form) const override { return form == Form::junkaicont; }
+    bool has(Form form) const override
+    {
+        return form == Form::junkaicont || form == Form::patrolsummary;
+    }
     void open(AppContext &ctx, Form form, FormCall &call) override
     {
+        if (form == Form::patrolsummary) {
+            const auto *summary = std::any_cast<PatrolSummary>(&call.input);
+            if (!summary)
+                return;
+            for (const QString &line : summary->lines())
+                writeLine(stderr,
+                          QLatin1Char('[') + kPatrolSummaryCaption + QStringLiteral("] ") + line);
+            failed = summary->failed();
+            call.result = Done{};
+            return;
+        }
         if (form != Form::junkaicont)
             return;
         WaitOptions wait;
@@ -119,6 +142,8 @@ public:
             writeLine(stderr, QLatin1Char('[') + kProgressCaption + QStringLiteral("] ") + text);
         });
     }
+
+    bool failed = false; // the summary shown said the session did not run to its end
 
 private:
     double m_timeout;
@@ -177,6 +202,8 @@ int runPatrol(const Options &o)
     int status = kDone;
     switch (outcome) {
     case PatrolOutcome::Done:
+        status = forms.failed ? kEndedEarly : kDone;
+        break;
     case PatrolOutcome::NothingDue:
         status = kDone;
         break;

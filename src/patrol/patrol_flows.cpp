@@ -10,6 +10,7 @@
 #include "patrol/patrol_choice.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/patrol_plan.h"
+#include "patrol/patrol_summary.h"
 #include "patrol/session.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
@@ -17,9 +18,26 @@
 
 namespace nuv
 {
+namespace
+{
+
+void ShowSessionSummary(AppContext &ctx, PatrolSummary summary, const StartedSession &session)
+{
+    summary.outcome = session.outcome;
+    summary.sessions = session.reports;
+    summary.terminalEnded = session.terminalEnded;
+    ShowPatrolSummary(ctx, summary);
+}
+
+} // namespace
 
 StartedSession RunStartedSession(AppContext &ctx)
 {
+    StartedSession started;
+    const auto ended = [&](PatrolOutcome outcome) {
+        started.outcome = outcome;
+        return started;
+    };
     for (;;) {
         SessionEnd end;
         if (ctx.hasForm(Form::junkaicont)) {
@@ -30,21 +48,24 @@ StartedSession RunStartedSession(AppContext &ctx)
         }
         // The wait has taken the watch; one left over (a window that never ran) is not ours.
         ctx.session.markerWatch.reset();
+        started.terminalEnded = started.terminalEnded || end.terminalEnded;
         if (end.wait == WaitResult::TimedOut)
-            return {PatrolOutcome::TimedOut};
+            return ended(PatrolOutcome::TimedOut);
         if (end.wait == WaitResult::Cancelled)
-            return {PatrolOutcome::Cancelled};
+            return ended(PatrolOutcome::Cancelled);
         if (end.wait == WaitResult::TerminalEnded) {
             ShowTerminalStartFailure(ctx);
-            return {PatrolOutcome::TerminalNotStarted};
+            return ended(PatrolOutcome::TerminalNotStarted);
         }
+        started.reports.append(end.report);
+        started.offerResults = end.offerResults;
         if (ctx.session.filingFailed)
-            return {PatrolOutcome::FilingFailed};
+            return ended(PatrolOutcome::FilingFailed);
         if (!FileExists(JoinPath(ctx.settings.uploadDir, kIndexPlanFile)))
-            return {PatrolOutcome::Done, end.offerResults};
+            return ended(PatrolOutcome::Done);
         // 2-step forums were indexed: the base-note choice, whose second session follows here.
         if (!OpenHandingOverSession(ctx, [&] { ctx.openForm(Form::junkaiset); }))
-            return {PatrolOutcome::Done, end.offerResults};
+            return ended(PatrolOutcome::Done);
     }
 }
 
@@ -107,12 +128,18 @@ PatrolOutcome RunScheduledPatrol(AppContext &ctx)
         return PatrolOutcome::PlanNotWritten;
     }
 
+    PatrolSummary summary;
+    summary.started = ctx.clock.now();
     if (!StartTerminal(ctx)) {
         ShowTerminalStartFailure(ctx);
+        summary.outcome = PatrolOutcome::TerminalNotStarted;
+        summary.terminalStarted = false;
+        ShowPatrolSummary(ctx, summary);
         return PatrolOutcome::TerminalNotStarted;
     }
 
     const StartedSession session = RunStartedSession(ctx);
+    ShowSessionSummary(ctx, summary, session);
     if (session.outcome != PatrolOutcome::Done)
         return session.outcome;
     if (session.offerResults)
@@ -129,7 +156,11 @@ void RunPatrolFromMenu(AppContext &ctx)
     std::optional<Done> wentOn;
     bool offerResults = true; // without a session, the results of an earlier one
     if (OpenHandingOverSession(ctx, [&] { wentOn = OpenForm<Form::junkaicmnt>(ctx); })) {
+        // A timed start waited in the window: the patrol's time runs from the terminal's start.
+        PatrolSummary summary;
+        summary.started = ctx.clock.now();
         const StartedSession session = RunStartedSession(ctx);
+        ShowSessionSummary(ctx, summary, session);
         if (session.outcome != PatrolOutcome::Done)
             return;
         offerResults = session.offerResults;
@@ -143,8 +174,10 @@ void ChooseBaseNotesFromMenu(AppContext &ctx)
 {
     if (!FilingCaughtUp(ctx))
         return;
+    PatrolSummary summary;
+    summary.started = ctx.clock.now();
     if (OpenHandingOverSession(ctx, [&] { ctx.openForm(Form::junkaiset); }))
-        RunStartedSession(ctx);
+        ShowSessionSummary(ctx, summary, RunStartedSession(ctx));
 }
 
 void ShowLatestResults(AppContext &ctx)

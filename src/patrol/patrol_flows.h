@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+
 #include <functional>
 
 #include "app/forms.h"
+#include "patrol/post_session.h"
 
 namespace nuv
 {
@@ -30,6 +33,8 @@ enum class PatrolOutcome {
 struct StartedSession {
     PatrolOutcome outcome = PatrolOutcome::Done;
     bool offerResults = false;
+    QList<SessionReport> reports; // one per session that was filed
+    bool terminalEnded = false;   // the terminal of a given-up wait was ended
 };
 
 // The session after a successful StartTerminal: the progress window junkaicont (wait and

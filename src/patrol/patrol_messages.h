@@ -32,6 +32,16 @@ inline const QString kFilingNotRolledBack =
 // An instruction file for the terminal could not be written (the reason follows on a new line).
 inline const QString kPlanNotWritten = QStringLiteral("巡回の指示ファイルを作成できませんでした。");
 
+// A wait was given up while the terminal the program started still runs (a hung line keeps it
+// connected, and the next start would be refused).
+inline const Question kEndTerminalQuestion{
+    QStringLiteral("秀termはまだ終了していません。秀termを終了しますか？\r\n"
+                   "（終了しないと、次の巡回で秀termを起動できません）"),
+    Icon::Question, Buttons::YesNo, kTitleQuestion};
+inline const Message kTerminalNotEnded{
+    QStringLiteral("秀termを終了できませんでした。秀termを手で終了してください。"),
+    Icon::Exclamation, kTitlePointOut};
+
 // ---- forum registration (forumtoroku) ----
 
 inline const Message kForumListedTwice{QStringLiteral("同一のフォーラムは複数登録出来ません。"),

@@ -1,6 +1,7 @@
 #include "patrol/post_session.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -9,6 +10,8 @@
 #include "app/app_context.h"
 #include "app/titles.h"
 #include "app/yield.h"
+#include "compose/mail_queue.h"
+#include "compose/post_queue.h"
 #include "forumlog/forumlog_messages.h"
 #include "forumlog/splitter.h"
 #include "mail/info_log.h"
@@ -84,6 +87,53 @@ bool stopFiling(AppContext &ctx, const FileJournal &journal)
 
 } // namespace
 
+std::optional<CaptureTally> TallyCapture(const QString &path, CaptureKind kind)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The header lines of each kind, as the service writes them; only their start and a mark
+    // or two is looked at, so the bytes need no decoding.
+    auto isHeader = [kind](const QByteArray &before, const QByteArray &line) {
+        switch (kind) {
+        case CaptureKind::Forum:
+            return line.startsWith("Bytes:") && line.contains("Author:") &&
+                   before.startsWith("Title:");
+        case CaptureKind::Mail:
+            return line.startsWith("To: ") && before.startsWith("From: ");
+        case CaptureKind::Notices:
+            return line.startsWith("Bytes: ") && before.startsWith("Title: ");
+        }
+        return false;
+    };
+    CaptureTally tally;
+    QByteArray before;
+    QByteArray last; // the last line that is not blank
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (isHeader(before, line))
+            ++tally.messages;
+        if (!line.trimmed().isEmpty())
+            last = line;
+        before = std::move(line);
+    }
+    // The service closes every listing with its prompt ("FORUM(FCOMP)>> ", "MAIL>> "); line
+    // noise may follow it on its line.
+    const qsizetype prompt = last.indexOf(">>");
+    tally.complete = prompt > 0 && !last.left(prompt).contains(' ');
+    return tally;
+}
+
+bool SessionReport::endedEarly() const
+{
+    for (const ForumTally &f : forums)
+        if (f.state == ForumTally::State::Cut || f.state == ForumTally::State::NotCaptured)
+            return true;
+    return (mail && !mail->complete) || (notices && !notices->complete);
+}
+
 PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
 {
     auto show = [&](const QString &t) {
@@ -96,13 +146,14 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     const QString U = s.uploadDir;
     ctx.session.filingFailed = false;
     bool offerResults = true;
+    SessionReport report;
 
     // Each step below (one capture filed, the sent marks set, ...) changes several files; the
     // journal makes every step whole or nothing as the next run sees it, and its presence tells
     // the next run that this work was cut short (see ResumeInterruptedFiling).
     FileJournal journal(FileJournal::pathIn(P));
     if (!journal.open())
-        return {stopFiling(ctx, journal), offerResults};
+        return {stopFiling(ctx, journal), offerResults, report};
     auto stepDone = [&] { return journal.commitStep(); };
 
     const QString latestList = LatestResultList::filePath(ctx);
@@ -116,10 +167,14 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
         // Names from an instruction file never leave the log or program directory.
         const QString capture = SafeFileName(captureName);
         const QString capturePath = JoinPath(L, capture);
-        if (!FileExists(capturePath))
-            continue; // not captured: the schedule is not advanced either
         const QString trimmed = spec.trimmed();
         const QString code = trimmed.mid(trimmed.lastIndexOf(QLatin1Char(' ')) + 1);
+        const std::optional<CaptureTally> tally = TallyCapture(capturePath, CaptureKind::Forum);
+        if (!tally) {
+            // Not captured: the schedule is not advanced either.
+            report.forums.append({code, 0, ForumTally::State::NotCaptured});
+            continue;
+        }
         const QString B = capture.endsWith(QStringLiteral(".log"), Qt::CaseInsensitive)
                               ? capture.left(capture.size() - 4)
                               : capture;
@@ -127,33 +182,39 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
         MakeDir(JoinPath(P, B));
         const CaptureFiling filing = SplitForumLog(ctx, capturePath);
         offerResults = filing != CaptureFiling::NotStored;
+        report.forums.append({code, tally->messages,
+                              filing == CaptureFiling::NotStored ? ForumTally::State::NotStored
+                              : tally->complete                  ? ForumTally::State::Filed
+                                                                 : ForumTally::State::Cut});
         if (filing == CaptureFiling::Filed)
             FileLatestResult(ctx, code, capturePath, JoinPath(JoinPath(P, B), capture));
         AdvanceForumSchedule(ctx, code);
         if (!stepDone())
-            return {stopFiling(ctx, journal), offerResults};
+            return {stopFiling(ctx, journal), offerResults, report};
     }
 
     // Mail and information.
     if (FileExists(JoinPath(L, kMailCaptureName))) {
         show(QStringLiteral("取得した電子メールを登録しています"));
         letEventsRun();
+        report.mail = TallyCapture(JoinPath(L, kMailCaptureName), CaptureKind::Mail);
         offerResults = SplitMailLog(ctx) == FileOutcome::Filed;
         if (offerResults)
             FileLatestResult(ctx, kMailKey, JoinPath(L, kMailCaptureName),
                              JoinPath(MailDirectory(ctx), kMailCaptureName));
         if (!stepDone())
-            return {stopFiling(ctx, journal), offerResults};
+            return {stopFiling(ctx, journal), offerResults, report};
     }
     if (FileExists(JoinPath(L, kInfoCaptureName))) {
         show(QStringLiteral("インフォメーションを登録しています"));
         letEventsRun();
+        report.notices = TallyCapture(JoinPath(L, kInfoCaptureName), CaptureKind::Notices);
         offerResults = SplitInfoLog(ctx) == FileOutcome::Filed;
         if (offerResults)
             FileLatestResult(ctx, kInfoKey, JoinPath(L, kInfoCaptureName),
                              JoinPath(InfoDirectory(ctx), kInfoCaptureName));
         if (!stepDone())
-            return {stopFiling(ctx, journal), offerResults};
+            return {stopFiling(ctx, journal), offerResults, report};
     }
 
     // Profiles.
@@ -172,20 +233,31 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
                 RemoveFile(fetched);
         }
         if (!stepDone())
-            return {stopFiling(ctx, journal), offerResults};
+            return {stopFiling(ctx, journal), offerResults, report};
     }
 
     show(QStringLiteral("状況コードを設定します"));
     letEventsRun();
+    const PostQueue posts(ctx);
+    const MailQueue mail(ctx);
+    const int postsBefore = posts.unsentCount();
+    const int mailBefore = mail.unsentCount();
+    // The terminal deletes its copy of a queue once everything in it went out.
+    report.postsNotTaken = FileExists(posts.terminalUploadPath());
+    report.mailNotTaken = FileExists(mail.terminalSendPath());
     MarkSentPosts(ctx);
     MarkSentMail(ctx);
+    report.postsQueued = posts.unsentCount();
+    report.mailQueued = mail.unsentCount();
+    report.postsSent = std::max(0, postsBefore - report.postsQueued);
+    report.mailSent = std::max(0, mailBefore - report.mailQueued);
     const QString readCheck = JoinPath(L, kReadCheckCapture);
     if (FileExists(readCheck)) {
         ApplyReadStatus(ctx);
         RemoveFile(readCheck);
     }
     if (!stepDone())
-        return {stopFiling(ctx, journal), offerResults};
+        return {stopFiling(ctx, journal), offerResults, report};
 
     // The instruction files of this session. The queues are not among them: the plan moved
     // their items into the terminal's copies, and whatever is queued now came after the plan
@@ -203,7 +275,7 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     if (downloaded.isEmpty() || QFileInfo(oldRequest).canonicalFilePath() != downloaded)
         RemoveFile(oldRequest);
     if (!stepDone())
-        return {stopFiling(ctx, journal), offerResults};
+        return {stopFiling(ctx, journal), offerResults, report};
 
     // Index captures of 2-step forums; they and nuvinit.txt stay for the base-note choice.
     const QString indexPlan = JoinPath(U, kIndexPlanFile);
@@ -211,17 +283,17 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
         letEventsRun();
         ProcessIndexCapture(ctx, JoinPath(L, SafeFileName(captureName)));
         if (!stepDone())
-            return {stopFiling(ctx, journal), offerResults};
+            return {stopFiling(ctx, journal), offerResults, report};
         show(QStringLiteral("フォーラム情報を登録しています(") + code + QLatin1Char(')'));
     }
 
     RunOldLogHandling(ctx, label);
     if (!journal.finish())
-        return {stopFiling(ctx, journal), offerResults};
+        return {stopFiling(ctx, journal), offerResults, report};
 
     if (!FileExists(indexPlan))
         Tell(ctx, kMigrationDone);
-    return {true, offerResults};
+    return {true, offerResults, report};
 }
 
 bool ResumeInterruptedFiling(AppContext &ctx, const ProgressLabel &label)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace nuv
 {
@@ -11,6 +13,45 @@ struct AppContext;
 
 // Shows a progress text (the label of the progress window, or a console line).
 using ProgressLabel = std::function<void(const QString &)>;
+
+// What a capture held when the terminal closed it: its messages (mail, notices) and whether it
+// ends back at a prompt of the service. A capture cut by a dropped line ends inside a message.
+struct CaptureTally {
+    int messages = 0;
+    bool complete = false;
+};
+enum class CaptureKind { Forum, Mail, Notices };
+// Reads the capture once; nothing when it is not there.
+std::optional<CaptureTally> TallyCapture(const QString &path, CaptureKind kind);
+
+// One forum of the session's plan as the filing found it.
+struct ForumTally {
+    enum class State {
+        Filed,       // captured whole and filed
+        Cut,         // the capture ends inside a message: what came is filed
+        NotCaptured, // due, but the session left no capture
+        NotStored,   // the store could not take it (told)
+    };
+    QString code;
+    int messages = 0;
+    State state = State::Filed;
+};
+
+// What one session brought and took, as the filing saw it.
+struct SessionReport {
+    QList<ForumTally> forums;
+    std::optional<CaptureTally> mail;    // nothing when no mail came
+    std::optional<CaptureTally> notices; // nothing when no notice came
+    int postsSent = 0;
+    int mailSent = 0;
+    int postsQueued = 0; // unsent after the session
+    int mailQueued = 0;
+    bool postsNotTaken = false; // the terminal left its copy of the post queue
+    bool mailNotTaken = false;
+    // A capture cut short or a due forum without one: the line went before the service's
+    // log-off.
+    bool endedEarly() const;
+};
 
 // How the post-session work ended.
 struct PostSessionEnd {
@@ -21,6 +62,7 @@ struct PostSessionEnd {
     // not be stored, or a mail or information capture that was not stored or held no mail or
     // notice.
     bool offerResults = true;
+    SessionReport report;
 };
 
 // Files what the session left in the log directory and clears the instruction files. Runs

@@ -15,6 +15,7 @@
 
 #include "app/app_context.h"
 #include "app/app_messages.h"
+#include "app/message.h"
 #include "app/text_cleanup.h"
 #include "forumlog/note_store.h"
 #include "patrol/patrol_messages.h"
@@ -97,11 +98,17 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options)
     };
     tell(SessionState::WaitingForConnection);
 
+    // A marker that was there before our terminal could make one belongs to another terminal
+    // (one still hanging): only a new arrival is our connection.
+    events->drain();
+    const bool leftOver =
+        terminal > 0 && events->fd() >= 0 && FileExists(marker) && !events->appeared();
+
     // One look: the result when the wait is over, nothing while it goes on.
     auto look = [&]() -> std::optional<WaitResult> {
         events->drain();
         const bool present = FileExists(marker);
-        if (!connected && (present || events->appeared())) {
+        if (!connected && ((present && !leftOver) || events->appeared())) {
             connected = true;
             tell(SessionState::Connected);
         }
@@ -109,7 +116,7 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options)
             return WaitResult::Finished;
         if (!connected && terminal > 0 && !ProcessAlive(terminal)) {
             events->drain(); // a marker that came just before the end still counts
-            if (!events->appeared() && !FileExists(marker))
+            if (!events->appeared() && (leftOver || !FileExists(marker)))
                 return WaitResult::TerminalEnded;
         }
         if (options.cancelled && options.cancelled())
@@ -185,6 +192,7 @@ SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options, const P
         ~Reset() { running = false; }
     } reset{ctx.session.SessionRunning};
 
+    const qint64 terminal = ctx.session.TerminalPid;
     WaitOptions wait = options;
     wait.onState = [&](SessionState s) {
         if (label)
@@ -195,11 +203,14 @@ SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options, const P
     const WaitResult r = WaitForSession(ctx, wait);
     if (r != WaitResult::Finished) {
         // Nothing is filed while the terminal may still be writing; the latest results stay shut.
-        return {ctx.session.SessionResult = r};
+        SessionEnd end{ctx.session.SessionResult = r};
+        if (r == WaitResult::Cancelled || r == WaitResult::TimedOut)
+            end.terminalEnded = OfferToEndTerminal(ctx, terminal);
+        return end;
     }
     wait.onState(SessionState::Disconnecting);
     const PostSessionEnd filed = RunPostSession(ctx, label);
-    return {ctx.session.SessionResult = WaitResult::Finished, filed.offerResults};
+    return {ctx.session.SessionResult = WaitResult::Finished, filed.offerResults, filed.report};
 }
 
 bool SessionDirectoriesValid(const AppSettings &settings)
@@ -216,6 +227,21 @@ bool CheckSessionDirectories(AppContext &ctx)
                                      "「設定-環境設定-ディレクトリーの指定」を確認してください。"),
                       Icon::Information, kTitleProblem);
     return false;
+}
+
+bool OfferToEndTerminal(AppContext &ctx, qint64 terminalPid)
+{
+    if (terminalPid <= 0 || !ProcessAlive(terminalPid))
+        return false;
+    if (Ask(ctx, kEndTerminalQuestion) != Answer::Yes)
+        return false;
+    if (!EndProgram(terminalPid)) {
+        Tell(ctx, kTerminalNotEnded);
+        return false;
+    }
+    // Its marker would read as a connection to the next wait, which would then never end.
+    RemoveFile(SessionMarker::path(ctx));
+    return true;
 }
 
 void ShowTerminalStartFailure(AppContext &ctx)

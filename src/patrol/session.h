@@ -71,7 +71,14 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options = {});
 struct SessionEnd {
     WaitResult wait = WaitResult::Finished;
     bool offerResults = false;
+    SessionReport report;       // what the filing found (a finished wait only)
+    bool terminalEnded = false; // the user had the terminal of a given-up wait ended
 };
+
+// After a wait that was given up (cancelled, timed out) while the terminal started for it still
+// runs: asks whether to end it and does. The marker a killed terminal could not remove goes
+// with it, so that the next session does not take it for a connection. True when it was ended.
+bool OfferToEndTerminal(AppContext &ctx, qint64 terminalPid);
 
 // The progress window's work: the wait (each state's text goes to `label`), "ASCII netを切断
 // しています", then the post-session processing (its progress to `label` too), exactly once and

@@ -14,4 +14,8 @@ bool StartProgram(const QString &program, const QStringList &arguments,
 // True while the process with this id runs (or cannot be told apart from a running one).
 bool ProcessAlive(qint64 pid);
 
+// Asks the process to end, and ends it when it has not within `graceMilliseconds`. True when it
+// is gone.
+bool EndProgram(qint64 pid, int graceMilliseconds = 3000);
+
 } // namespace nuv

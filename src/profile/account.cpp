@@ -1,12 +1,16 @@
 #include "profile/account.h"
 
+#include <optional>
+
 #include "app/app_context.h"
 #include "app/message.h"
 #include "app/settings.h"
+#include "app/titles.h"
 #include "patrol/session.h"
 #include "platform/atomic_file.h"
 #include "platform/line_file.h"
 #include "platform/paths.h"
+#include "platform/prompter.h"
 #include "profile/profile_files.h"
 #include "profile/profile_messages.h"
 
@@ -22,6 +26,73 @@ bool IsHalfWidthAlnum(QChar c)
 }
 
 } // namespace
+
+AccountAnswers ReadAccountAnswers(const QString &capturePath, bool passwordSent, bool profileSent)
+{
+    AccountAnswers out;
+    out.password = passwordSent ? AccountChange::Unknown : AccountChange::NotSent;
+    out.profile = profileSent ? AccountChange::Unknown : AccountChange::NotSent;
+    QStringList lines;
+    if (!FileExists(capturePath) || !ReadLines(capturePath, lines))
+        return out;
+    // Each command at the prompt is followed by the service's one-line answer; a line cut
+    // before its answer leaves the change unknown.
+    auto answerTo = [&](const QString &command) -> std::optional<QString> {
+        const QString prompt = QStringLiteral("ENV>> ") + command;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].trimmed() != prompt)
+                continue;
+            for (qsizetype k = i + 1; k < lines.size(); ++k) {
+                const QString a = lines[k].trimmed();
+                if (a.startsWith(QStringLiteral("ENV>>")))
+                    return std::nullopt;
+                if (!a.isEmpty())
+                    return a;
+            }
+        }
+        return std::nullopt;
+    };
+    auto judge = [&](AccountChange &change, QString &text, const QString &command,
+                     const QString &taken) {
+        if (change == AccountChange::NotSent)
+            return;
+        const std::optional<QString> a = answerTo(command);
+        if (!a)
+            return;
+        change = a->startsWith(taken) ? AccountChange::Taken : AccountChange::NotTaken;
+        if (change == AccountChange::NotTaken)
+            text = *a;
+    };
+    judge(out.password, out.passwordAnswer, QStringLiteral("password"),
+          QStringLiteral("パスワードを変更しました"));
+    judge(out.profile, out.profileAnswer, QStringLiteral("profile"),
+          QStringLiteral("プロフィールを更新しました"));
+    return out;
+}
+
+QString AccountAnswersText(const AccountAnswers &answers)
+{
+    QStringList out;
+    auto line = [&](AccountChange change, const QString &what, const QString &answer) {
+        switch (change) {
+        case AccountChange::NotSent:
+            return;
+        case AccountChange::Taken:
+            out << what + QStringLiteral("は、ASCII netが受け付けました。");
+            return;
+        case AccountChange::NotTaken:
+            out << what + QStringLiteral("は、ASCII netが受け付けませんでした。\r\n　") + answer;
+            return;
+        case AccountChange::Unknown:
+            out << what + QStringLiteral("は、ASCII netが受け付けたかどうか確認できませんでした。"
+                                         "もう一度送信してください。");
+            return;
+        }
+    };
+    line(answers.password, QStringLiteral("パスワードの変更"), answers.passwordAnswer);
+    line(answers.profile, QStringLiteral("プロフィールの変更"), answers.profileAnswer);
+    return out.join(QStringLiteral("\r\n"));
+}
 
 AccountSession::AccountSession(AppContext &ctx) : m_ctx(ctx)
 {
@@ -110,6 +181,7 @@ AccountSession::Outcome AccountSession::access(const std::function<bool()> &canc
     }
     WaitOptions options;
     options.cancelled = cancelled;
+    const qint64 terminal = m_ctx.session.TerminalPid;
     m_ctx.session.SessionRunning = true;
     const WaitResult r = WaitForSession(m_ctx, options);
     m_ctx.session.SessionRunning = false;
@@ -118,13 +190,23 @@ AccountSession::Outcome AccountSession::access(const std::function<bool()> &canc
         Tell(m_ctx, kTerminalBusy);
         return Outcome::TerminalNotStarted;
     }
-    if (r != WaitResult::Finished)
+    if (r != WaitResult::Finished) {
+        OfferToEndTerminal(m_ctx, terminal);
         return Outcome::Cancelled;
+    }
     removeInstructions.sent = true;
-    if (sendPassword) {
+    const QString capture = JoinPath(m_ctx.settings.logDir, kAccountCaptureName);
+    answers = ReadAccountAnswers(capture, sendPassword, sendProfile);
+    RemoveFile(capture);
+    if (answers.password == AccountChange::Taken) {
         m_ctx.settings.pastpassword = m_ctx.clock.today();
         SaveSettings(m_ctx);
     }
+    const bool allTaken =
+        answers.password != AccountChange::NotTaken && answers.password != AccountChange::Unknown &&
+        answers.profile != AccountChange::NotTaken && answers.profile != AccountChange::Unknown;
+    Tell(m_ctx, {AccountAnswersText(answers), allTaken ? Icon::Information : Icon::Exclamation,
+                 kTitleReport});
     return Outcome::Sent;
 }
 

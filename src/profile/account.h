@@ -11,6 +11,27 @@ namespace nuv
 
 struct AppContext;
 
+// The account session's capture in the log directory: the service's answer to each change.
+inline const QString kAccountCaptureName = QStringLiteral("ascenv.log");
+
+// What the service made of one change of an account session.
+enum class AccountChange {
+    NotSent,
+    Taken,    // the service says it changed it
+    NotTaken, // the service refused it (the reason is its answer)
+    Unknown,  // no answer in the capture (a dropped line, no capture)
+};
+struct AccountAnswers {
+    AccountChange password = AccountChange::NotSent;
+    AccountChange profile = AccountChange::NotSent;
+    QString passwordAnswer; // the service's line, when it refused
+    QString profileAnswer;
+};
+// Reads the capture for the answers to the changes that were sent.
+AccountAnswers ReadAccountAnswers(const QString &capturePath, bool passwordSent, bool profileSent);
+// The report of the answers, a line per change sent.
+QString AccountAnswersText(const AccountAnswers &answers);
+
 // envcomprof "通信環境設定" without its widgets: what to send (the profile, the password) and
 // the account session that sends it.
 class AccountSession
@@ -31,10 +52,14 @@ public:
         Sent,               // the session ran
     };
     // SWACCESS "ASCII netに接続(&A)": writes the instruction files, starts the terminal, waits
-    // for the session. The password file is readable by its owner only and is gone from the
-    // upload directory afterwards, whatever happened; unless the session ran, env.txt and the
-    // profile copies go with it. Every outcome but Refused closes the dialog.
+    // for the session, and tells what the service answered to each change (the date of the
+    // last password change moves only when the service took it). A wait given up while the
+    // terminal runs offers to end it. The password file is readable by its owner only and is gone
+    // from the upload directory afterwards, whatever happened; unless the session ran, env.txt and
+    // the profile copies go with it. Every outcome but Refused closes the dialog.
     Outcome access(const std::function<bool()> &cancelled = {});
+    // What the service answered, once a session ran (told to the user then).
+    AccountAnswers answers;
 
 private:
     bool writeInstructions();

@@ -78,9 +78,12 @@ TEST(PatrolFaults, ATerminalThatNeverConnectsEndsThePatrolAndFilesNothing)
     // that cannot come (the time limit here is only a guard).
     const PatrolRun run = demo.patrol({QStringLiteral("HIDETERM_FAULT=noconnect")}, 60);
     EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.contains(
+        S("[NUVからの指摘] "
+          "既に秀termが起動しているか、秀termのホスト名がnuvasciiで登録されていません。")));
+    // The summary ends the run.
     EXPECT_EQ(run.err.value(run.err.size() - 1),
-              S("[NUVからの指摘] "
-                "既に秀termが起動しているか、秀termのホスト名がnuvasciiで登録されていません。"));
+              S("[巡回の結果] 巡回は最後まで終わりませんでした。"));
     EXPECT_TRUE(run.out.isEmpty());
 
     // Nothing filed, nothing advanced, nothing marked.
@@ -126,9 +129,10 @@ TEST(PatrolFaults, DroppedLineFilesWhatCameAndTheNextPatrolCompletesOnce)
     const QByteArray mail = ReadAll(demo.program(QStringLiteral("email.dat")));
 
     // The stand-in fails (its own status 4) after the line dropped in ryori, but it removed the
-    // session marker, so the patrol goes on to the processing and ends normally.
+    // session marker, so the patrol goes on to the processing; it ends saying that the session
+    // ended early.
     const PatrolRun run = demo.patrol({QStringLiteral("HIDETERM_FAULT=drop")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(run.exitCode, 7) << run.err.join(QLatin1Char('\n')).toStdString();
 
     // Mail and notices came before the forums; ryori was cut; nothing after it was done.
     EXPECT_EQ(run.out,

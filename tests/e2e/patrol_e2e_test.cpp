@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -115,13 +116,16 @@ TEST(WholePatrol, FilesCapturesSendsQueuesAndProcessesTheIndex)
     EXPECT_EQ(run.err.first(), S("[巡回経過表示] ASCII netに接続しています"));
     const qsizetype cut = run.err.indexOf(S("[巡回経過表示] ASCII netを切断しています"));
     ASSERT_GE(cut, 0);
-    EXPECT_EQ(run.err.mid(cut + 1),
-              QStringList({S("[巡回経過表示] 取得したﾛｸﾞを整理しています(ryori)"),
-                           S("[巡回経過表示] 取得したﾛｸﾞを整理しています(tabi)"),
-                           S("[巡回経過表示] 取得した電子メールを登録しています"),
-                           S("[巡回経過表示] インフォメーションを登録しています"),
-                           S("[巡回経過表示] 状況コードを設定します"),
-                           S("[巡回経過表示] フォーラム情報を登録しています(pcsodan)")}));
+    // The summary follows the progress (tests/e2e/summary_e2e_test.cpp looks at it).
+    const QStringList progress =
+        run.err.mid(cut + 1).filter(QRegularExpression(S("^\\[巡回経過表示\\]")));
+    EXPECT_EQ(run.err.last(), S("[巡回の結果] 巡回は最後まで終わりました。"));
+    EXPECT_EQ(progress, QStringList({S("[巡回経過表示] 取得したﾛｸﾞを整理しています(ryori)"),
+                                     S("[巡回経過表示] 取得したﾛｸﾞを整理しています(tabi)"),
+                                     S("[巡回経過表示] 取得した電子メールを登録しています"),
+                                     S("[巡回経過表示] インフォメーションを登録しています"),
+                                     S("[巡回経過表示] 状況コードを設定します"),
+                                     S("[巡回経過表示] フォーラム情報を登録しています(pcsodan)")}));
 
     // Latest results: one line per source, on standard output and in newrept.dat.
     EXPECT_EQ(run.out, LatestRows(demo));

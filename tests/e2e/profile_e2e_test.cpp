@@ -15,6 +15,8 @@
 #include "e2e/demo_context.h"
 #include "gui/gui_support.h"
 #include "platform/paths.h"
+#include "profile/account.h"
+#include "profile/profile_files.h"
 #include "profile/profile_messages.h"
 #include "profile/ui/profile_dialogs.h"
 
@@ -89,7 +91,10 @@ TEST(ProfileE2e, AccountSessionSendsProfileAndPassword)
     Find<QCheckBox>(&d, QStringLiteral("chkpassword"))->setChecked(true);
     Click(&d, "SWACCESS");
     EXPECT_FALSE(d.isVisible());
-    EXPECT_TRUE(run.prompter.records.isEmpty()) << run.prompter.texts().join(u'|').toStdString();
+    // The service's answers, from the session's capture.
+    EXPECT_EQ(run.prompter.texts(),
+              QStringList{S("パスワードの変更は、ASCII netが受け付けました。\r\n"
+                            "プロフィールの変更は、ASCII netが受け付けました。")});
 
     // What the service took, and what is left on this side.
     const QStringList prof = Lines(demo.service(QStringLiteral("members/nuv00001/proffile.txt")));
@@ -106,6 +111,30 @@ TEST(ProfileE2e, AccountSessionSendsProfileAndPassword)
     EXPECT_EQ(ctx.settings.pastpassword, ctx.clock.today());
     EXPECT_EQ(demo.setting(QStringLiteral("pastpassword")), ctx.clock.today());
     EXPECT_FALSE(ReadAll(SettingsFilePath(ctx)).contains("kirmo123")) << "scrambled";
+}
+
+TEST(ProfileE2e, AProfileTheServiceRefusesIsToldAsNotTaken)
+{
+    Demo demo;
+    ASSERT_TRUE(demo.ok());
+    DemoContext run(demo);
+    AppContext &ctx = run.ctx;
+    // A profile whose file lost lines: the program sends it, the service refuses it.
+    WriteAll(JoinPath(ctx.settings.programDir, kOwnProfileFile), "a\r\nb\r\n");
+    WriteAll(JoinPath(ctx.settings.programDir, kProfileVisibilityFile), "n,y\r\n");
+    WriteAll(JoinPath(ctx.settings.programDir, kSelfIntroFile), "x\r\n");
+    ctx.settings.password = QStringLiteral("kirmo123");
+    AccountSession a(ctx);
+    a.sendProfile = true;
+    a.sendPassword = true;
+    EXPECT_EQ(a.access(), AccountSession::Outcome::Sent);
+    EXPECT_EQ(a.answers.password, AccountChange::Taken);
+    EXPECT_EQ(a.answers.profile, AccountChange::NotTaken);
+    ASSERT_EQ(run.prompter.texts().size(), 1);
+    EXPECT_TRUE(run.prompter.texts()[0].contains(
+        S("プロフィールの変更は、ASCII netが受け付けませんでした。")))
+        << run.prompter.texts()[0].toStdString();
+    EXPECT_FALSE(FileExists(demo.service(QStringLiteral("members/nuv00001/proffile.txt"))));
 }
 
 TEST(ProfileE2e, RequestedProfileComesWithTheNextPatrol)

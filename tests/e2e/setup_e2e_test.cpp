@@ -116,7 +116,8 @@ TEST(PatrolExitStatus, UnusableSetupAndNothingDue)
         EXPECT_EQ(run.exitCode, c.exitCode);
         const QString message =
             c.message.contains(QLatin1String("%1")) ? c.message.arg(demo.windows()) : c.message;
-        EXPECT_EQ(run.err.value(run.err.size() - 1), message);
+        // Told on its own line (the summary of a patrol that did start follows it).
+        EXPECT_TRUE(run.err.contains(message)) << run.err.join(u'\n').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFile::exists(demo.program(QStringLiteral("newrept.dat"))));
         EXPECT_EQ(ReadAll(demo.program(QStringLiteral("comment.dat"))), posts);

@@ -96,18 +96,41 @@ TEST(HeadlessPatrol, ExitStatusesAndOutput)
     EXPECT_FALSE(QFile::exists(programFile(env, "newrept.dat")));
     QFile::remove(JoinPath(env.ctx.settings.logDir, S("nuv.txt")));
 
-    // A whole session; the latest results are listed at the end.
-    installTerminal(env, S(": > \"$LOG/nuv.txt\"; sleep 0.2; rm \"$LOG/nuv.txt\""));
-    WriteAll(programFile(env, "newrept.dat"),
-             AnsiLines({S("\"FA\",\"") + programFile(env, "FA/FA.log") + S("\"")}));
-    const PatrolResult done = runPatrol(env.windowsDir(), {"--answer=no", "--timeout=20"});
-    EXPECT_EQ(done.status, 0) << done.err;
-    EXPECT_EQ(done.out, (S("\"FA\",\"") + programFile(env, "FA/FA.log") + S("\"\n")).toStdString());
-    EXPECT_EQ(done.err, "[巡回経過表示] ASCII netに接続しています\n"
-                        "[巡回経過表示] ASCII netからログを取得しています\n"
-                        "[巡回経過表示] ASCII netを切断しています\n"
-                        "[巡回経過表示] 状況コードを設定します\n"
-                        "[NUVからの報告] フォーラム登録情報の作成が完了しました。\n");
+    // A whole session; the summary follows the progress, the latest results are listed at the
+    // end. A capture that stops before the service's prompt is a session that ended early.
+    struct Case {
+        const char *name;
+        const char *capture;
+        int status;
+        QString summaryLine;
+    };
+    const QList<Case> cases = {
+        {"whole", "FORUM(FA)>> read\\r\\nFORUM(FA)>> \\r\\n", 0, S("巡回は最後まで終わりました。")},
+        {"cut", "FORUM(FA)>> read\\r\\nTitle: half", 7,
+         S("セッションが途中で終わりました。ASCII netからのログオフの前に回線が切れたようです。")},
+    };
+    for (const Case &c : cases) {
+        installTerminal(env, S(": > \"$LOG/nuv.txt\"; printf '") + QLatin1String(c.capture) +
+                                 S("' > \"$LOG/FA.log\"; sleep 0.2; rm \"$LOG/nuv.txt\""));
+        WriteAll(programFile(env, "forum.dat"),
+                 AnsiLines({S("\"FA\",\"Ay\",1,\"none\",\"2000-01-01\"")}));
+        WriteAll(programFile(env, "newrept.dat"),
+                 AnsiLines({S("\"FA\",\"") + programFile(env, "FA/FA.log") + S("\"")}));
+        const PatrolResult done = runPatrol(env.windowsDir(), {"--answer=no", "--timeout=20"});
+        EXPECT_EQ(done.status, c.status) << c.name << done.err;
+        EXPECT_EQ(done.out,
+                  (S("\"FA\",\"") + programFile(env, "FA/FA.log") + S("\"\n")).toStdString());
+        const QString err = QString::fromStdString(done.err);
+        EXPECT_TRUE(err.startsWith(S("[巡回経過表示] ASCII netに接続しています\n"
+                                     "[巡回経過表示] ASCII netからログを取得しています\n"
+                                     "[巡回経過表示] ASCII netを切断しています\n"
+                                     "[巡回経過表示] 取得したﾛｸﾞを整理しています(FA)\n"
+                                     "[巡回経過表示] 状況コードを設定します\n"
+                                     "[NUVからの報告] フォーラム登録情報の作成が完了しました。\n"
+                                     "[巡回の結果] 巡回の時間: ")))
+            << c.name << done.err;
+        EXPECT_TRUE(err.contains(S("[巡回の結果] ") + c.summaryLine + u'\n')) << c.name << done.err;
+    }
 }
 
 TEST(HeadlessPatrol, TextFromCapturesReachesTheConsoleEscaped)
@@ -117,8 +140,9 @@ TEST(HeadlessPatrol, TextFromCapturesReachesTheConsoleEscaped)
     // A forum code that carries an ESC sequence (clear the screen) and a bell.
     WriteAll(programFile(env, "forum.dat"),
              AnsiLines({S("\"F\x1b[2J\x07\",\"Ay\",1,\"none\",\"2000-01-01\"")}));
-    installTerminal(env, S(": > \"$LOG/nuv.txt\"; printf 'x\\r\\n' > \"$LOG/F[2J.log\"; "
-                           "sleep 0.2; rm \"$LOG/nuv.txt\""));
+    installTerminal(env,
+                    S(": > \"$LOG/nuv.txt\"; printf 'x\\r\\nFORUM>> \\r\\n' > \"$LOG/F[2J.log\"; "
+                      "sleep 0.2; rm \"$LOG/nuv.txt\""));
     const PatrolResult done = runPatrol(env.windowsDir(), {"--timeout=20"});
     EXPECT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.err.find('\x1b'), std::string::npos) << done.err;

@@ -234,7 +234,7 @@ protected:
     }
     // A terminal that notes the password file's mode and what was in the upload directory,
     // connects, and either ends at once (connect = false) or plays a short session.
-    void terminal(bool connect)
+    void terminal(bool connect, const QByteArray &capture = {})
     {
         const QString U = env.ctx.settings.uploadDir, L = env.ctx.settings.logDir;
         const QString seen = env.path(QStringLiteral("seen.txt"));
@@ -242,6 +242,11 @@ protected:
                                         "stat -c %a '%1/password.txt' > '%2' 2>/dev/null\n"
                                         "ls '%1' >> '%2'\n")
                              .arg(U, seen);
+        if (!capture.isEmpty()) {
+            WriteAll(env.path(QStringLiteral("answers.log")), capture);
+            script += QStringLiteral("cp '%1' '%2/ascenv.log'\n")
+                          .arg(env.path(QStringLiteral("answers.log")), L);
+        }
         if (connect)
             script += QStringLiteral("touch '%1/nuv.txt'; sleep 0.3; rm '%1/nuv.txt'\n").arg(L);
         const QString exe = JoinPath(env.ctx.settings.terminalDir, QStringLiteral("hideterm"));
@@ -273,15 +278,23 @@ TEST_F(AccountSessionTest, RefusesBeforeWritingAnything)
     EXPECT_TRUE(QDir(env.ctx.settings.uploadDir).isEmpty());
 }
 
+// The capture is in the service's code page.
+const QByteArray kBothTaken = Ansi(S("ENV>> password\r\nパスワードを変更しました。\r\n"
+                                     "ENV>> profile\r\nプロフィールを更新しました。\r\n"
+                                     "ENV>> \r\n"));
+
 TEST_F(AccountSessionTest, SendsPasswordAndProfileAndLeavesNoPasswordBehind)
 {
-    terminal(true);
+    terminal(true, kBothTaken);
     WriteAll(upload(kSelfIntroFile), "old\r\n");
     AccountSession a(env.ctx);
     a.sendPassword = true;
     a.sendProfile = true;
     EXPECT_EQ(a.access(), AccountSession::Outcome::Sent);
-    EXPECT_TRUE(env.prompter.records.isEmpty());
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{S("パスワードの変更は、ASCII netが受け付けました。\r\n"
+                            "プロフィールの変更は、ASCII netが受け付けました。")});
+    EXPECT_FALSE(FileExists(JoinPath(env.ctx.settings.logDir, kAccountCaptureName)));
     const QStringList s = seen();
     EXPECT_EQ(s.value(0), QStringLiteral("600")) << "readable by its owner only";
     for (const QString &f : {kAccountChangeFile, kPasswordFile, kOwnProfileFile,
@@ -295,6 +308,50 @@ TEST_F(AccountSessionTest, SendsPasswordAndProfileAndLeavesNoPasswordBehind)
         ReadLines(SettingsFilePath(env.ctx)).contains(QStringLiteral("pastpassword=2026-12-13")));
 }
 
+// What the service answered decides what the user is told, and the date of the last password
+// change moves only when the service took the new one.
+TEST_F(AccountSessionTest, TellsWhetherTheServiceTookEachChange)
+{
+    struct Case {
+        const char *name;
+        QByteArray capture;
+        AccountChange password, profile;
+        QString told;
+    };
+    const QList<Case> cases = {
+        {"both taken", kBothTaken, AccountChange::Taken, AccountChange::Taken,
+         S("パスワードの変更は、ASCII netが受け付けました。\r\n"
+           "プロフィールの変更は、ASCII netが受け付けました。")},
+        {"profile refused",
+         Ansi(S("ENV>> password\r\nパスワードを変更しました。\r\nENV>> profile\r\n"
+                "プロフィールは更新できません: birthday not a day\r\nENV>> \r\n")),
+         AccountChange::Taken, AccountChange::NotTaken,
+         S("パスワードの変更は、ASCII netが受け付けました。\r\n"
+           "プロフィールの変更は、ASCII netが受け付けませんでした。\r\n"
+           "　プロフィールは更新できません: birthday not a day")},
+        // The line went after the password's prompt: neither answer came.
+        {"cut", Ansi(S("ENV>> password\r\n")), AccountChange::Unknown, AccountChange::Unknown,
+         S("パスワードの変更は、ASCII netが受け付けたかどうか確認できませんでした。"
+           "もう一度送信してください。\r\n"
+           "プロフィールの変更は、ASCII netが受け付けたかどうか確認できませんでした。"
+           "もう一度送信してください。")},
+    };
+    for (const Case &c : cases) {
+        env.prompter.clear();
+        env.ctx.settings.pastpassword.clear();
+        terminal(true, c.capture);
+        AccountSession a(env.ctx);
+        a.sendPassword = true;
+        a.sendProfile = true;
+        EXPECT_EQ(a.access(), AccountSession::Outcome::Sent) << c.name;
+        EXPECT_EQ(a.answers.password, c.password) << c.name;
+        EXPECT_EQ(a.answers.profile, c.profile) << c.name;
+        EXPECT_EQ(env.prompter.texts(), QStringList{c.told}) << c.name;
+        EXPECT_EQ(env.ctx.settings.pastpassword.isEmpty(), c.password != AccountChange::Taken)
+            << c.name;
+    }
+}
+
 // Only the profile: an old password file and old profile copies go, the copies come anew.
 TEST_F(AccountSessionTest, ProfileOnlyRemovesAnOldPasswordFile)
 {
@@ -303,6 +360,7 @@ TEST_F(AccountSessionTest, ProfileOnlyRemovesAnOldPasswordFile)
     AccountSession a(env.ctx);
     a.sendProfile = true;
     EXPECT_EQ(a.access(), AccountSession::Outcome::Sent);
+    EXPECT_EQ(a.answers.password, AccountChange::NotSent);
     EXPECT_FALSE(seen().contains(kPasswordFile));
     EXPECT_TRUE(seen().contains(kOwnProfileFile));
     EXPECT_TRUE(env.ctx.settings.pastpassword.isEmpty());

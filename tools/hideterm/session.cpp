@@ -1009,18 +1009,29 @@ void Session::downloadSession(const QString &requestFile)
 void Session::accountSession()
 {
     // Each part is checked as the service would before it is taken; a refused part changes
-    // nothing and is reported.
+    // nothing and is reported, in the capture as the service answers it.
+    CaptureWriter w(m_config.faults);
+    const bool captured = w.open(logFile(QStringLiteral("ascenv.log")), true);
+    auto answer = [&](const QString &command, const QString &text) {
+        if (!captured)
+            return;
+        w.line(QStringLiteral("ENV>> ") + command);
+        w.line(text);
+    };
     const QString passwordFile = upload(QStringLiteral("password.txt"));
     if (FileExists(passwordFile)) {
         const QStringList password = ReadLines(passwordFile);
         const QString refusal = PasswordRefusal(passwordFile, password.value(0), m_user);
         if (!refusal.isEmpty()) {
+            answer(QStringLiteral("password"),
+                   QStringLiteral("パスワードは変更できません: ") + refusal);
             say(QStringLiteral("password refused: ") + refusal);
         } else {
             // The service keeps only a salted hash; the plain copy is not left lying in the
             // upload directory once it has been sent.
             m_store.setAccountValue(m_user, QStringLiteral("Account"),
                                     QStringLiteral("PasswordHash"), hashPassword(password[0]));
+            answer(QStringLiteral("password"), QStringLiteral("パスワードを変更しました。"));
             say(QStringLiteral("password changed"));
         }
     }
@@ -1031,11 +1042,18 @@ void Session::accountSession()
     if (!prof.isEmpty() || !show.isEmpty() || !self.isEmpty()) {
         const QString refusal = ProfileRefusal(prof, show, self);
         if (!refusal.isEmpty()) {
+            answer(QStringLiteral("profile"),
+                   QStringLiteral("プロフィールは更新できません: ") + refusal);
             say(QStringLiteral("profile refused: ") + refusal);
         } else {
             m_store.storeProfile(m_user, prof, show, self);
+            answer(QStringLiteral("profile"), QStringLiteral("プロフィールを更新しました。"));
             say(QStringLiteral("profile changed"));
         }
+    }
+    if (captured) {
+        w.line(QStringLiteral("ENV>> "));
+        w.close();
     }
     RemoveFile(upload(QStringLiteral("env.txt")));
 }

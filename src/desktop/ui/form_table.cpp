@@ -25,6 +25,7 @@
 #include "patrol/ui/junkaicont.h"
 #include "patrol/ui/junkaiset.h"
 #include "patrol/ui/junkaisleep.h"
+#include "patrol/ui/patrolsummary.h"
 #include "preferences/ui/preference_dialogs.h"
 #include "profile/ui/profile_dialogs.h"
 #include "reader/ui/choice_dialogs.h"
@@ -185,6 +186,7 @@ DesktopForms::DesktopForms()
         {Form::passwordchg, Modal<PasswordchgDialog>()},
         {Form::profileshow, Typed<Form::profileshow, ProfileshowDialog>()},
         {Form::junkaicont, Running<Form::junkaicont, JunkaicontDialog>()},
+        {Form::patrolsummary, Typed<Form::patrolsummary, PatrolsummaryDialog>()},
     };
 }
 

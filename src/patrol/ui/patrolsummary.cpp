@@ -1,0 +1,36 @@
+#include "patrol/ui/patrolsummary.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "app/app_context.h"
+
+namespace nuv
+{
+
+PatrolsummaryDialog::PatrolsummaryDialog(AppContext &ctx, const PatrolSummary &summary,
+                                         QWidget *parent)
+    : NuvDialog(ctx, parent, Form::patrolsummary, kPatrolSummaryCaption, 0)
+{
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("txtsummary"));
+    m_text->setReadOnly(true);
+    // Each line says one thing; a wrapped line still reads as one.
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setPlainText(summary.lines().join(QLatin1Char('\n')));
+    const QFontMetrics fm = settingsFontMetrics();
+    const int lines = std::clamp(int(summary.lines().size()) + 1, 6, 16);
+    m_text->setMinimumSize(fm.horizontalAdvance(QChar(0x3042)) * 34,
+                           fm.lineSpacing() * lines + 2 * m_text->frameWidth() + 8);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_text, 1);
+    layout->addLayout(
+        buttonRow({{QStringLiteral("swok"), QStringLiteral("OK"), Role::Accept, {}, true}}));
+}
+
+QString PatrolsummaryDialog::text() const
+{
+    return m_text->toPlainText();
+}
+
+} // namespace nuv

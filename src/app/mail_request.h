@@ -15,7 +15,7 @@ struct MailRequest {
     QString recipients;    // netid: the recipients' IDs, as the recipient choice wrote them
     QString recipientName; // handle: whom the salutation names; empty: no salutation
     // The text of the message answered, which the composer offers to quote; empty: nothing.
-    QString quote;
+    QString quote = {};
 };
 
 template <> struct FormIo<Form::mailmake> {

@@ -25,7 +25,7 @@ struct ResponseRequest {
     qint64 noteNumber = 0;
     QString noteTitle;
     // The text of the message answered, which the composer offers to quote; empty: nothing.
-    QString quote;
+    QString quote = {};
 };
 
 template <> struct FormIo<Form::resmake> {

@@ -386,9 +386,9 @@ bool LogFileRegistration::run(const std::function<void()> &refresh)
     return FileForumMessages(ctx, path) == MessageFiling::Whole;
 }
 
-NoteThread ReadNoteThread(const QString &logPath, qint64 note)
+ThreadHead ReadThreadHead(const QString &logPath, qint64 note)
 {
-    NoteThread thread;
+    ThreadHead thread;
     const QFileInfo at(logPath);
     const QString forumDir = at.path();
     const QString prefix = QLatin1Char('%') + NoteCode(note);

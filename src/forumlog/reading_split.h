@@ -36,13 +36,13 @@ QString SplitProgressText(int split, int counted);
 // A note as a thread across months: the monthly log at logPath and every other log of the note
 // beside it. The title and creator of its base note (empty when no log holds it) and how many
 // responses the logs hold (each number once).
-struct NoteThread {
+struct ThreadHead {
     QString title;
     QString creatorId;
     QString creatorHandle;
     int responses = 0;
 };
-NoteThread ReadNoteThread(const QString &logPath, qint64 note);
+ThreadHead ReadThreadHead(const QString &logPath, qint64 note);
 
 // frmlogshow "ログの分割状況": what its labels show while it splits the file for
 // CurrentForumCode.

@@ -186,7 +186,7 @@ bool OpenSearchHit(AppContext &ctx, const SearchHit &hit)
         // The month's file is one piece of the thread: its head shows the whole thread's
         // creator and count.
         LogNote &note = view.note(slot);
-        const NoteThread thread = ReadNoteThread(hit.path, hit.note);
+        const ThreadHead thread = ReadThreadHead(hit.path, hit.note);
         if (!thread.creatorId.isEmpty()) {
             note.title = thread.title;
             note.creatorId = thread.creatorId;

@@ -1,5 +1,7 @@
 #include "reader/ui/frmreading.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,15 +46,20 @@ FrmreadingDialog::FrmreadingDialog(AppContext &ctx, const ReadingPlace &place, Q
     auto *lay = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("検索(&F):"), this));
+    // The labels' keys (Alt+F, Alt+A) go to their boxes.
+    auto *searchLabel = new QLabel(QStringLiteral("検索(&F):"), this);
+    top->addWidget(searchLabel);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("txtsearch"));
     m_search->setPlaceholderText(QStringLiteral("言葉でノートを絞り込む"));
+    searchLabel->setBuddy(m_search);
     top->addWidget(m_search, 2);
-    top->addWidget(new QLabel(QStringLiteral("発言者(&A):"), this));
+    auto *authorLabel = new QLabel(QStringLiteral("発言者(&A):"), this);
+    top->addWidget(authorLabel);
     m_author = new QLineEdit(this);
     m_author->setObjectName(QStringLiteral("txtauthor"));
     m_author->setPlaceholderText(QStringLiteral("ID かハンドル"));
+    authorLabel->setBuddy(m_author);
     top->addWidget(m_author, 1);
     lay->addLayout(top);
 
@@ -186,14 +193,20 @@ void FrmreadingDialog::setVisible(bool visible)
     const QList<int> &sizes = m_model.layout;
     const QSize least(320, 240);
     const bool remembered = sizes.size() == 6;
+    // At a large font the whole screen: every pane needs the room.
+    const bool large = settingsFontMetrics().height() > 1.25 * fontMetrics().height();
     const QSize wanted = remembered ? QSize(sizes[0], sizes[1]).expandedTo(least).boundedTo(room)
+                         : large    ? room
                                     : QSize(room.width() * 9 / 10, room.height() * 8 / 10);
     setMinimumSize(wanted);
     NuvDialog::setVisible(true);
     setMinimumSize(least);
     const int w = m_panes->width();
     const int h = m_thread->height();
-    m_panes->setSizes(remembered ? sizes.mid(2, 2) : QList<int>{w / 4, w - w / 4});
+    // The tree wide enough for a forum's name at its font, within a quarter to two fifths.
+    const int tree = std::clamp(m_tree->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20,
+                                w / 4, w * 2 / 5);
+    m_panes->setSizes(remembered ? sizes.mid(2, 2) : QList<int>{tree, w - tree});
     m_thread->setSizes(remembered ? sizes.mid(4, 2) : QList<int>{h * 2 / 5, h - h * 2 / 5});
     // The message list's rows and columns by the list's font, which the base put on it.
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);

@@ -1,5 +1,7 @@
 #include "patrol/ui/patrolsummary.h"
 
+#include <algorithm>
+
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -20,8 +22,9 @@ PatrolsummaryDialog::PatrolsummaryDialog(AppContext &ctx, const PatrolSummary &s
     m_text->setPlainText(summary.lines().join(QLatin1Char('\n')));
     const QFontMetrics fm = settingsFontMetrics();
     const int lines = std::clamp(int(summary.lines().size()) + 1, 6, 16);
-    m_text->setMinimumSize(fm.horizontalAdvance(QChar(0x3042)) * 34,
-                           fm.lineSpacing() * lines + 2 * m_text->frameWidth() + 8);
+    // Never more than leaves the window room on a 1024x768 screen; longer lines wrap.
+    m_text->setMinimumSize(std::min(fm.horizontalAdvance(QChar(0x3042)) * 34, 860),
+                           std::min(fm.lineSpacing() * lines + 2 * m_text->frameWidth() + 8, 480));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
     layout->addLayout(

@@ -20,6 +20,7 @@
 #include "search/search_form.h"
 #include "search/search_index.h"
 #include "search/search_messages.h"
+#include "support/reading_store.h"
 #include "support/test_support.h"
 
 namespace nuv
@@ -32,29 +33,7 @@ using test::FormRecorder;
 using test::S;
 using test::TestEnv;
 
-struct Msg {
-    int note;
-    int response; // 0: the base note
-    const char *author;
-    const char *handle;
-    const char *date; // MM/DD/YY
-    const char *title;
-    const char *body;
-};
-
-QByteArray MessageBytes(const QString &forumTitle, const QString &code, const Msg &m)
-{
-    QStringList lines;
-    lines << QString() << QStringLiteral(" Note %1 %2(%3)").arg(m.note).arg(forumTitle, code);
-    lines << (m.response == 0 ? QStringLiteral("[ BASENOTE ]")
-                              : QStringLiteral("[ RESPONSE: %1 of 9 ]").arg(m.response));
-    lines << QStringLiteral("Title: ") + S(m.title);
-    lines << QStringLiteral("Bytes: 100 Author:%1(%2)  Date :  Sun    %3 21:05")
-                 .arg(QString::fromLatin1(m.author), S(m.handle), QString::fromLatin1(m.date));
-    for (const QString &l : S(m.body).split(QLatin1Char('\n')))
-        lines << l;
-    return test::AnsiLines(lines);
-}
+using Msg = test::StoreMessage;
 
 // A store laid out as the filing leaves it.
 struct Store {
@@ -77,7 +56,7 @@ struct Store {
     {
         QByteArray bytes;
         for (const Msg &m : msgs)
-            bytes += MessageBytes(title, code, m);
+            bytes += test::ForumMessageBytes(title, code, m);
         append(forumLog(dir, name), bytes);
     }
 
@@ -270,8 +249,8 @@ TEST_F(SearchTest, HitsTellTheirPlaceAndMarkTheWord)
 
 TEST_F(SearchTest, InvalidBytesDoNotHideTheValidWords)
 {
-    QByteArray bytes = MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
-                                    {3, 0, "net00009", "x", "12/12/26", "noise", "zz"});
+    QByteArray bytes = test::ForumMessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                               {3, 0, "net00009", "x", "12/12/26", "noise", "zz"});
     bytes.replace("zz", QByteArray("\x85\xa0\xfe") + Ansi(S("みかんの")) + "\xff\x80" +
                             Ansi(S("箱")) + "\xfd");
     store.append(store.forumLog(QStringLiteral("TRIP"), QStringLiteral("%00326.log")), bytes);
@@ -284,8 +263,9 @@ TEST_F(SearchTest, FollowsTheStoreFileByFile)
 {
     const QString log = JoinPath(store.P, QStringLiteral("COOK/%01226.log"));
     // A note log grows: only the new message is read.
-    store.append(log, MessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
-                                   {1, 4, "net00005", "ごろう", "04/06/97", "Re", "土鍋ごはん"}));
+    store.append(
+        log, test::ForumMessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
+                                     {1, 4, "net00005", "ごろう", "04/06/97", "Re", "土鍋ごはん"}));
     EXPECT_EQ(index.sync(), 1);
     EXPECT_EQ(Find(index, S("土鍋")), L({"forum COOK 1/4"}));
     EXPECT_EQ(index.droppedMessages(), 0);
@@ -313,10 +293,10 @@ TEST_F(SearchTest, FilingAndForumDeletionUpdateTheIndexRightAway)
     SearchIndexUpdates updates;
     store.env.ctx.storeUpdates = &updates;
     store.registerForum(QStringLiteral("TRIP"), S("旅の広場"));
-    ASSERT_EQ(
-        store.fileCapture(MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
-                                       {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"})),
-        CaptureFiling::Filed);
+    ASSERT_EQ(store.fileCapture(
+                  test::ForumMessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                          {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"})),
+              CaptureFiling::Filed);
     // Looked up without any catch-up of the index's own.
     SearchIndex fresh(store.P);
     ASSERT_EQ(fresh.open(), SearchIndex::State::Ready);
@@ -352,12 +332,13 @@ TEST_F(SearchTest, AForumOfACaptureIsIndexedWhileTheNextIsFiled)
     store.env.ctx.storeUpdates = &updates;
     store.registerForum(QStringLiteral("TRIP"), S("旅の広場"));
     store.registerForum(QStringLiteral("COOK"), S("料理の部屋"));
-    ASSERT_EQ(store.fileCapture(
-                  MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
-                               {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}) +
-                  MessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
-                               {8, 0, "net00008", "はち", "12/12/26", "t", "ゴーヤの炒め物"})),
-              CaptureFiling::Filed);
+    ASSERT_EQ(
+        store.fileCapture(
+            test::ForumMessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                    {7, 0, "net00007", "なな", "12/12/26", "t", "沖縄の海"}) +
+            test::ForumMessageBytes(S("料理の部屋"), QStringLiteral("COOK"),
+                                    {8, 0, "net00008", "はち", "12/12/26", "t", "ゴーヤの炒め物"})),
+        CaptureFiling::Filed);
     EXPECT_EQ(updates.changed, 1);
     ASSERT_EQ(updates.growing.size(), 1);
     EXPECT_TRUE(updates.growing.at(0).contains(QStringLiteral("/TRIP/")))
@@ -415,9 +396,10 @@ TEST_F(SearchTest, AMissingOrBrokenIndexIsBuiltAgainFromTheStore)
     }
 
     // Stale: the store changed behind the index's back; caught up before the search.
-    store.append(store.forumLog(QStringLiteral("TRIP"), QStringLiteral("%00226.log")),
-                 MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
-                              {2, 2, "net00001", "さくら", "12/12/26", "Re", "五重塔の写真"}));
+    store.append(
+        store.forumLog(QStringLiteral("TRIP"), QStringLiteral("%00226.log")),
+        test::ForumMessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
+                                {2, 2, "net00001", "さくら", "12/12/26", "Re", "五重塔の写真"}));
     store.env.prompter.clear();
     SearchIndex stale(store.P);
     QString status;
@@ -483,9 +465,9 @@ TEST_F(SearchTest, AnUpdateWaitsInTheLogAndNeverReachesANewIndex)
     const QString trip = store.forumLog(QStringLiteral("TRIP"), QStringLiteral("%00226.log"));
     const qint64 before = QFileInfo(trip).size();
     ASSERT_TRUE(index.beginUpdate());
-    store.append(trip,
-                 MessageBytes(S("旅の広場"), QStringLiteral("TRIP"),
-                              {2, 2, "net00001", "さくら", "12/12/26", "Re", "五重塔の写真"}));
+    store.append(trip, test::ForumMessageBytes(
+                           S("旅の広場"), QStringLiteral("TRIP"),
+                           {2, 2, "net00001", "さくら", "12/12/26", "Re", "五重塔の写真"}));
     ASSERT_EQ(index.sync(), 1);
     ASSERT_TRUE(index.endUpdate());
     const QByteArray pages = test::ReadAll(log);

@@ -172,11 +172,8 @@ void MessageDisplay::respond()
     const LogNote &note = view.note(r.note);
     ResponseRequest request;
     request.forumText = forumLabel;
-    // No ")" after the handle here: the composer's heading reads it so.
-    request.baseLine = QStringLiteral("Notes") + SignedNumberText(note.number) + QLatin1Char(' ') +
-                       note.title + QLatin1Char(' ') + note.creatorId + QLatin1Char('(') +
-                       note.creatorHandle + QLatin1Char(' ') + QString::number(note.responseCount) +
-                       QStringLiteral("件");
+    request.baseLine = ResponseNoteLine(note.number, note.title, note.creatorId, note.creatorHandle,
+                                        note.responseCount);
     request.authorLine = headLine;
     request.addressee = r.authorHandle;
     request.forumCode = m_ctx.dialog.CurrentForumCode;

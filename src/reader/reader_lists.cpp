@@ -108,6 +108,14 @@ QString MonthText(const QString &yy, const QString &mm)
     return yy + QStringLiteral("年") + mm + QStringLiteral("月");
 }
 
+QString ResponseNoteLine(qint64 note, const QString &title, const QString &creatorId,
+                         const QString &creatorHandle, int responses)
+{
+    return QStringLiteral("Notes") + SignedNumberText(note) + QLatin1Char(' ') + title +
+           QLatin1Char(' ') + creatorId + QLatin1Char('(') + creatorHandle + QLatin1Char(' ') +
+           QString::number(responses) + QStringLiteral("件");
+}
+
 QString NoteLineText(const LogNote &note)
 {
     return QStringLiteral("Notes") + SignedNumberText(note.number) + QLatin1Char(' ') + note.title +

@@ -54,6 +54,10 @@ QString BaseNoteListText(qint64 number, const QString &title, const QString &cre
 QString MonthText(const QString &yy, const QString &mm);
 // The note line above a response grid.
 QString NoteLineText(const LogNote &note);
+// The note line the response composer is opened with: as above, but no ")" after the handle
+// (the composer's heading reads it so) and the count after a blank.
+QString ResponseNoteLine(qint64 note, const QString &title, const QString &creatorId,
+                         const QString &creatorHandle, int responses);
 
 // One row of a note list: the slot of LogView it stands for, and its text.
 struct NoteRow {

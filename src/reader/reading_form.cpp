@@ -1,5 +1,7 @@
 #include "reader/reading_form.h"
 
+#include <algorithm>
+
 #include "app/app_context.h"
 #include "app/app_messages.h"
 #include "app/mail_request.h"
@@ -296,9 +298,10 @@ void ReadingForm::respond()
     m_ctx.dialog.setCurrentForum({f.code, f.name});
     ResponseRequest request;
     request.forumText = ForumLabelText(f.name, f.code);
-    request.baseLine = QStringLiteral("Notes") + SignedNumberText(t.note) + QLatin1Char(' ') +
-                       t.title + QLatin1Char(' ') + t.authorId + QLatin1Char('(') + t.handle +
-                       QLatin1Char(' ') + QString::number(t.messages.size()) + QStringLiteral("件");
+    // The count is of responses, as the note lists give it: the base note is not one.
+    const auto responses = std::count_if(t.messages.cbegin(), t.messages.cend(),
+                                         [](const ThreadMessage &x) { return x.response > 0; });
+    request.baseLine = ResponseNoteLine(t.note, t.title, t.authorId, t.handle, int(responses));
     request.authorLine = m.authorId + QLatin1Char('(') + m.handle + QStringLiteral(") ") + m.date +
                          QLatin1Char(' ') + QString::number(m.length) + QStringLiteral("bytes");
     request.addressee = m.handle;

@@ -164,6 +164,8 @@ TEST(ReadingForm, OpensAtPlaceAndQuotesInComposers)
     EXPECT_EQ(asked.forumCode, QStringLiteral("TRIP"));
     EXPECT_EQ(asked.noteNumber, 5);
     EXPECT_EQ(asked.noteTitle, S("京都"));
+    // Two responses: the base note is not counted, as in the note lists.
+    EXPECT_EQ(asked.baseLine, S("Notes 5 京都 net00004(じろう 2件"));
     EXPECT_EQ(asked.addressee, S("たろう"));
     EXPECT_EQ(asked.quote, S("紅葉はまだ"));
     EXPECT_EQ(mailed.recipients, QStringLiteral("net00002"));

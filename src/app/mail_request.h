@@ -21,6 +21,9 @@ struct MailRequest {
 template <> struct FormIo<Form::mailmake> {
     using Input = MailRequest;
     using Result = Done; // the mail was queued
+    // To the first member of the user-ID table, as the composing menu's recipient choice
+    // would hand it over.
+    static Input standalone(AppContext &ctx);
 };
 
 } // namespace nuv

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "compose/compose_messages.h"
 #include "compose/text_formatter.h"
+#include "registry/user_id_table.h"
 
 namespace nuv
 {
@@ -95,6 +96,15 @@ ComposeResult MailEditor::save(const QString &body)
 FormIo<Form::mailrepl>::Input FormIo<Form::mailrepl>::standalone(AppContext &ctx)
 {
     return MailQueue(ctx).unsentRecords().value(0);
+}
+
+FormIo<Form::mailmake>::Input FormIo<Form::mailmake>::standalone(AppContext &ctx)
+{
+    UserIdTable table;
+    if (!table.load(ctx) || table.rows.isEmpty())
+        return {};
+    const UserIdRow &first = table.rows.first();
+    return {QString(), first.id + QLatin1Char(' '), first.handle};
 }
 
 } // namespace nuv

@@ -2,12 +2,27 @@
 
 #include "app/app_context.h"
 
+#include <atomic>
+
 namespace nuv
 {
 
+namespace
+{
+std::atomic<int> s_storeChanges{0};
+} // namespace
+
+int StoreChangeCount()
+{
+    return s_storeChanges.load();
+}
+
 void NoteStoreChanged(AppContext &ctx, const QStringList &paths)
 {
-    if (ctx.storeUpdates && !paths.isEmpty())
+    if (paths.isEmpty())
+        return;
+    ++s_storeChanges;
+    if (ctx.storeUpdates)
         ctx.storeUpdates->storeChanged(ctx, paths);
 }
 

@@ -26,6 +26,9 @@ public:
 
 // Tells the context's listener, when there is one, that these store paths changed.
 void NoteStoreChanged(AppContext &ctx, const QStringList &paths);
+// How many times this run changed the store (from any thread), so that a window showing it can
+// tell whether to read it again.
+int StoreChangeCount();
 // Tells the context's listener, when there is one, that a filing still going on is done
 // with these store paths for now.
 void NoteStoreGrowing(AppContext &ctx, const QStringList &paths);

@@ -21,7 +21,7 @@ struct StoreFinding {
     Kind kind = Kind::Source;
     QString path;
     QString problem;
-    QString code; // the forum of a note index or marks
+    QString code = {}; // the forum of a note index or marks
 };
 
 // Verifies the store of the program directory without changing it: forum.dat and every

@@ -71,7 +71,7 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options = {});
 struct SessionEnd {
     WaitResult wait = WaitResult::Finished;
     bool offerResults = false;
-    SessionReport report;       // what the filing found (a finished wait only)
+    SessionReport report = {};  // what the filing found (a finished wait only)
     bool terminalEnded = false; // the user had the terminal of a given-up wait ended
 };
 

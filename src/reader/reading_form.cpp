@@ -20,6 +20,12 @@
 namespace nuv
 {
 
+namespace
+{
+// The second line of the layout file when the window opens by itself after a patrol.
+const QByteArray kAfterPatrolLine = QByteArrayLiteral("afterpatrol");
+} // namespace
+
 ReadingForm::ReadingForm(AppContext &ctx, ReadingPlace place)
     : m_ctx(ctx), m_place(std::move(place)),
       m_index(std::make_unique<SearchIndex>(ctx.settings.programDir))
@@ -37,19 +43,9 @@ void ReadingForm::load()
     if (m_marks.load(ReadMarksPath(m_ctx.settings.programDir)) == ReadMarks::Loaded::Damaged)
         TellDamaged(m_ctx, kReadMarksDamaged, m_marks.path(), m_marks.damage());
 
-    layout.clear();
-    QByteArray sizes;
-    if (ReadFileBytes(JoinPath(m_ctx.settings.programDir, kReadingLayoutFile), sizes)) {
-        for (const QByteArray &n : sizes.trimmed().split(' ')) {
-            bool ok = false;
-            const int v = n.toInt(&ok);
-            if (!ok || v < 0 || v > 100000) {
-                layout.clear();
-                break;
-            }
-            layout << v;
-        }
-    }
+    const ReadingLayout kept = ReadReadingLayout(m_ctx.settings.programDir);
+    layout = kept.sizes;
+    openAfterPatrol = kept.afterPatrol;
 
     ForumTable table;
     table.load(m_ctx);
@@ -261,12 +257,47 @@ bool ReadingForm::saveMarks()
 
 void ReadingForm::saveLayout(const QList<int> &sizes)
 {
-    QByteArray line;
+    layout = sizes;
+    QByteArray text;
     for (int v : sizes)
-        line += QByteArray::number(v) + ' ';
-    line.chop(1);
-    // Only the window's looks: a failure costs nothing but the next opening's sizes.
-    ReplaceFileAtomically(JoinPath(m_ctx.settings.programDir, kReadingLayoutFile), line + '\n');
+        text += QByteArray::number(v) + ' ';
+    text.chop(1);
+    text += '\n';
+    if (openAfterPatrol)
+        text += kAfterPatrolLine + '\n';
+    // Only the window's looks and its one option: a failure costs nothing but the next
+    // opening's sizes.
+    ReplaceFileAtomically(JoinPath(m_ctx.settings.programDir, kReadingLayoutFile), text);
+}
+
+void ReadingForm::reload()
+{
+    saveMarks();
+    if (const ThreadMessage *m = current())
+        m_place = {currentForum()->code, m->note, m->response};
+    else
+        m_place = {};
+    load();
+}
+
+ReadingLayout ReadReadingLayout(const QString &programDir)
+{
+    ReadingLayout kept;
+    QByteArray text;
+    if (!ReadFileBytes(JoinPath(programDir, kReadingLayoutFile), text))
+        return kept;
+    const QList<QByteArray> lines = text.split('\n');
+    for (const QByteArray &n : lines.value(0).trimmed().split(' ')) {
+        bool ok = false;
+        const int v = n.toInt(&ok);
+        if (!ok || v < 0 || v > 100000) {
+            kept.sizes.clear();
+            break;
+        }
+        kept.sizes << v;
+    }
+    kept.afterPatrol = lines.value(1).trimmed() == kAfterPatrolLine;
+    return kept;
 }
 
 QString ReadingForm::bodyText() const

@@ -18,6 +18,13 @@ namespace nuv
 struct AppContext;
 class SearchIndex;
 
+struct ReadingLayout {
+    QList<int> sizes;
+    bool afterPatrol = false;
+};
+// What the reading window's layout file holds; empty when it is missing or cannot be read.
+ReadingLayout ReadReadingLayout(const QString &programDir);
+
 // frmreading: every registered forum as threads, with read marks kept across sessions, without
 // its window. Showing a message marks it read.
 class ReadingForm
@@ -88,8 +95,14 @@ public:
 
     // The window's size and its panes' sizes as it was last left (empty the first time), kept
     // in a file of its own in the program directory; a value that cannot be read is left out.
+    // The same file keeps whether the window opens by itself after a patrol that filed.
     QList<int> layout;
+    bool openAfterPatrol = false;
     void saveLayout(const QList<int> &sizes);
+
+    // Reads the store again after a filing, staying at the current message (marks written
+    // first, so nothing read is lost); new messages arrive unread.
+    void reload();
 
     // The body of the current message (the header lines left out), as a quote offers it.
     QString bodyText() const;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "desktop/ui/main_window.h"
 #include "e2e/demo_context.h"
 #include "e2e/demo_fixture.h"
 #include "gui/gui_support.h"
@@ -21,6 +22,7 @@
 #include "patrol/patrol_messages.h"
 #include "patrol/session.h"
 #include "platform/paths.h"
+#include "reader/ui/frmreading.h"
 #include "support/test_support.h"
 
 namespace nuv::e2e
@@ -115,7 +117,7 @@ TEST(PatrolSummaryE2e, AWholePatrolCountsWhatCameAndWent)
     EXPECT_TRUE(lines.contains(S("送信: 発言 1件、電子メール 1通")))
         << lines.join(u'|').toStdString();
     // Each forum's count is the number of message headers in what it fetched.
-    for (const QString forum : {QStringLiteral("ryori"), QStringLiteral("tabi")}) {
+    for (const QString &forum : {QStringLiteral("ryori"), QStringLiteral("tabi")}) {
         int headers = 0;
         for (const QString &l : Lines(demo.program(forum + u'/' + forum + QStringLiteral(".log"))))
             headers +=
@@ -253,6 +255,36 @@ TEST(PatrolSummaryE2e, CancellingTheWaitOffersToEndTheTerminalAndDoes)
             for (int i = 0; i < 200 && QFile::exists(marker); ++i)
                 QThread::msleep(50);
         }
+    }
+}
+
+// The toolbar's patrol opens the reading window after it when the window's option says so, with
+// what the patrol filed unread; without the option it leaves the window closed.
+TEST(PatrolSummaryE2e, TheReadingWindowFollowsAPatrolWhenAskedTo)
+{
+    for (const bool asked : {false, true}) {
+        Demo demo;
+        ASSERT_TRUE(demo.ok());
+        DemoContext run(demo);
+        if (asked)
+            WriteAll(JoinPath(run.ctx.settings.programDir, QStringLiteral("nuvreadw.dat")),
+                     "\nafterpatrol\n");
+        MainWindow window(run.ctx);
+        {
+            PatrolWindows windows;
+            Q_EMIT window.findChild<ToolImage *>(QStringLiteral("Image1"))->clicked();
+            EXPECT_EQ(windows.order.filter(QStringLiteral("patrolsummary")).size(), 1);
+        }
+        const QList<FrmreadingDialog *> readers = window.findChildren<FrmreadingDialog *>();
+        if (!asked) {
+            EXPECT_TRUE(readers.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(readers.size(), 1);
+        EXPECT_TRUE(readers[0]->isVisible());
+        EXPECT_FALSE(readers[0]->isModal());
+        EXPECT_GT(readers[0]->model().unreadTotal(), 0);
+        readers[0]->reject();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +194,59 @@ TEST_F(ReadingGuiTest, ASearchHitOpensAtItsMessage)
     EXPECT_FALSE(readers.first()->isModal());
     readers.first()->reject();
     env.ctx.setForms(nullptr);
+}
+
+// A patrol that files while the window is open: the new message shows unread at once, the
+// reader stays where it was, and what was read stays read.
+TEST_F(ReadingGuiTest, WhatAPatrolFilesWhileOpenArrivesUnreadWhereTheReaderIs)
+{
+    FrmreadingDialog d(env.ctx, ReadingPlace{QStringLiteral("COOK"), 1, 1});
+    d.show();
+    Press(&d, Qt::Key_N);
+    ASSERT_EQ(Here(d), QStringLiteral("COOK 1/2"));
+    const int unread = d.model().unreadTotal();
+    auto *search = Find<QLineEdit>(&d, QStringLiteral("txtsearch"));
+    search->setText(S("紅葉"));
+    Q_EMIT search->returnPressed();
+    env.prompter.clear();
+
+    AppendForumLog(env.programDir(), QStringLiteral("COOK"), S("料理の部屋"),
+                   QStringLiteral("%0029705.log"),
+                   {{2, 2, "net00004", "じろう", "05/02/97", "Re:春の献立", "新着"}});
+    d.storeChanged();
+    EXPECT_EQ(Here(d), QStringLiteral("COOK 1/2"));
+    EXPECT_EQ(d.model().unreadTotal(), unread + 1);
+    const ReadingForm::Position fresh = d.model().find(QStringLiteral("COOK"), 2, 2);
+    ASSERT_GE(fresh.message, 0);
+    EXPECT_TRUE(d.model().forums[fresh.forum].threads[fresh.thread].messages[fresh.message].unread);
+    EXPECT_FALSE(d.model().marks().isRead(QStringLiteral("COOK"), 2, 2));
+    EXPECT_TRUE(d.model().marks().isRead(QStringLiteral("COOK"), 1, 2));
+    // The list shows the note read before, and the search box still narrows the tree.
+    auto *list = Find<QTableView>(&d, QStringLiteral("lstmessages"));
+    EXPECT_EQ(list->model()->rowCount(), 4);
+    EXPECT_TRUE(
+        Find<QTreeWidget>(&d, QStringLiteral("trvnotes"))->topLevelItem(0)->child(0)->isHidden());
+}
+
+// The option to open after a patrol is kept in the window's own file, beside its sizes, and a
+// file of the sizes alone (as written before the option) still gives them.
+TEST_F(ReadingGuiTest, TheOptionToOpenAfterAPatrolIsKeptBesideTheSizes)
+{
+    const QString file = JoinPath(env.programDir(), QStringLiteral("nuvreadw.dat"));
+    WriteAll(file, "900 600 200 700 240 360\n");
+    EXPECT_EQ(ReadReadingLayout(env.programDir()).sizes,
+              QList<int>({900, 600, 200, 700, 240, 360}));
+    EXPECT_FALSE(ReadReadingLayout(env.programDir()).afterPatrol);
+    {
+        FrmreadingDialog d(env.ctx, {});
+        d.show();
+        Find<QCheckBox>(&d, QStringLiteral("chkafterpatrol"))->setChecked(true);
+        EXPECT_TRUE(ReadReadingLayout(env.programDir()).afterPatrol); // kept at once
+        d.reject();
+    }
+    FrmreadingDialog again(env.ctx, {});
+    EXPECT_TRUE(Find<QCheckBox>(&again, QStringLiteral("chkafterpatrol"))->isChecked());
+    EXPECT_EQ(ReadReadingLayout(env.programDir()).sizes.size(), 6);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "app/app_context.h"
 #include "app/communication_form.h"
+#include "app/store_updates.h"
 #include "app/titles.h"
 #include "app/ui/nuv_dialog.h"
 #include "app/writer_lock.h"
@@ -274,12 +275,21 @@ void MainWindow::run(const Command &c)
 {
     if (!available(c))
         return;
+    const int storeChanges = StoreChangeCount();
     RunGuarded(m_ctx, [&] {
         if (c.writer.isEmpty())
             c.run(m_ctx);
         else
             RunAsWriter(m_ctx, c.writer, [&] { c.run(m_ctx); });
     });
+    // What was filed shows in the reading window at once, unread; after a patrol the window
+    // opens by itself when the user asked for that.
+    if (StoreChangeCount() != storeChanges) {
+        if (m_reading)
+            RunGuarded(m_ctx, [&] { m_reading->storeChanged(); });
+        else if (c.patrol && ReadReadingLayout(m_ctx.settings.programDir).afterPatrol)
+            showReadingWindow();
+    }
     // A dialog may have queued or sent items; the window may not be re-activated (no window
     // manager, or a dialog that never took the focus).
     refreshCount();
@@ -419,9 +429,9 @@ void MainWindow::buildMenus()
     QMenu *access = bar->addMenu(QStringLiteral("アクセス(&A)"));
     access->setObjectName(QStringLiteral("mnuAccess"));
     addEntry(access, QStringLiteral("mnuConnect"), QStringLiteral("ASCII netに接続(&A)..."),
-             key(Qt::Key_A), {{Form::junkaicmnt}, RunPatrolFromMenu});
+             key(Qt::Key_A), {{Form::junkaicmnt}, RunPatrolFromMenu, {}, true});
     addEntry(access, QStringLiteral("mnuBaseSel"), QStringLiteral("取得ベースノートを指定(&B)..."),
-             none, {{Form::junkaiset}, ChooseBaseNotesFromMenu});
+             none, {{Form::junkaiset}, ChooseBaseNotesFromMenu, {}, true});
     addEntry(access, QStringLiteral("mnuHideterm"), QStringLiteral("秀termを起動(&H)..."),
              key(Qt::Key_T), {{}, StartTerminalAlone});
     addEntry(access, QStringLiteral("mnuLibList"), QStringLiteral("ﾗｲﾌﾞﾗﾘの一覧取得の指定(&L)..."),
@@ -449,7 +459,8 @@ void MainWindow::buildMenus()
     // The toolbar's pictures.
     m_imageCommands[1] = {{Form::junkaicont},
                           [](AppContext &ctx) { RunScheduledPatrol(ctx); },
-                          writerName(QStringLiteral("巡回"))};
+                          writerName(QStringLiteral("巡回")),
+                          true};
     m_imageCommands[2] = formCommand(Form::frmlibsel);
     m_imageCommands[2].writer = writerName(QStringLiteral("ﾗｲﾌﾞﾗﾘの一覧取得の指定"));
     m_imageCommands[3] = {{Form::frmnewrept}, ShowLatestResults};

@@ -15,6 +15,8 @@ class QFrame;
 namespace nuv
 {
 
+class FrmreadingDialog;
+
 struct AppContext;
 
 // One toolbar picture button (Image1 ... Image7) with its frame of two light and two dark
@@ -91,7 +93,9 @@ private:
         QList<Form> needs;
         std::function<void(AppContext &)> run;
         // What the writer lock names while the command runs; empty for one that only reads.
-        QString writer;
+        QString writer = {};
+        // A terminal session that files what it brought: the reading window may follow it.
+        bool patrol = false;
     };
     struct EntryDef {
         QAction *action;
@@ -122,7 +126,7 @@ private:
     bool m_closing = false;
     bool m_placed = false;
     QPointer<QWidget> m_guide;
-    QPointer<QWidget> m_reading;
+    QPointer<FrmreadingDialog> m_reading;
 };
 
 } // namespace nuv

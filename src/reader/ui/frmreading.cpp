@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -131,9 +132,17 @@ FrmreadingDialog::FrmreadingDialog(AppContext &ctx, const ReadingPlace &place, Q
     m_panes->setStretchFactor(1, 3);
     lay->addWidget(m_panes, 1);
 
+    auto *bottom = new QHBoxLayout;
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblstatus"));
-    lay->addWidget(m_status);
+    bottom->addWidget(m_status, 1);
+    m_afterPatrol = new QCheckBox(QStringLiteral("巡回の後に開く(&O)"), this);
+    m_afterPatrol->setObjectName(QStringLiteral("chkafterpatrol"));
+    m_afterPatrol->setToolTip(
+        QStringLiteral("巡回で新しいログが入ったら、このウィンドウを自動で開きます"));
+    m_afterPatrol->setFocusPolicy(Qt::NoFocus);
+    bottom->addWidget(m_afterPatrol);
+    lay->addLayout(bottom);
     lay->addLayout(
         buttonRow({{QStringLiteral("swthreadread"), QStringLiteral("ノートを既読に(&T)"),
                     Role::Action, [this] { markThreadRead(); }},
@@ -168,8 +177,32 @@ FrmreadingDialog::FrmreadingDialog(AppContext &ctx, const ReadingPlace &place, Q
     });
 
     m_model.load();
+    m_afterPatrol->setChecked(m_model.openAfterPatrol);
+    connectGuarded(m_afterPatrol, &QCheckBox::toggled, [this](bool on) {
+        m_model.openAfterPatrol = on;
+        saveLayout();
+    });
     buildTree();
     showPosition();
+}
+
+void FrmreadingDialog::storeChanged()
+{
+    m_save->stop();
+    // The list's rows are indexes into the threads about to be read anew.
+    m_rows->setRows({});
+    m_shownForum = m_shownThread = -1;
+    m_text->clear();
+    m_model.reload();
+    buildTree();
+    showPosition();
+    if (!m_search->text().trimmed().isEmpty() || !m_author->text().trimmed().isEmpty())
+        filter();
+}
+
+void FrmreadingDialog::saveLayout()
+{
+    m_model.saveLayout(QList<int>{width(), height()} + m_panes->sizes() + m_thread->sizes());
 }
 
 FrmreadingDialog::~FrmreadingDialog()
@@ -262,7 +295,7 @@ void FrmreadingDialog::done(int result)
 {
     m_save->stop();
     m_model.saveMarks();
-    m_model.saveLayout(QList<int>{width(), height()} + m_panes->sizes() + m_thread->sizes());
+    saveLayout();
     NuvDialog::done(result);
 }
 

@@ -5,6 +5,7 @@
 #include "app/ui/nuv_dialog.h"
 #include "reader/reading_form.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +42,8 @@ public Q_SLOTS:
     void markThreadRead();
     void markForumRead();
     void filter(); // the search box and the author box
+    // The store changed under the window (a patrol filed): read it again where the reader is.
+    void storeChanged();
 
 protected:
     void done(int result) override;
@@ -51,7 +54,6 @@ public:
     void setVisible(bool visible) override;
 
 private:
-private:
     void buildTree();
     // The tree, the list and the text follow the model's position; the tree's counts of every
     // note, or of the position's note and forum only.
@@ -61,6 +63,7 @@ private:
     void chooseInTree(QTreeWidgetItem *item);
     void chooseInList();
     void scheduleSave();
+    void saveLayout();
 
     ReadingForm m_model;
     QTreeWidget *m_tree = nullptr;
@@ -70,6 +73,7 @@ private:
     QLineEdit *m_search = nullptr;
     QLineEdit *m_author = nullptr;
     QLabel *m_status = nullptr;
+    QCheckBox *m_afterPatrol = nullptr;
     QSplitter *m_panes = nullptr;  // the tree beside the thread
     QSplitter *m_thread = nullptr; // the thread's list over the message
     QTimer *m_save = nullptr;

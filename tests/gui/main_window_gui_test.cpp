@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 
 #include "app/ui/nuv_dialog.h"
+#include "app/ui/text_list.h"
 #include "app/writer_lock.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/guide_window.h"
@@ -239,8 +240,17 @@ TEST_F(MainWindowGuiTest, HelpOpensAtTheContextOfTheDialog)
     ASSERT_TRUE(forms.helpWindow());
     EXPECT_EQ(forms.helpWindow()->currentContext(), 3065);
     EXPECT_TRUE(forms.helpWindow()->currentHtml().contains(QStringLiteral("導入状況")));
+    // The topic list follows the topic shown, and a row chosen there is shown.
+    auto *topics = Find<TextList>(forms.helpWindow(), QStringLiteral("helptopics"));
+    const int shownRow = topics->selectedRow();
+    EXPECT_GT(shownRow, 0);
+    topics->selectRow(0);
+    EXPECT_EQ(forms.helpWindow()->currentContext(), 0);
+    topics->selectRow(shownRow);
+    EXPECT_EQ(forms.helpWindow()->currentContext(), 3065);
     window->entry(QStringLiteral("mnuHelpContents"))->trigger();
     EXPECT_EQ(forms.helpWindow()->currentContext(), 3000);
+    EXPECT_NE(topics->selectedRow(), shownRow);
     EXPECT_EQ(forms.helpWindow()->windowTitle(), QStringLiteral("NUV Kirmoのヘルプ"));
 
     // F1 does what the help button does, from whichever control has the focus.

@@ -1,10 +1,10 @@
 // The schedule dialog, driven through its controls.
 #include <gtest/gtest.h>
 
+#include "app/ui/text_list.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -66,19 +66,19 @@ TEST_F(ScheduleGuiTest, ShowsTheForumsSortedAndTheFirstOnesRule)
     EXPECT_EQ(env.ctx.dialog.CurrentForumName, S("Alpha"));
     EXPECT_TRUE(w<QRadioButton>(&d, "optall")->isChecked());
     EXPECT_TRUE(w<QRadioButton>(&d, "optdaily")->isChecked());
-    EXPECT_FALSE(w<QListWidget>(&d, "lstsc")->isEnabled());
+    EXPECT_FALSE(w<TextList>(&d, "lstsc")->isEnabled());
     EXPECT_EQ(w<QLabel>(&d, "lblpastdate")->text(), S("2026-12-01"));
     EXPECT_EQ(w<QLabel>(&d, "lblnextdate")->text(), S("2026-12-13"));
 
     combo->setCurrentIndex(2); // a two-step forum for Sunday and Monday
     EXPECT_TRUE(w<QRadioButton>(&d, "optbase")->isChecked());
     EXPECT_TRUE(w<QRadioButton>(&d, "optweekly")->isChecked());
-    auto *list = w<QListWidget>(&d, "lstsc");
+    auto *list = w<TextList>(&d, "lstsc");
     ASSERT_EQ(list->count(), 7);
-    EXPECT_EQ(list->item(0)->text(), S("毎週日曜日"));
-    EXPECT_TRUE(list->item(0)->isSelected());
-    EXPECT_TRUE(list->item(1)->isSelected());
-    EXPECT_FALSE(list->item(2)->isSelected());
+    EXPECT_EQ(list->item(0), S("毎週日曜日"));
+    EXPECT_TRUE(list->isRowSelected(0));
+    EXPECT_TRUE(list->isRowSelected(1));
+    EXPECT_FALSE(list->isRowSelected(2));
     EXPECT_EQ(w<QLabel>(&d, "lblnextdate")->text(), S("2026-12-13"));
 
     combo->setCurrentIndex(1); // not patrolled: the day rule is disabled
@@ -121,9 +121,9 @@ TEST_F(ScheduleGuiTest, SavesEachKindOfRule)
         w<QRadioButton>(&d, c.method)->click();
         if (c.kind)
             w<QRadioButton>(&d, c.kind)->click();
-        auto *list = w<QListWidget>(&d, "lstsc");
+        auto *list = w<TextList>(&d, "lstsc");
         for (int i : c.items)
-            list->item(i)->setSelected(true);
+            list->setRowSelected(i, true);
         EXPECT_EQ(w<QLabel>(&d, "lblnextdate")->text(), QLatin1String(c.next));
         w<QPushButton>(&d, "swok")->click();
         EXPECT_FALSE(d.isVisible());
@@ -148,7 +148,7 @@ TEST_F(ScheduleGuiTest, SavesEachKindOfRule)
             EXPECT_TRUE(w<QRadioButton>(&again, c.kind)->isChecked());
         }
         for (int i : c.items)
-            EXPECT_TRUE(w<QListWidget>(&again, "lstsc")->item(i)->isSelected()) << i;
+            EXPECT_TRUE(w<TextList>(&again, "lstsc")->isRowSelected(i)) << i;
         forums({S("\"FB\",\"Beta\",0,\"\",\"\""),
                 S("\"FA\",\"Alpha\",1,\"2026-12-01\",\"2026-12-13\""),
                 S("\"FC\",\"Gamma\",-6,\"2026-12-07\",\"2026-12-14\"")});
@@ -169,7 +169,7 @@ TEST_F(ScheduleGuiTest, RefusesARuleWithoutANextDate)
     EXPECT_EQ(ScheduleCodeValue(row(QStringLiteral("FA")).scheduleCode), 1);
 
     // Going to another forum saves the weekly Friday rule of FA.
-    w<QListWidget>(&d, "lstsc")->item(5)->setSelected(true);
+    w<TextList>(&d, "lstsc")->setRowSelected(5, true);
     w<QComboBox>(&d, "cmbforum")->setCurrentIndex(2);
     EXPECT_EQ(ScheduleCodeValue(row(QStringLiteral("FA")).scheduleCode), 64);
     EXPECT_EQ(row(QStringLiteral("FA")).nextDate, S("2026-12-18"));

@@ -91,6 +91,18 @@ QList<int> TextList::selectedRows() const
     return rows;
 }
 
+bool TextList::isRowSelected(int row) const
+{
+    return row >= 0 && row < count() && selectionModel()->isSelected(m_model->index(row, 0));
+}
+
+void TextList::setRowSelected(int row, bool selected)
+{
+    if (row >= 0 && row < count())
+        selectionModel()->select(m_model->index(row, 0), selected ? QItemSelectionModel::Select
+                                                                  : QItemSelectionModel::Deselect);
+}
+
 void TextList::setShownSize(const QFontMetrics &metrics, int columns, int rows)
 {
     // Never wider or taller than leaves the window room on a 1024x768 screen.

@@ -33,6 +33,9 @@ public:
     void selectRow(int row);
     // The selected rows in shown order.
     QList<int> selectedRows() const;
+    // One row of a list that holds several choices at once.
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
 
     // Room for this many characters across and rows down at the settings font.
     void setShownSize(const QFontMetrics &metrics, int columns, int rows);

@@ -1,13 +1,14 @@
 #include "desktop/ui/help_window.h"
 
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QItemSelectionModel>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include "app/app_context.h"
 #include "app/ui/nuv_dialog.h"
+#include "app/ui/text_list.h"
 #include "desktop/startup.h"
 
 namespace nuv
@@ -21,8 +22,7 @@ HelpWindow::HelpWindow(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ct
     // Usable while a modal dialog is open, as the old help program beside it was.
     setWindowModality(Qt::ApplicationModal);
     auto *split = new QSplitter(this);
-    m_list = new QListWidget(split);
-    m_list->setObjectName(QStringLiteral("helptopics"));
+    m_list = new TextList(QStringLiteral("helptopics"), false, split);
     m_view = new QTextBrowser(split);
     m_view->setObjectName(QStringLiteral("helptext"));
     m_view->setOpenLinks(false);
@@ -32,10 +32,15 @@ HelpWindow::HelpWindow(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ct
     lay->setContentsMargins(4, 4, 4, 4);
     lay->addWidget(split);
     resize(780, 520);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row < m_file.topics().size())
-            showTopic(m_file.topics().at(row).context);
-    });
+    // Row 0 is the contents; topics follow.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                const int row = current.row();
+                if (row == 0)
+                    showTopic(0);
+                else if (row > 0 && row <= m_file.topics().size())
+                    showTopic(m_file.topics().at(row - 1).context);
+            });
     connect(m_view, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         if (url.scheme() == QLatin1String("help"))
             showContext(url.path().toInt());
@@ -53,19 +58,11 @@ void HelpWindow::showContext(int context)
     if (path != m_loadedPath || m_file.topics().isEmpty()) {
         m_file.load(path);
         m_loadedPath = path;
-        QSignalBlocker block(m_list);
-        m_list->clear();
-        m_list->addItem(QStringLiteral("目次"));
+        QStringList rows{QStringLiteral("目次")};
         for (const HelpTopic &t : m_file.topics())
-            m_list->addItem(t.title);
-        // Row 0 is the contents; topics follow.
-        disconnect(m_list, &QListWidget::currentRowChanged, this, nullptr);
-        connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (row == 0)
-                showTopic(0);
-            else if (row > 0 && row <= m_file.topics().size())
-                showTopic(m_file.topics().at(row - 1).context);
-        });
+            rows << t.title;
+        const QSignalBlocker block(m_list->selectionModel());
+        m_list->setItems(rows);
     }
     showTopic(context);
     ApplyWindowPlacement(m_ctx, this);
@@ -89,8 +86,8 @@ void HelpWindow::showTopic(int context)
             QStringLiteral("<p>このトピック（%1）はヘルプファイルにありません。</p>").arg(context) +
             m_file.contentsHtml());
     }
-    QSignalBlocker block(m_list);
-    m_list->setCurrentRow(row);
+    const QSignalBlocker block(m_list->selectionModel());
+    m_list->selectRow(row);
 }
 
 } // namespace nuv

@@ -5,10 +5,11 @@
 #include "platform/help_file.h"
 
 class QTextBrowser;
-class QListWidget;
 
 namespace nuv
 {
+
+class TextList;
 
 struct AppContext;
 
@@ -32,7 +33,7 @@ private:
     AppContext &m_ctx;
     HelpFile m_file;
     QString m_loadedPath;
-    QListWidget *m_list = nullptr;
+    TextList *m_list = nullptr;
     QTextBrowser *m_view = nullptr;
     int m_current = -1;
 };

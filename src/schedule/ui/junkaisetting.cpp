@@ -5,14 +5,15 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/text_list.h"
 
 namespace nuv
 {
@@ -76,8 +77,7 @@ JunkaisettingDialog::JunkaisettingDialog(AppContext &ctx, QWidget *parent)
     kindGroup->addButton(m_daily);
     kindGroup->addButton(m_weekly);
     kindGroup->addButton(m_monthly);
-    m_list = new QListWidget(m_days);
-    m_list->setObjectName(QStringLiteral("lstsc"));
+    m_list = new TextList(QStringLiteral("lstsc"), false, m_days);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     const QFontMetrics fm = settingsFontMetrics();
     m_list->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("毎週水曜日")) + 48);
@@ -145,9 +145,9 @@ JunkaisettingDialog::JunkaisettingDialog(AppContext &ctx, QWidget *parent)
     connectGuarded(m_daily, &QRadioButton::toggled, onKind(DayKind::Daily));
     connectGuarded(m_weekly, &QRadioButton::toggled, onKind(DayKind::Weekly));
     connectGuarded(m_monthly, &QRadioButton::toggled, onKind(DayKind::Monthly));
-    connectGuarded(m_list, &QListWidget::itemSelectionChanged, [this] {
+    connectGuarded(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, [this] {
         for (int i = 0; i < m_list->count(); ++i)
-            m_model.setListItem(i, m_list->item(i)->isSelected());
+            m_model.setListItem(i, m_list->isRowSelected(i));
         showModel();
     });
 }
@@ -155,10 +155,11 @@ JunkaisettingDialog::JunkaisettingDialog(AppContext &ctx, QWidget *parent)
 void JunkaisettingDialog::showModel()
 {
     // Showing the model must not come back as the user's choices.
-    const QSignalBlocker blocks[] = {QSignalBlocker(m_forum),   QSignalBlocker(m_all),
-                                     QSignalBlocker(m_base),    QSignalBlocker(m_none),
-                                     QSignalBlocker(m_daily),   QSignalBlocker(m_weekly),
-                                     QSignalBlocker(m_monthly), QSignalBlocker(m_list)};
+    const QSignalBlocker blocks[] = {
+        QSignalBlocker(m_forum),   QSignalBlocker(m_all),
+        QSignalBlocker(m_base),    QSignalBlocker(m_none),
+        QSignalBlocker(m_daily),   QSignalBlocker(m_weekly),
+        QSignalBlocker(m_monthly), QSignalBlocker(m_list->selectionModel())};
     const ShownSchedule &s = m_model.shown;
     m_method->setEnabled(m_model.methodEnabled);
     for (QRadioButton *opt : {m_all, m_base, m_none})
@@ -186,15 +187,10 @@ void JunkaisettingDialog::showModel()
     check(m_weekly, shownForum && s.kind == DayKind::Weekly);
     check(m_monthly, shownForum && s.kind == DayKind::Monthly);
 
-    QStringList items;
-    for (int i = 0; i < m_list->count(); ++i)
-        items << m_list->item(i)->text();
-    if (items != m_model.listItems) {
-        m_list->clear();
-        m_list->addItems(m_model.listItems);
-    }
+    if (m_list->items() != m_model.listItems)
+        m_list->setItems(m_model.listItems);
     for (int i = 0; i < m_list->count() && i < m_model.listSelected.size(); ++i)
-        m_list->item(i)->setSelected(m_model.listSelected.at(i));
+        m_list->setRowSelected(i, m_model.listSelected.at(i));
     m_list->setEnabled(m_model.listEnabled);
 
     m_past->setText(s.lastDate);

@@ -6,11 +6,12 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QRadioButton;
 
 namespace nuv
 {
+
+class TextList;
 
 // junkaisetting "巡回設定": each forum's access method and the days it is patrolled on.
 class JunkaisettingDialog : public NuvDialog
@@ -29,7 +30,7 @@ private:
     QRadioButton *m_all = nullptr, *m_base = nullptr, *m_none = nullptr;
     QRadioButton *m_daily = nullptr, *m_weekly = nullptr, *m_monthly = nullptr;
     QLabel *m_past = nullptr, *m_next = nullptr;
-    QListWidget *m_list = nullptr;
+    TextList *m_list = nullptr;
 };
 
 } // namespace nuv

@@ -22,7 +22,7 @@
 #include "platform/prompter.h"
 #include "reader/reading_form.h"
 #include "reader/reading_threads.h"
-#include "reader/ui/frmreading.h"
+#include "reader/ui/reading_form_dialog.h"
 #include "reader/unread_marks.h"
 #include "registry/forum_table.h"
 #include "search/search_index.h"

@@ -11,7 +11,7 @@
 #include "gui/gui_support.h"
 #include "patrol/latest_results.h"
 #include "patrol/patrol_flows.h"
-#include "reader/ui/choice_dialogs.h"
+#include "reader/ui/note_choice_dialogs.h"
 
 namespace nuv::e2e
 {

@@ -18,7 +18,7 @@
 #include "search/search_flows.h"
 #include "search/search_index.h"
 #include "search/search_messages.h"
-#include "search/ui/frmsearch.h"
+#include "search/ui/search_form_dialog.h"
 #include "support/test_support.h"
 
 namespace nuv::e2e

@@ -22,7 +22,7 @@
 #include "patrol/patrol_messages.h"
 #include "patrol/session.h"
 #include "platform/paths.h"
-#include "reader/ui/frmreading.h"
+#include "reader/ui/reading_form_dialog.h"
 #include "support/test_support.h"
 
 namespace nuv::e2e

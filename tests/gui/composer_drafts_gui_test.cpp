@@ -10,7 +10,7 @@
 #include "app/response_request.h"
 #include "compose/compose_messages.h"
 #include "compose/drafts.h"
-#include "compose/ui/post_composer_dialogs.h"
+#include "compose/ui/post_composers_dialogs.h"
 #include "desktop/ui/form_table.h"
 #include "gui_support.h"
 

@@ -11,11 +11,11 @@
 #include <QRadioButton>
 
 #include "app/ui/text_list.h"
-#include "desktop/ui/directory_dialogs.h"
+#include "desktop/ui/directory_choice_dialogs.h"
 #include "desktop/ui/environment_init_dialog.h"
 #include "desktop/ui/form_table.h"
 #include "gui_support.h"
-#include "patrol/ui/hidecntrolsetting.h"
+#include "patrol/ui/terminal_host_dialog.h"
 
 namespace nuv
 {

@@ -10,7 +10,7 @@
 
 #include "app/chooser_forms.h"
 #include "gui_support.h"
-#include "maintenance/ui/envjunkaisetting.h"
+#include "maintenance/ui/old_log_settings_dialog.h"
 
 namespace nuv
 {

@@ -14,15 +14,15 @@
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/main_window.h"
 #include "forumlog/reading_split.h"
-#include "forumlog/ui/forumsetting.h"
+#include "forumlog/ui/log_registration_dialog.h"
 #include "gui_support.h"
 #include "patrol/patrol_flows.h"
 #include "patrol/patrol_test_support.h"
-#include "patrol/ui/forumtoroku.h"
-#include "patrol/ui/junkaicmnt.h"
-#include "patrol/ui/junkaiset.h"
+#include "patrol/ui/base_note_choice_dialog.h"
+#include "patrol/ui/forum_registration_dialog.h"
+#include "patrol/ui/patrol_choice_dialog.h"
 #include "registry/forum_table.h"
-#include "registry/ui/frmjunkai.h"
+#include "registry/ui/forum_settings_dialog.h"
 
 namespace nuv
 {

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "gui_support.h"
-#include "patrol/ui/junkaicmnt.h"
+#include "patrol/ui/patrol_choice_dialog.h"
 #include "registry/forum_choice.h"
 #include "registry/forum_table.h"
 #include "schedule/calendar_choice.h"

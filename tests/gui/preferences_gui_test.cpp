@@ -15,7 +15,7 @@
 #include "gui_support.h"
 #include "mail/ui/mail_reader_dialogs.h"
 #include "preferences/preferences_messages.h"
-#include "preferences/ui/preference_dialogs.h"
+#include "preferences/ui/preferences_dialogs.h"
 
 namespace nuv
 {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/gui_support.h"
-#include "patrol/ui/junkaicont.h"
+#include "patrol/ui/session_dialog.h"
 
 using namespace nuv;
 using namespace nuv::test;

@@ -19,8 +19,9 @@
 #include "desktop/ui/main_window.h"
 #include "forumlog/note_store.h"
 #include "gui_support.h"
-#include "reader/ui/choice_dialogs.h"
 #include "reader/ui/message_dialogs.h"
+#include "reader/ui/note_choice_dialogs.h"
+#include "reader/ui/response_choice_dialogs.h"
 #include "support/log_view_fixture.h"
 
 namespace nuv

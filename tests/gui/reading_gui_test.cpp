@@ -18,8 +18,8 @@
 #include "desktop/ui/main_window.h"
 #include "gui_support.h"
 #include "reader/reader_messages.h"
-#include "reader/ui/frmreading.h"
-#include "search/ui/frmsearch.h"
+#include "reader/ui/reading_form_dialog.h"
+#include "search/ui/search_form_dialog.h"
 #include "support/reading_store.h"
 
 namespace nuv

@@ -10,7 +10,7 @@
 
 #include "gui_support.h"
 #include "schedule/forum_schedule.h"
-#include "schedule/ui/junkaisetting.h"
+#include "schedule/ui/schedule_setting_dialog.h"
 
 namespace nuv
 {

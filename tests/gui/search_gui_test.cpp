@@ -13,7 +13,7 @@
 #include "desktop/ui/main_window.h"
 #include "gui_support.h"
 #include "search/search_form.h"
-#include "search/ui/frmsearch.h"
+#include "search/ui/search_form_dialog.h"
 
 namespace nuv
 {

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "desktop/ui/directory_dialogs.h"
+#include "desktop/ui/directory_choice_dialogs.h"
 #include "desktop/ui/form_table.h"
 #include "gui_support.h"
 

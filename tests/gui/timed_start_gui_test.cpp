@@ -9,9 +9,9 @@
 
 #include "app/ui/text_list.h"
 #include "gui_support.h"
-#include "patrol/ui/junkaisleep.h"
-#include "schedule/ui/scheduleshow.h"
-#include "schedule/ui/starttime.h"
+#include "patrol/ui/patrol_sleep_dialog.h"
+#include "schedule/ui/calendar_choice_dialog.h"
+#include "schedule/ui/start_time_choice_dialog.h"
 
 namespace nuv
 {

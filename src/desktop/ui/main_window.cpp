@@ -27,7 +27,7 @@
 #include "patrol/patrol_flows.h"
 #include "patrol/session.h"
 #include "reader/reader_flows.h"
-#include "reader/ui/frmreading.h"
+#include "reader/ui/reading_form_dialog.h"
 #include "search/search_flows.h"
 
 namespace nuv

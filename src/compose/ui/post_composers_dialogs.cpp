@@ -1,4 +1,4 @@
-#include "compose/ui/post_composer_dialogs.h"
+#include "compose/ui/post_composers_dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "patrol/ui/patrolsummary.h"
+#include "patrol/ui/patrol_summary_dialog.h"
 
 #include <algorithm>
 

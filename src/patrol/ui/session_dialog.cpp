@@ -1,4 +1,4 @@
-#include "patrol/ui/junkaicont.h"
+#include "patrol/ui/session_dialog.h"
 
 #include <QApplication>
 #include <QLabel>

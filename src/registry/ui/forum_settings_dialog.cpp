@@ -1,4 +1,4 @@
-#include "registry/ui/frmjunkai.h"
+#include "registry/ui/forum_settings_dialog.h"
 
 #include <QHBoxLayout>
 

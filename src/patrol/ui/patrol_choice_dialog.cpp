@@ -1,4 +1,4 @@
-#include "patrol/ui/junkaicmnt.h"
+#include "patrol/ui/patrol_choice_dialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "maintenance/ui/envjunkaisetting.h"
+#include "maintenance/ui/old_log_settings_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

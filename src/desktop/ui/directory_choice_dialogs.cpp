@@ -1,4 +1,4 @@
-#include "desktop/ui/directory_dialogs.h"
+#include "desktop/ui/directory_choice_dialogs.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "compose/ui/sendmailsel.h"
+#include "compose/ui/sent_history_dialog.h"
 
 #include <algorithm>
 

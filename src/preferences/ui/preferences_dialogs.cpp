@@ -1,4 +1,4 @@
-#include "preferences/ui/preference_dialogs.h"
+#include "preferences/ui/preferences_dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "schedule/ui/scheduleshow.h"
+#include "schedule/ui/calendar_choice_dialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

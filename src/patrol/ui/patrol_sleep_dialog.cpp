@@ -1,4 +1,4 @@
-#include "patrol/ui/junkaisleep.h"
+#include "patrol/ui/patrol_sleep_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "forumlog/ui/oldversion.h"
+#include "forumlog/ui/old_version_dialog.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "patrol/ui/hidecntrolsetting.h"
+#include "patrol/ui/terminal_host_dialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

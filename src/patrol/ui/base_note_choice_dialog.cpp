@@ -1,4 +1,4 @@
-#include "patrol/ui/junkaiset.h"
+#include "patrol/ui/base_note_choice_dialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

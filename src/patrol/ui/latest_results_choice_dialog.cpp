@@ -1,4 +1,4 @@
-#include "patrol/ui/frmnewrept.h"
+#include "patrol/ui/latest_results_choice_dialog.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "forumlog/ui/forumsetting.h"
+#include "forumlog/ui/log_registration_dialog.h"
 
 #include <QHBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "schedule/ui/junkaisetting.h"
+#include "schedule/ui/schedule_setting_dialog.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "registry/ui/frmset.h"
+#include "registry/ui/forum_choice_dialog.h"
 
 #include <QHBoxLayout>
 

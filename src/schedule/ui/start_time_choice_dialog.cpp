@@ -1,4 +1,4 @@
-#include "schedule/ui/starttime.h"
+#include "schedule/ui/start_time_choice_dialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "reader/ui/frmreading.h"
+#include "reader/ui/reading_form_dialog.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "search/ui/frmsearch.h"
+#include "search/ui/search_form_dialog.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

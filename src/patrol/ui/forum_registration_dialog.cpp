@@ -1,4 +1,4 @@
-#include "patrol/ui/forumtoroku.h"
+#include "patrol/ui/forum_registration_dialog.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "compose/ui/post_editor_dialogs.h"
+#include "compose/ui/post_editors_dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -74,11 +74,20 @@ bool PairsMakeWord(const std::vector<std::span<const quint32>> &places)
 {
     if (places.empty())
         return false;
-    // The word starts where its first pair does and every pair after it follows on.
-    for (const quint32 start : places.front()) {
+    // Each place of the pair with the fewest tells where the word would start; there every
+    // pair must follow on.
+    size_t fewest = 0;
+    for (size_t i = 1; i < places.size(); ++i)
+        if (places[i].size() < places[fewest].size())
+            fewest = i;
+    for (const quint32 at : places[fewest]) {
+        if (at < fewest)
+            continue;
+        const quint64 start = at - fewest;
         bool whole = true;
-        for (size_t i = 1; i < places.size() && whole; ++i)
-            whole = std::binary_search(places[i].begin(), places[i].end(), quint64(start) + i);
+        for (size_t i = 0; i < places.size() && whole; ++i)
+            whole =
+                i == fewest || std::binary_search(places[i].begin(), places[i].end(), start + i);
         if (whole)
             return true;
     }
@@ -133,6 +142,16 @@ qint64 appendNumber(std::string &d, quint64 v)
     return qint64(d.capacity() - before);
 }
 
+// Writes v in seven bits a byte over the bytes from `at` on.
+void putNumber(std::string &d, size_t at, quint64 v)
+{
+    while (v >= 0x80) {
+        d[at++] = char((v & 0x7F) | 0x80);
+        v >>= 7;
+    }
+    d[at] = char(v);
+}
+
 constexpr quint8 kSeveralPlaces = 0xFE;
 constexpr quint8 kLongPlace = 0xFF;
 
@@ -170,13 +189,17 @@ inline void GramPostings::postAt(qint32 list, qint64 id, quint32 position)
         m_placesFrom[l] = quint32(d.size());
         m_placeCount[l] = 1;
     } else {
-        // One more place of the id: its count is written (again) before its places.
+        // One more place of the id: its count before its places, written over in place; the
+        // places move only when the count takes a byte more (a text of one character over and
+        // over must not move them at every place).
         value = position - m_lastPosition[l];
         const quint32 count = ++m_placeCount[l];
-        std::string prefix(1, kSeveralPlaces);
-        appendNumber(prefix, count);
-        const size_t old = count == 2 ? 0 : 1 + size_t(numberBytes(count - 1));
-        d.replace(m_placesFrom[l], old, prefix);
+        const size_t from = m_placesFrom[l];
+        if (count == 2)
+            d.insert(from, 2, char(kSeveralPlaces));
+        else if (numberBytes(count) != numberBytes(count - 1))
+            d.insert(from + 1, 1, char(0));
+        putNumber(d, from + 1, count);
     }
     if (value < kSeveralPlaces) {
         d += char(value);

@@ -45,6 +45,7 @@ TEST(GramPostingsTest, ListsHoldEachMessageOnceInOrderAndReadBack)
     postings.add(qint64(1) << 41, y.repeated(253) + S("料理") + y.repeated(500) + S("料理"), {},
                  {});
     postings.add((qint64(1) << 41) + 1, y.repeated(254) + S("料理"), {}, {});
+    postings.add((qint64(1) << 41) + 2, y.repeated(20000), {}, {});
 
     QMap<GramKey, std::vector<qint64>> lists;
     QMap<GramKey, std::vector<std::vector<quint32>>> places; // for each id of the list
@@ -81,12 +82,13 @@ TEST(GramPostingsTest, ListsHoldEachMessageOnceInOrderAndReadBack)
     };
     EXPECT_EQ(placesOf(u"料理"), Places({{0}, {0, 2}, {0}, {253, 755}, {254}}));
     // A run of y: each pair of it but where 料理 breaks the run.
-    std::vector<quint32> run(253), broken;
+    std::vector<quint32> run(253), broken, longRun(19999);
     std::iota(run.begin(), run.end(), 0);
+    std::iota(longRun.begin(), longRun.end(), 0);
     for (quint32 at = 0; at < 754; ++at)
         if (at < 252 || at >= 255)
             broken.push_back(at);
-    EXPECT_EQ(placesOf(u"yy"), Places({broken, run}));
+    EXPECT_EQ(placesOf(u"yy"), Places({broken, run, longRun}));
     EXPECT_EQ(placesOf(u"ab"), Places({{3}, {0}}));
     EXPECT_EQ(placesOf(u"理料"), Places({{1}}));
     EXPECT_EQ(places.value(NameKey(u"net00001")), Places()); // names keep no places

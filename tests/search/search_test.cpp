@@ -188,19 +188,23 @@ TEST_F(SearchTest, WordsOfAnyLengthFindEveryMessageHoldingThemAll)
 // twice in a word; ASCII letters in either case.
 TEST_F(SearchTest, AnswersAsAPlainReadingOfTheStoreDoes)
 {
+    // Half of them read by a build, the rest by an update: a key's list in several rows.
     store.file(
         QStringLiteral("MISC"), QStringLiteral("%01226.log"), S("雑談"), QStringLiteral("MISC"),
         {{1, 0, "net00005", "ゆき", "12/12/26", "ファイルを開く", "本文"},
          {1, 1, "net00006", "みき", "12/13/26", "Re", "ファイルの名前を変えて、メールを送る"},
          {1, 2, "net00005", "ゆき", "12/13/26", "Re", "イルを見たファイル"},
          {1, 3, "net00007", "ここ", "12/14/26", "Re", "ファイ\nルを"},
-         {1, 4, "net00007", "ここ", "12/14/26", "Re", "ファイ ルを ファイル"},
-         {1, 5, "net00008", "しし", "12/15/26", "Re", "ああああ、あああ。"},
-         {1, 6, "net00008", "しし", "12/15/26", "Re", "あああ"},
-         {1, 7, "net00009", "ふふ", "12/15/26", "Re", "abab ab aab abxab ABAB"},
-         {1, 8, "net00009", "ふふ", "12/16/26", "Re", "xaba abab"},
-         {1, 9, "net00001", "さくら", "12/16/26", "Re", "ねこのこねこ、こねこのこ"}});
+         {1, 4, "net00007", "ここ", "12/14/26", "Re", "ファイ ルを ファイル"}});
     ASSERT_TRUE(index.rebuild());
+    store.file(QStringLiteral("MISC"), QStringLiteral("%01226.log"), S("雑談"),
+               QStringLiteral("MISC"),
+               {{1, 5, "net00008", "しし", "12/15/26", "Re", "ああああ、あああ。"},
+                {1, 6, "net00008", "しし", "12/15/26", "Re", "あああ"},
+                {1, 7, "net00009", "ふふ", "12/15/26", "Re", "abab ab aab abxab ABAB"},
+                {1, 8, "net00009", "ふふ", "12/16/26", "Re", "xaba abab ファイルを"},
+                {1, 9, "net00001", "さくら", "12/16/26", "Re", "ねこのこねこ、こねこのこ"}});
+    ASSERT_EQ(index.sync(), 1);
 
     const auto asciiSmall = [](QString t) {
         for (QChar &c : t)

@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
+#include <span>
 
 #include <sqlite3.h>
 
@@ -107,6 +110,8 @@ public:
         sqlite3_reset(m_s);
         sqlite3_clear_bindings(m_s);
     }
+    // Ready to run again with the same parameters.
+    void rewind() { sqlite3_reset(m_s); }
     QString text(int c) const
     {
         const void *t = sqlite3_column_text16(m_s, c);
@@ -139,13 +144,15 @@ const char kSchema[] =
     " date TEXT, author TEXT COLLATE NOCASE, handle TEXT, title TEXT, line INTEGER,"
     " offset INTEGER, length INTEGER);"
     "CREATE INDEX messages_file ON messages(file);"
-    "CREATE TABLE postings(gram INTEGER NOT NULL, first INTEGER NOT NULL, ids BLOB NOT NULL);"
+    "CREATE TABLE postings(gram INTEGER NOT NULL, first INTEGER NOT NULL, ids BLOB NOT NULL,"
+    " places BLOB NOT NULL);"
     "CREATE INDEX postings_gram ON postings(gram, first);"
-    "INSERT INTO meta VALUES('format', 2);"
+    "INSERT INTO meta VALUES('format', 3);"
     "INSERT INTO meta VALUES('dropped', 0);"
     "INSERT INTO meta VALUES('next', 1);";
 
-const qint64 kFormat = 2;
+// 3: the pairs' places in the postings.
+const qint64 kFormat = 3;
 // The postings gathered in memory before they are written.
 const qint64 kPostingMemory = qint64(64) << 20;
 
@@ -225,7 +232,8 @@ public:
           m_msg(db, QStringLiteral("INSERT INTO messages(file,kind,forum,source,note,response,"
                                    "date,author,handle,title,line,offset,length,id) "
                                    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)")),
-          m_newList(db, QStringLiteral("INSERT INTO postings(gram,first,ids) VALUES(?,?,?)")),
+          m_newList(db,
+                    QStringLiteral("INSERT INTO postings(gram,first,ids,places) VALUES(?,?,?,?)")),
           m_findFile(db, QStringLiteral("SELECT id,size,mtime,indexed,lines,items,tail FROM "
                                         "files WHERE path=?")),
           m_newFile(db, QStringLiteral("INSERT INTO files(path,kind) VALUES(?,?)")),
@@ -389,7 +397,11 @@ private:
     void writePostings(const GramPostings &postings)
     {
         postings.forEach([&](const GramPostings::List &l) {
-            m_newList.bind(1, qint64(l.key)).bind(2, l.first).bind(3, l.deltas).run();
+            m_newList.bind(1, qint64(l.key))
+                .bind(2, l.first)
+                .bind(3, l.deltas)
+                .bind(4, l.positions)
+                .run();
         });
     }
 
@@ -410,30 +422,54 @@ void toFailure(const DbError &e, IndexFailure *failure)
         *failure = {e.text, isDamage(e.code)};
 }
 
-// The ids of the messages holding a key of the range, ascending.
-std::vector<qint64> postingsOf(sqlite3 *db, KeyRange keys)
+[[noreturn]] void brokenList(GramKey key)
+{
+    throw DbError{SQLITE_CORRUPT, QStringLiteral("postings of key %1").arg(key)};
+}
+
+// The ids of the messages holding a key of the range, ascending; every id is below `next`.
+std::vector<qint64> postingsOf(sqlite3 *db, KeyRange keys, qint64 next)
 {
     Stmt s(db, QStringLiteral("SELECT first,ids FROM postings WHERE gram BETWEEN ? AND ? "
                               "ORDER BY gram,first"));
     s.bind(1, qint64(keys.from)).bind(2, qint64(keys.to));
     std::vector<qint64> ids;
-    while (s.step())
-        if (!DecodePostings(s.int64(0), s.blob(1), ids))
-            throw DbError{SQLITE_CORRUPT, QStringLiteral("postings of key %1").arg(keys.from)};
-    if (keys.from != keys.to) {
-        // The lists of several keys, one after another.
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (keys.from == keys.to) {
+        while (s.step())
+            if (!DecodePostings(s.int64(0), s.blob(1), ids))
+                brokenList(keys.from);
+        return ids;
     }
+    // The lists of several keys (the pairs a single character starts): a common character has
+    // many and long ones, which are merged faster in a bitmap of the ids than by sorting.
+    std::vector<quint64> bits(size_t(std::max<qint64>(next, 1) + 63) / 64);
+    while (s.step()) {
+        bool inRange = true;
+        const bool whole = ForEachPosting(s.int64(0), s.blob(1), [&](qint64 id) {
+            if (id < 1 || id >= next)
+                inRange = false;
+            else
+                bits[size_t(id) / 64] |= quint64(1) << (id % 64);
+        });
+        if (!whole || !inRange)
+            brokenList(keys.from);
+    }
+    size_t count = 0;
+    for (const quint64 b : bits)
+        count += size_t(std::popcount(b));
+    ids.reserve(count);
+    for (size_t w = 0; w < bits.size(); ++w)
+        for (quint64 b = bits[w]; b; b &= b - 1)
+            ids.push_back(qint64(w * 64 + size_t(std::countr_zero(b))));
     return ids;
 }
 
 // The ids of the messages holding a key of every range, ascending.
-std::vector<qint64> holdingAll(sqlite3 *db, const QList<KeyRange> &keys)
+std::vector<qint64> holdingAll(sqlite3 *db, const QList<KeyRange> &keys, qint64 next)
 {
     std::vector<std::vector<qint64>> lists;
     for (const KeyRange &k : keys) {
-        lists.push_back(postingsOf(db, k));
+        lists.push_back(postingsOf(db, k, next));
         if (lists.back().empty())
             return {};
     }
@@ -449,10 +485,66 @@ std::vector<qint64> holdingAll(sqlite3 *db, const QList<KeyRange> &keys)
     return ids;
 }
 
-// Results newest filed first. With words or an author, the messages holding all their keys are
-// taken from the end of their list a batch at a time and narrowed in SQL; without, the messages
-// are walked in SQL. Where the keys do not decide (a word of three characters or more), the
-// store's text of each message is asked.
+// Narrows ids (ascending, each holding every pair of the word) to the messages that hold the
+// word, one of three characters or more: those where its pairs stand one after another.
+void keepHolding(sqlite3 *db, QStringView word, std::vector<qint64> &ids)
+{
+    const std::vector<GramKey> pairs = PairKeys(word);
+    std::vector<GramKey> keys = pairs;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // For each key, the places in each candidate: places[k][from[k][c] .. from[k][c + 1]).
+    std::vector<std::vector<quint32>> places(keys.size());
+    std::vector<std::vector<size_t>> from(keys.size());
+    Stmt s(db, QStringLiteral("SELECT first,ids,places FROM postings WHERE gram=? ORDER BY first"));
+    std::vector<qint64> row;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        std::vector<quint32> &at = places[k];
+        std::vector<size_t> &start = from[k];
+        start.reserve(ids.size() + 1);
+        s.bind(1, qint64(keys[k]));
+        size_t c = 0; // the next candidate
+        while (c < ids.size() && s.step()) {
+            row.clear();
+            if (!DecodePostings(s.int64(0), s.blob(1), row))
+                brokenList(keys[k]);
+            PositionReader reader(s.blob(2));
+            for (const qint64 id : row) {
+                while (c < ids.size() && ids[c] < id) {
+                    start.push_back(at.size()); // not in the list: no places
+                    ++c;
+                }
+                const bool wanted = c < ids.size() && ids[c] == id;
+                if (wanted)
+                    start.push_back(at.size());
+                if (!reader.next(wanted ? &at : nullptr))
+                    brokenList(keys[k]);
+                if (wanted)
+                    ++c;
+            }
+        }
+        s.reset();
+        while (start.size() <= ids.size())
+            start.push_back(at.size());
+    }
+    std::vector<std::span<const quint32>> wordPlaces(pairs.size());
+    size_t kept = 0;
+    for (size_t c = 0; c < ids.size(); ++c) {
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const size_t k =
+                size_t(std::lower_bound(keys.begin(), keys.end(), pairs[i]) - keys.begin());
+            wordPlaces[i] = std::span<const quint32>(places[k]).subspan(from[k][c], from[k][c + 1] -
+                                                                                        from[k][c]);
+        }
+        if (PairsMakeWord(wordPlaces))
+            ids[kept++] = ids[c];
+    }
+    ids.resize(kept);
+}
+
+// Results newest filed first. With words or an author, the messages holding all their keys (and
+// each word of three characters or more, by its pairs' places) are taken from the end of their
+// list a batch at a time and narrowed in SQL; without, the messages are walked in SQL.
 class QueryCursor : public SearchIndex::Cursor
 {
 public:
@@ -460,10 +552,11 @@ public:
         : m_db(db), m_dir(programDir), m_words(SearchWords(q.text))
     {
         QList<KeyRange> keys;
+        QStringList placed; // the words the keys do not decide
         for (const QString &w : std::as_const(m_words)) {
             keys += WordKeys(w);
             if (!KeysDecide(w))
-                m_askStore = true;
+                placed << w;
         }
         if (!q.forum.trimmed().isEmpty()) {
             m_filter += QStringLiteral(" AND m.forum=?");
@@ -490,10 +583,18 @@ public:
         try {
             if (keys.isEmpty()) {
                 m_walk = true;
-                prepare(QStringLiteral("1"));
+                prepare(QStringLiteral("1"), 0);
             } else {
-                m_ids = holdingAll(db, keys);
+                const qint64 next = scalar(db, "SELECT value FROM meta WHERE key='next'");
+                m_ids = holdingAll(db, keys, next);
+                for (const QString &w : std::as_const(placed))
+                    if (!m_ids.empty())
+                        keepHolding(db, w, m_ids);
                 m_pos = m_ids.size();
+                QString batch = QStringLiteral("id IN (?");
+                for (size_t i = 1; i < kBatch; ++i)
+                    batch += QStringLiteral(",?");
+                prepare(batch + QLatin1Char(')'), kBatch);
             }
         } catch (const DbError &e) {
             stop(e);
@@ -503,27 +604,31 @@ public:
     bool next(SearchHit &hit) override
     {
         try {
-            while (m_stmt || nextBatch()) {
-                while (m_stmt->step()) {
-                    hit.kind = StoreKind(m_stmt->int64(0));
-                    hit.forumCode = m_stmt->text(1);
-                    hit.source = m_stmt->text(2);
-                    hit.note = int(m_stmt->int64(3));
-                    hit.response = int(m_stmt->int64(4));
-                    hit.date = m_stmt->text(5);
-                    hit.authorId = m_stmt->text(6);
-                    hit.handle = m_stmt->text(7);
-                    hit.title = m_stmt->text(8);
-                    hit.path = JoinPath(m_dir, m_stmt->text(9));
-                    hit.line = m_stmt->int64(10);
-                    hit.offset = m_stmt->int64(11);
-                    hit.length = m_stmt->int64(12);
-                    if (!m_askStore || holdsWords(hit))
-                        return true;
+            if (m_walk) {
+                if (m_stmt && m_stmt->step()) {
+                    read(hit);
+                    return true;
                 }
                 m_stmt.reset();
-                if (m_walk)
+                return false;
+            }
+            // The candidates a batch at a time, newest first, looked up by their ids and
+            // narrowed by the rest of the query (a dropped message is no longer there). One
+            // statement for a batch: each run of a statement reads the file's state anew.
+            for (;;) {
+                if (m_inBatch && m_stmt->step()) {
+                    read(hit);
+                    return true;
+                }
+                m_stmt->rewind();
+                m_inBatch = false;
+                if (m_pos == 0)
                     break;
+                const size_t n = std::min<size_t>(m_pos, kBatch);
+                for (size_t i = 0; i < kBatch; ++i)
+                    m_stmt->bind(int(i) + 1, i < n ? m_ids[m_pos - n + i] : qint64(0));
+                m_pos -= n;
+                m_inBatch = true;
             }
         } catch (const DbError &e) {
             stop(e);
@@ -534,35 +639,48 @@ public:
     const IndexFailure &failure() const override { return m_failure; }
 
 private:
-    void prepare(const QString &where)
+    // The messages of `where`, whose own parameters come before those of the filter.
+    void prepare(const QString &where, size_t whereBinds)
     {
         m_stmt = std::make_unique<Stmt>(
-            m_db, QStringLiteral("SELECT m.kind,m.forum,m.source,m.note,m.response,m.date,"
-                                 "m.author,m.handle,m.title,f.path,m.line,m.offset,m.length "
-                                 "FROM messages m CROSS JOIN files f ON f.id=m.file WHERE ") +
-                      where + m_filter + QStringLiteral(" ORDER BY m.id DESC"));
+            m_db, QStringLiteral("SELECT kind,forum,source,note,response,date,author,handle,"
+                                 "title,file,line,offset,length FROM messages m WHERE ") +
+                      where + m_filter + QStringLiteral(" ORDER BY id DESC"));
         for (int i = 0; i < m_binds.size(); ++i)
-            m_stmt->bind(i + 1, m_binds.at(i));
+            m_stmt->bind(int(whereBinds) + i + 1, m_binds.at(i));
     }
 
-    // The next batch of candidates, from the newest on; small at first, so that the first
-    // results come at once.
-    bool nextBatch()
+    void read(SearchHit &hit)
     {
-        if (m_walk || m_pos == 0)
-            return false;
-        const size_t n = std::min(m_pos, m_batch);
-        QString where = QStringLiteral("m.id IN (");
-        for (size_t i = m_pos - n; i < m_pos; ++i) {
-            if (i > m_pos - n)
-                where += QLatin1Char(',');
-            where += QString::number(m_ids[i]);
-        }
-        where += QLatin1Char(')');
-        m_pos -= n;
-        m_batch = std::min<size_t>(m_batch * 4, 4096);
-        prepare(where);
-        return true;
+        hit.kind = StoreKind(m_stmt->int64(0));
+        hit.forumCode = m_stmt->text(1);
+        hit.source = m_stmt->text(2);
+        hit.note = int(m_stmt->int64(3));
+        hit.response = int(m_stmt->int64(4));
+        hit.date = m_stmt->text(5);
+        hit.authorId = m_stmt->text(6);
+        hit.handle = m_stmt->text(7);
+        hit.title = m_stmt->text(8);
+        hit.path = pathOf(m_stmt->int64(9));
+        hit.line = m_stmt->int64(10);
+        hit.offset = m_stmt->int64(11);
+        hit.length = m_stmt->int64(12);
+    }
+
+    // The store path of a file record; hits of one file share it.
+    QString pathOf(qint64 file)
+    {
+        const auto known = m_paths.constFind(file);
+        if (known != m_paths.cend())
+            return known.value();
+        if (!m_file)
+            m_file =
+                std::make_unique<Stmt>(m_db, QStringLiteral("SELECT path FROM files WHERE id=?"));
+        m_file->bind(1, file);
+        const QString path = m_file->step() ? JoinPath(m_dir, m_file->text(0)) : QString();
+        m_file->reset();
+        m_paths.insert(file, path);
+        return path;
     }
 
     void stop(const DbError &e)
@@ -572,26 +690,20 @@ private:
         m_walk = true;
     }
 
-    bool holdsWords(const SearchHit &hit) const
-    {
-        const QString text = foldAscii(SearchedTextOf(hit.kind, HitText(hit)));
-        for (const QString &w : m_words)
-            if (!text.contains(w))
-                return false;
-        return true;
-    }
-
     sqlite3 *m_db;
     QString m_dir;
     QStringList m_words;
-    bool m_askStore = false;
     QString m_filter;
     QStringList m_binds;
     bool m_walk = false;
+    // Ids 0 fill a batch's place that no candidate takes.
+    static constexpr size_t kBatch = 128;
     std::vector<qint64> m_ids;
     size_t m_pos = 0;
-    size_t m_batch = 64;
+    bool m_inBatch = false;
     std::unique_ptr<Stmt> m_stmt;
+    std::unique_ptr<Stmt> m_file;
+    QHash<qint64, QString> m_paths;
     IndexFailure m_failure;
 };
 

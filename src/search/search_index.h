@@ -69,10 +69,11 @@ struct IndexFailure {
 // The search index of a program directory, in SQLite. Every message of the store is one row
 // with its place (file, line, byte range) and what narrows a search; its searched text is kept
 // as postings: for each two neighbouring characters of a word (and each word's last character
-// with the word's end), the messages holding them. A word of one or two characters is found by
-// its keys alone; a longer one by all its pairs, and then in the store's text. The text itself
-// stays in the store; the index holds nothing the store does not, and per file it remembers the
-// size and time it saw, so that it can be brought up to date with the store at any time.
+// with the word's end), the messages holding them and where in each the pair stands. A word of
+// one or two characters is found by its keys alone; a longer one by its pairs standing one after
+// another, without a look at the store. The text itself stays in the store; the index holds
+// nothing the store does not, and per file it remembers the size and time it saw, so that it can
+// be brought up to date with the store at any time.
 class SearchIndex
 {
 public:

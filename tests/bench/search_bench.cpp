@@ -4,10 +4,14 @@
 // 10,000 authors, Japanese and ASCII text) with SplitForumLog, which also gives the time of one
 // full split of the store, and writes about 20 MB of mail and notice logs. Then it
 //  - builds the index from scratch (MB/s, seconds, peak memory) and compares it with the split;
-//  - asks for the first 100 results of a two-character Japanese word, a five-character phrase
-//    and an author ID (and of a rare and a common single character), through the index and
+//  - asks for the first 100 hits and for all hits of a common and a rare single character, a
+//    two-character word, a five-character phrase, a five-character word of middling frequency
+//    (whose pairs also meet in messages without it) and an author ID, through the index and
 //    through a plain scan of the store files (read, decode, split into messages, look for the
 //    text), side by side;
+//  - when `groonga` is installed, does the same with Groonga in the set-up that gives the same
+//    hits (bigrams with positions, no normalizer), built from the same messages, and sets its
+//    build time, size and answers beside the index's;
 //  - files a fifth 50 MB capture and brings the index up to date after it, timing both; and
 //    files it again with the index's listener on the context, as the program does, which
 //    indexes the capture's forums while the rest is filed: what the index adds to the filing.
@@ -24,11 +28,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "app/app_context.h"
 #include "forumlog/splitter.h"
@@ -36,6 +45,7 @@
 #include "platform/paths.h"
 #include "platform/prompter.h"
 #include "platform/text_codec.h"
+#include "search/hit_texts.h"
 #include "search/index_updates.h"
 #include "search/search_flows.h"
 #include "search/search_index.h"
@@ -61,6 +71,8 @@ quint32 rnd()
 // The rare words the queries look for: each in about one message in 2,000.
 const QString kTwoChars = QStringLiteral("鰻丼");
 const QString kFiveChars = QStringLiteral("炊飯器の蓋");
+// A word in about one message in 60.
+const QString kWord = QStringLiteral("ファイルを");
 
 QByteArray body()
 {
@@ -72,6 +84,16 @@ QByteArray body()
             b += Ansi(QStringLiteral("昨日は") + kTwoChars + QStringLiteral("を食べました。"));
         if (rnd() % 4000 == 0)
             b += Ansi(QStringLiteral("壊れた") + kFiveChars + QStringLiteral("を注文しました。"));
+        // A word of middling frequency, and lines that hold all its pairs without it, so that
+        // its keys give more candidates than hits.
+        switch (rnd() % 300) {
+        case 0:
+            b += Ansi(QStringLiteral("昨日の") + kWord + QStringLiteral("開けませんでした。"));
+            break;
+        case 1:
+            b += Ansi(QStringLiteral("ファイルの名前を変えて、メールを送りました。"));
+            break;
+        }
         b += "\r\n";
     }
     return b;
@@ -175,27 +197,264 @@ int plainScan(const QString &P, const QString &text, const QString &authorId, in
     return found;
 }
 
-int indexed(nuv::SearchIndex &index, const QString &text, const QString &authorId, int limit)
+// What one engine gave for a query: the hits, the first 100 of them (the store file and line
+// of each, newest first where the engine orders them) and the times, medians of kRuns runs.
+struct Answer {
+    int firstCount = 0;
+    double firstMs = 0;
+    int allCount = 0;
+    double allMs = 0;
+    QStringList first;
+};
+
+constexpr int kRuns = 3;
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+QString hitPlace(const QString &P, const nuv::SearchHit &h)
+{
+    return QDir(P).relativeFilePath(h.path) + QLatin1Char(':') + QString::number(h.line);
+}
+
+Answer indexed(nuv::SearchIndex &index, const QString &P, const QString &text,
+               const QString &authorId)
 {
     nuv::SearchQuery q;
     q.text = text;
     q.author = authorId;
-    auto c = index.find(q);
-    nuv::SearchHit h;
-    int n = 0;
-    while (n < limit && c->next(h))
-        ++n;
-    return n;
+    Answer a;
+    QList<double> firstMs, allMs;
+    QElapsedTimer t;
+    for (int run = 0; run < kRuns; ++run) {
+        for (const bool all : {false, true}) {
+            t.restart();
+            auto c = index.find(q);
+            nuv::SearchHit h;
+            int n = 0;
+            QStringList places;
+            while ((all || n < 100) && c->next(h)) {
+                ++n;
+                if (!all)
+                    places << hitPlace(P, h);
+            }
+            (all ? allMs : firstMs) << t.nsecsElapsed() / 1e6;
+            (all ? a.allCount : a.firstCount) = n;
+            if (!all)
+                a.first = places;
+        }
+    }
+    a.firstMs = median(firstMs);
+    a.allMs = median(allMs);
+    return a;
 }
+
+Answer scanned(const QString &P, const QString &text, const QString &authorId)
+{
+    Answer a;
+    QElapsedTimer t;
+    t.restart();
+    a.firstCount = plainScan(P, text, authorId, 100);
+    a.firstMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    a.allCount = plainScan(P, text, authorId, std::numeric_limits<int>::max());
+    a.allMs = t.nsecsElapsed() / 1e6;
+    return a;
+}
+
+// Groonga in the set-up that gives the same hits as the index: the messages' searched texts
+// in a Text column, a lexicon of bigrams (TokenBigram) without a normalizer, and an index with
+// positions; the author in a ShortText column with an index of its own. The record of each
+// hit is given back with it, as the index gives its SearchHit; no answer comes from Groonga's
+// cache of earlier ones.
+class Groonga
+{
+public:
+    explicit Groonga(QString dir) : m_dir(std::move(dir)), m_db(m_dir + QStringLiteral("/db")) {}
+
+    static bool available() { return !QStandardPaths::findExecutable(kProgram).isEmpty(); }
+
+    // Loads the store's messages, with the ids the index gives them, and builds the indexes
+    // (after the load, as Groonga builds them fastest). The time is that of Groonga alone,
+    // from the JSON file on.
+    bool build(const QString &P, double &seconds)
+    {
+        QDir(m_dir).removeRecursively();
+        QDir().mkpath(m_dir);
+        const QString input = m_dir + QStringLiteral("/load.grn");
+        if (!writeLoad(P, input))
+            return false;
+        QElapsedTimer t;
+        t.start();
+        QProcess g;
+        g.setStandardInputFile(input);
+        g.setStandardOutputFile(QProcess::nullDevice());
+        g.start(QStandardPaths::findExecutable(kProgram), {QStringLiteral("-n"), m_db});
+        if (!g.waitForFinished(-1) || g.exitCode() != 0)
+            return false;
+        seconds = t.nsecsElapsed() / 1e9;
+        QFile::remove(input);
+        return true;
+    }
+
+    // The bytes of the lexicons with their index columns, and of the whole database (which
+    // also holds the texts).
+    void sizes(qint64 &indexBytes, qint64 &allBytes)
+    {
+        indexBytes = allBytes = 0;
+        // The files of an object start with the name of its path.
+        QStringList paths;
+        for (const QByteArray &r : run("table_list\ncolumn_list Terms\ncolumn_list Authors\n")) {
+            const QJsonArray body = QJsonDocument::fromJson(r).array().at(1).toArray();
+            QStringList columns;
+            for (const QJsonValue &c : body.at(0).toArray())
+                columns << c.toArray().at(0).toString();
+            const qsizetype name = columns.indexOf(QStringLiteral("name"));
+            const qsizetype path = columns.indexOf(QStringLiteral("path"));
+            for (qsizetype i = 1; i < body.size(); ++i) {
+                const QJsonArray row = body.at(i).toArray();
+                if (row.at(name).toString() != QLatin1String("Messages"))
+                    paths << QFileInfo(row.at(path).toString()).fileName();
+            }
+        }
+        for (const QFileInfo &f : QDir(m_dir).entryInfoList(QDir::Files)) {
+            allBytes += f.size();
+            if (std::any_of(paths.begin(), paths.end(), [&](const QString &p) {
+                    return !p.isEmpty() && f.fileName().startsWith(p);
+                }))
+                indexBytes += f.size();
+        }
+    }
+
+    Answer find(const QString &text, const QString &authorId)
+    {
+        const QString match = authorId.isEmpty()
+                                  ? QStringLiteral("--match_columns body --query '%1'").arg(text)
+                                  : QStringLiteral("--filter 'author == \"%1\"'").arg(authorId);
+        const QString select = QStringLiteral("select Messages ") + match +
+                               QStringLiteral(" --cache no --sort_keys -_id --limit ");
+        QByteArray commands;
+        for (int i = 0; i < kRuns; ++i)
+            commands += (select + QStringLiteral("100 --output_columns path,line\n") + select +
+                         QStringLiteral("-1 --output_columns _id,kind,forum,source,note,"
+                                        "response,date,author,handle,title,path,line,offset,"
+                                        "length\n"))
+                            .toUtf8();
+        const QList<QByteArray> replies = run(commands);
+        Answer a;
+        QList<double> firstMs, allMs;
+        for (qsizetype i = 0; i < replies.size(); ++i) {
+            const QByteArray &r = replies.at(i);
+            // [[status, start, elapsed], [[[count], [columns], rows...]]]: the elapsed time
+            // is Groonga's own, the output made.
+            static const QRegularExpression head(
+                QStringLiteral("^\\[\\[(-?\\d+),[^,]*,([^,\\]]*)[^\\[]*\\[\\[\\[(\\d+)\\]"));
+            const QRegularExpressionMatch m = head.match(QString::fromLatin1(r.left(200)));
+            if (!m.hasMatch() || m.captured(1) != QLatin1String("0")) {
+                std::printf("groonga: %s\n", r.left(300).constData());
+                return {};
+            }
+            const bool all = i % 2 == 1;
+            (all ? allMs : firstMs) << m.captured(2).toDouble() * 1000;
+            (all ? a.allCount : a.firstCount) = m.captured(3).toInt();
+            if (!all) {
+                a.first.clear();
+                const QJsonArray body = QJsonDocument::fromJson(r).array().at(1).toArray();
+                const QJsonArray rows = body.at(0).toArray();
+                for (qsizetype k = 2; k < rows.size(); ++k)
+                    a.first << rows.at(k).toArray().at(0).toString() + QLatin1Char(':') +
+                                   QString::number(rows.at(k).toArray().at(1).toInteger());
+                a.firstCount = int(a.first.size());
+            }
+        }
+        a.firstMs = median(firstMs);
+        a.allMs = median(allMs);
+        return a;
+    }
+
+private:
+    static inline const QString kProgram = QStringLiteral("groonga");
+
+    // One reply a line, in the order of the commands.
+    QList<QByteArray> run(const QByteArray &commands)
+    {
+        QProcess g;
+        g.start(QStandardPaths::findExecutable(kProgram), {m_db});
+        g.write(commands);
+        g.closeWriteChannel();
+        g.waitForFinished(-1);
+        QList<QByteArray> replies = g.readAllStandardOutput().split('\n');
+        replies.removeAll(QByteArray());
+        return replies;
+    }
+
+    bool writeLoad(const QString &P, const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write("table_create Messages TABLE_NO_KEY\n"
+                "column_create Messages body COLUMN_SCALAR Text\n");
+        for (const char *c : {"forum", "source", "date", "author", "handle", "title", "path"})
+            f.write(QByteArray("column_create Messages ") + c + " COLUMN_SCALAR ShortText\n");
+        for (const char *c : {"kind", "note", "response", "line", "offset", "length"})
+            f.write(QByteArray("column_create Messages ") + c + " COLUMN_SCALAR Int64\n");
+        f.write("load --table Messages\n[\n");
+        QByteArray block;
+        bool first = true;
+        // The files and messages in the order the index numbers them.
+        for (const nuv::StoreFile &sf : nuv::ListStoreFiles(P)) {
+            QFile file(nuv::JoinPath(P, sf.relPath));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            nuv::ScanState state;
+            nuv::ScanStoreBytes(
+                sf.kind, sf.relPath, file.readAll(), 0, state, [&](nuv::StoredMessage &&m) {
+                    const auto text = [](const char *key, const QString &v) {
+                        return ",\"" + QByteArray(key) + "\":" + nuv::JsonQuoted(v).toUtf8();
+                    };
+                    const auto number = [](const char *key, qint64 v) {
+                        return ",\"" + QByteArray(key) + "\":" + QByteArray::number(v);
+                    };
+                    block += first ? "{" : ",\n{";
+                    first = false;
+                    block += text("body", m.searched).mid(1) + text("forum", m.forumCode) +
+                             text("source", m.source) + text("date", m.date) +
+                             text("author", m.authorId) + text("handle", m.handle) +
+                             text("title", m.title) + text("path", sf.relPath) +
+                             number("kind", int(m.kind)) + number("note", m.note) +
+                             number("response", m.response) + number("line", m.line) +
+                             number("offset", m.offset) + number("length", m.length) + "}";
+                });
+            if (block.size() > (1 << 20)) {
+                f.write(block);
+                block.clear();
+            }
+        }
+        block += "\n]\n";
+        block += "table_create Terms TABLE_PAT_KEY ShortText --default_tokenizer TokenBigram\n"
+                 "column_create Terms body_index COLUMN_INDEX|WITH_POSITION Messages body\n"
+                 "table_create Authors TABLE_HASH_KEY ShortText\n"
+                 "column_create Authors author_index COLUMN_INDEX Messages author\n";
+        return f.write(block) == block.size();
+    }
+
+    QString m_dir;
+    QString m_db;
+};
 
 } // namespace
 
 // search_bench [--store DIR] [--update-runs N]
 //   --store DIR      keeps the generated store (and the capture of the update) in DIR; a DIR
-//                    that already holds one is used as it is, without the build and queries
-//   --update-runs N  files the fifth capture and updates the index N times, each time on a
-//                    copy of the store as it was before (the update's figures move from run to
-//                    run on a shared machine)
+//                    that already holds one is used as it is (the index and Groonga's database
+//                    are built again)
+//   --update-runs N  files the fifth capture and updates the index N times (0: not at all),
+//                    each time on a copy of the store as it was before (the update's figures
+//                    move from run to run on a shared machine)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -206,7 +465,7 @@ int main(int argc, char **argv)
         if (args.at(i) == QLatin1String("--store"))
             keep = args.at(i + 1);
         else if (args.at(i) == QLatin1String("--update-runs"))
-            updateRuns = std::max(1, args.at(i + 1).toInt());
+            updateRuns = std::max(0, args.at(i + 1).toInt());
     }
     const QString tmp = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
     QTemporaryDir scratch(tmp + QStringLiteral("/nuvsearch-bench-XXXXXX"));
@@ -220,14 +479,14 @@ int main(int argc, char **argv)
 
     QElapsedTimer t;
     qint64 fifth = 0;
-    if (QFileInfo::exists(nuv::SearchIndexPath(P)) && QFileInfo::exists(capture)) {
+    double splitSeconds = 0;
+    if (QFileInfo::exists(P) && QFileInfo::exists(capture)) {
         fifth = QFileInfo(capture).size();
         std::printf("store kept in %s\n", qPrintable(root));
     } else {
         QDir().mkpath(P);
         ctx.settings.programDir = P;
         // The store: four captures filed, the time of the filing is that of one full split.
-        double splitSeconds = 0;
         qint64 captured = 0;
         for (int k = 1; k <= 4; ++k) {
             const QString c = root + QStringLiteral("/capture%1.log").arg(k);
@@ -239,49 +498,82 @@ int main(int argc, char **argv)
         }
         writeItems(P + QStringLiteral("/mail"), true, 15000000);
         writeItems(P + QStringLiteral("/sysinfo"), false, 5000000);
-        const qint64 store = storeBytes(P);
-        std::printf("store: %.1f MB in %lld files (forum captures %.1f MB)\n", store / 1e6,
-                    qint64(nuv::ListStoreFiles(P).size()), captured / 1e6);
         std::printf("full split of the forum captures: %.2f s (%.1f MB/s)\n", splitSeconds,
                     captured / 1e6 / splitSeconds);
-
-        nuv::SearchIndex index(P);
-        bench::ResetPeakRss();
-        t.restart();
-        if (!index.rebuild()) {
-            std::printf("index build failed\n");
-            return 1;
-        }
-        const double buildSeconds = t.nsecsElapsed() / 1e9;
-        std::printf("index build: %.2f s, %.1f MB/s, peak RSS %.0f MB, %lld messages, index "
-                    "file %.0f MB; build/split = %.2f\n",
-                    buildSeconds, store / 1e6 / buildSeconds, bench::PeakRss() / 1e6,
-                    index.messageCount(), QFileInfo(nuv::SearchIndexPath(P)).size() / 1e6,
-                    buildSeconds / splitSeconds);
-
-        const QString someone = QString::fromLatin1(author(4242));
-        const struct {
-            const char *what;
-            QString text;
-            QString author;
-        } queries[] = {{"2-char word", kTwoChars, {}},
-                       {"5-char phrase", kFiveChars, {}},
-                       {"author ID", {}, someone},
-                       {"1-char word", kTwoChars.left(1), {}},
-                       {"common 1-char", QStringLiteral("の"), {}}};
-        std::printf("%-14s %8s %10s %8s %10s %8s\n", "query (first 100)", "index n", "index ms",
-                    "scan n", "scan ms", "speedup");
-        for (const auto &q : queries) {
-            t.restart();
-            const int n = indexed(index, q.text, q.author, 100);
-            const double ims = t.nsecsElapsed() / 1e6;
-            t.restart();
-            const int s = plainScan(P, q.text, q.author, 100);
-            const double sms = t.nsecsElapsed() / 1e6;
-            std::printf("%-17s %8d %10.2f %8d %10.1f %7.0fx\n", q.what, n, ims, s, sms, sms / ims);
-        }
         fifth = writeCapture(capture, 5);
     }
+    const qint64 store = storeBytes(P);
+    std::printf("store: %.1f MB in %lld files\n", store / 1e6,
+                qint64(nuv::ListStoreFiles(P).size()));
+
+    nuv::SearchIndex index(P);
+    bench::ResetPeakRss();
+    t.restart();
+    if (!index.rebuild()) {
+        std::printf("index build failed\n");
+        return 1;
+    }
+    const double buildSeconds = t.nsecsElapsed() / 1e9;
+    const qint64 indexBytes = QFileInfo(nuv::SearchIndexPath(P)).size();
+    std::printf("index build: %.2f s, %.1f MB/s, peak RSS %.0f MB, %lld messages, index "
+                "file %.0f MB",
+                buildSeconds, store / 1e6 / buildSeconds, bench::PeakRss() / 1e6,
+                index.messageCount(), indexBytes / 1e6);
+    if (splitSeconds > 0)
+        std::printf("; build/split = %.2f", buildSeconds / splitSeconds);
+    std::printf("\n");
+
+    const bool groonga = Groonga::available();
+    Groonga g(root + QStringLiteral("/groonga"));
+    if (groonga) {
+        double seconds = 0;
+        qint64 groongaIndex = 0, groongaAll = 0;
+        if (!g.build(P, seconds)) {
+            std::printf("groonga: the load failed\n");
+            return 1;
+        }
+        g.sizes(groongaIndex, groongaAll);
+        std::printf("groonga load and index: %.2f s, lexicons and indexes %.0f MB (database "
+                    "with the texts %.0f MB); index/groonga: build %.1fx faster, %.1fx smaller\n",
+                    seconds, groongaIndex / 1e6, groongaAll / 1e6, seconds / buildSeconds,
+                    double(groongaIndex) / double(indexBytes));
+    } else {
+        std::printf("groonga is not installed: its columns are left empty\n");
+    }
+
+    // Each query's first 100 hits and all of them, through the plain scan (files in their
+    // order), the index and Groonga (newest first), in ms; index and Groonga times are medians
+    // of their runs. "same" tells whether Groonga gave the index's first 100 hits, in the same
+    // order, and as many hits in all.
+    const QString someone = QString::fromLatin1(author(4242));
+    const struct {
+        const char *what;
+        QString text;
+        QString author;
+    } queries[] = {{"common 1-char", QStringLiteral("の"), {}},
+                   {"rare 1-char", kTwoChars.left(1), {}},
+                   {"2-char word", kTwoChars, {}},
+                   {"5-char phrase", kFiveChars, {}},
+                   {"5-char word", kWord, {}},
+                   {"author ID", {}, someone}};
+    std::printf("%-14s %7s | %-26s | %-26s | %s\n", "", "", "first 100 (ms)", "all hits (ms)", "");
+    std::printf("%-14s %7s | %8s %8s %8s | %8s %8s %8s | %s\n", "query", "hits", "scan", "index",
+                "groonga", "scan", "index", "groonga", "same");
+    for (const auto &q : queries) {
+        const Answer i = indexed(index, P, q.text, q.author);
+        const Answer s = scanned(P, q.text, q.author);
+        const Answer r = groonga ? g.find(q.text, q.author) : Answer();
+        if (i.firstCount != s.firstCount || i.allCount != s.allCount)
+            std::printf("the index gave %d/%d hits, the scan %d/%d\n", i.firstCount, i.allCount,
+                        s.firstCount, s.allCount);
+        const char *same = !groonga                                         ? "-"
+                           : r.first == i.first && r.allCount == i.allCount ? "yes"
+                                                                            : "NO";
+        std::printf("%-14s %7d | %8.1f %8.2f %8.2f | %8.1f %8.2f %8.2f | %s\n", q.what, i.allCount,
+                    s.firstMs, i.firstMs, r.firstMs, s.allMs, i.allMs, r.allMs, same);
+    }
+
+    index.close();
 
     // The fifth capture filed, each time on a copy of the store as it was before:
     //  - alone, then the index brought up to date for its forums in one step;

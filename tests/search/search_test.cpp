@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -20,6 +22,7 @@
 #include "search/search_form.h"
 #include "search/search_index.h"
 #include "search/search_messages.h"
+#include "search/store_scan.h"
 #include "support/reading_store.h"
 #include "support/test_support.h"
 
@@ -177,6 +180,99 @@ TEST_F(SearchTest, WordsOfAnyLengthFindEveryMessageHoldingThemAll)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Set(Find(index, S(c.query))), Set(L(c.hits))) << c.query;
+}
+
+// The index's answer against a plain reading of every message's text, over a table of query
+// classes, on a store that holds the traps of each: a longer word's pairs all present but apart,
+// in the wrong order, across a line end or a blank, or overlapping themselves; a pair that comes
+// twice in a word; ASCII letters in either case.
+TEST_F(SearchTest, AnswersAsAPlainReadingOfTheStoreDoes)
+{
+    // Half of them read by a build, the rest by an update: a key's list in several rows.
+    store.file(
+        QStringLiteral("MISC"), QStringLiteral("%01226.log"), S("雑談"), QStringLiteral("MISC"),
+        {{1, 0, "net00005", "ゆき", "12/12/26", "ファイルを開く", "本文"},
+         {1, 1, "net00006", "みき", "12/13/26", "Re", "ファイルの名前を変えて、メールを送る"},
+         {1, 2, "net00005", "ゆき", "12/13/26", "Re", "イルを見たファイル"},
+         {1, 3, "net00007", "ここ", "12/14/26", "Re", "ファイ\nルを"},
+         {1, 4, "net00007", "ここ", "12/14/26", "Re", "ファイ ルを ファイル"}});
+    ASSERT_TRUE(index.rebuild());
+    store.file(QStringLiteral("MISC"), QStringLiteral("%01226.log"), S("雑談"),
+               QStringLiteral("MISC"),
+               {{1, 5, "net00008", "しし", "12/15/26", "Re", "ああああ、あああ。"},
+                {1, 6, "net00008", "しし", "12/15/26", "Re", "あああ"},
+                {1, 7, "net00009", "ふふ", "12/15/26", "Re", "abab ab aab abxab ABAB"},
+                {1, 8, "net00009", "ふふ", "12/16/26", "Re", "xaba abab ファイルを"},
+                {1, 9, "net00001", "さくら", "12/16/26", "Re", "ねこのこねこ、こねこのこ"}});
+    ASSERT_EQ(index.sync(), 1);
+
+    const auto asciiSmall = [](QString t) {
+        for (QChar &c : t)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + 32);
+        return t;
+    };
+    // Every message of the store with the searched text the scan gives it.
+    struct Text {
+        QString hit;
+        QString folded;
+    };
+    QList<Text> texts;
+    for (const StoreFile &f : ListStoreFiles(store.P)) {
+        ScanState state;
+        ScanStoreBytes(f.kind, f.relPath, test::ReadAll(JoinPath(store.P, f.relPath)), 0, state,
+                       [&](StoredMessage &&m) {
+                           SearchHit h;
+                           h.kind = m.kind;
+                           h.forumCode = m.forumCode;
+                           h.note = m.note;
+                           h.response = m.response;
+                           texts.append({StoreKindWord(m.kind) + QLatin1Char(' ') + m.forumCode +
+                                             QLatin1Char(' ') + HitNumberText(h),
+                                         asciiSmall(m.searched)});
+                       });
+    }
+    ASSERT_GT(texts.size(), 16);
+    const char *queries[] = {
+        "の",
+        "こ",
+        "a",
+        "料",
+        "ア", // single characters
+        "ファ",
+        "ab",
+        "ね",
+        "あ", // two characters
+        "ファイルを",
+        "ファイル",
+        "イルを",
+        "ルを見", // longer words
+        "ああああ",
+        "あああ",
+        "abab",
+        "aba",
+        "ABA", // pairs that overlap themselves
+        "こねこ",
+        "ねこのこ",
+        "のこね",
+        "こねこのこ", // a pair twice in a word
+        "ファイル メール",
+        "abab ああ",
+        "料理の部屋", // several words; the forum's title
+        "net00005",
+        "ゆき",
+        "本文",
+        "ricer",
+    };
+    for (const char *query : queries) {
+        const QStringList words = SearchWords(S(query));
+        QSet<QString> expected;
+        for (const Text &t : std::as_const(texts))
+            if (std::all_of(words.begin(), words.end(),
+                            [&](const QString &w) { return t.folded.contains(w); }))
+                expected.insert(t.hit);
+        EXPECT_EQ(Set(Find(index, S(query))), expected) << query;
+    }
 }
 
 // Input methods give 〜 (WAVE DASH), ‖ and − where the store can only hold the code page's
@@ -382,6 +478,18 @@ TEST_F(SearchTest, AMissingOrBrokenIndexIsBuiltAgainFromTheStore)
              sqlite3_close(db);
          },
          kIndexOutdated},
+        {"of the version whose postings kept no places",
+         [&] {
+             sqlite3 *db = nullptr;
+             ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(db,
+                                    "UPDATE meta SET value=2 WHERE key='format';"
+                                    "ALTER TABLE postings DROP COLUMN places",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         },
+         kIndexOutdated},
     };
     for (const auto &c : cases) {
         c.harm();
@@ -393,6 +501,7 @@ TEST_F(SearchTest, AMissingOrBrokenIndexIsBuiltAgainFromTheStore)
         EXPECT_EQ(status, kIndexRebuiltText) << c.what;
         EXPECT_EQ(Set(Find(again, S("写真"))), Set(L({"forum TRIP 2", "forum COOK 1/1"})))
             << c.what;
+        EXPECT_EQ(Set(Find(again, S("炊飯器"))), Set(L({"mail  #2", "forum COOK 1/3"}))) << c.what;
     }
 
     // Stale: the store changed behind the index's back; caught up before the search.

@@ -18,7 +18,9 @@
 #include "profile/account.h"
 #include "profile/profile_files.h"
 #include "profile/profile_messages.h"
-#include "profile/ui/profile_dialogs.h"
+#include "profile/ui/account_dialogs.h"
+#include "profile/ui/profile_editor_dialogs.h"
+#include "profile/ui/profile_viewer_dialog.h"
 
 namespace nuv::e2e
 {

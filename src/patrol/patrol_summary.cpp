@@ -45,6 +45,63 @@ QString capturedLine(const QString &what, const std::optional<CaptureTally> &tal
     return line;
 }
 
+const QString kSentMailHint =
+    QStringLiteral("　電子メールは、「ASCII netに接続」で「電子ﾒｰﾙ開封確認」を押して巡回すると"
+                   "確認できます。");
+
+// Whether what was sent came back: a count per kind, then each item with where it was seen, or
+// that it was not, by its title, so that the user knows which one to look for.
+QStringList sentCheckLines(const QList<SessionReport> &sessions)
+{
+    QStringList out;
+    // A patrol of two sessions: what the first sent or found stays in the list, with the state
+    // the second left it in.
+    QList<SentCheck> items;
+    for (const SessionReport &s : sessions) {
+        for (const SentCheck &c : s.sentChecks) {
+            auto same = [&](const SentCheck &o) { return o.kind == c.kind && o.key == c.key; };
+            const auto at = std::find_if(items.begin(), items.end(), same);
+            if (at == items.end())
+                items << c;
+            else
+                *at = c;
+        }
+    }
+    bool mailListed = false;
+    for (const SessionReport &s : sessions)
+        mailListed = mailListed || s.sentMailListed;
+    for (const bool posts : {true, false}) {
+        int seen = 0, notSeen = 0;
+        QStringList each;
+        for (const SentCheck &c : items) {
+            if (c.isPost() != posts)
+                continue;
+            ++(c.seen ? seen : notSeen);
+            const QDate sent = QDate::fromString(c.sentDate, Qt::ISODate);
+            each << QStringLiteral("　%1: %2 %3（%4 送信）")
+                        .arg(SentCheckText(c),
+                             posts ? QLatin1Char('(') + c.place + QLatin1Char(')') : c.place,
+                             c.title, sent.toString(QStringLiteral("MM/dd")));
+        }
+        if (seen + notSeen == 0)
+            continue;
+        const QString unit = posts ? QStringLiteral("件") : QStringLiteral("通");
+        out << (posts ? QStringLiteral("送信した発言の確認: ")
+                      : QStringLiteral("送信した電子メールの確認: ")) +
+                   QStringLiteral("%1 %2%3、%4 %5%3")
+                       .arg(kSentSeenText)
+                       .arg(seen)
+                       .arg(unit, kSentNotSeenText)
+                       .arg(notSeen)
+            << each;
+        // Mail comes back only in the service's list of sent mail, which the patrol brings when
+        // asked for the read check (or in one's own mailbox, for mail to oneself).
+        if (!posts && notSeen > 0 && !mailListed)
+            out << kSentMailHint;
+    }
+    return out;
+}
+
 } // namespace
 
 bool PatrolSummary::failed() const
@@ -89,6 +146,8 @@ QStringList PatrolSummary::lines() const
                        .arg(last.postsQueued)
                        .arg(last.mailQueued);
     }
+
+    out << sentCheckLines(sessions);
 
     // What went wrong, each in a line of its own.
     if (endedEarly)

@@ -21,6 +21,7 @@
 #include "patrol/latest_results.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/patrol_plan.h"
+#include "patrol/sent_confirmation.h"
 #include "patrol/sent_marks.h"
 #include "platform/file_journal.h"
 #include "platform/line_file.h"
@@ -243,6 +244,7 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     const int postsBefore = posts.unsentCount();
     const int mailBefore = mail.unsentCount();
     // The terminal deletes its copy of a queue once everything in it went out.
+    const QueuedKeys queued = QueuedSentKeys(ctx);
     report.postsNotTaken = FileExists(posts.terminalUploadPath());
     report.mailNotTaken = FileExists(mail.terminalSendPath());
     MarkSentPosts(ctx);
@@ -252,10 +254,12 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     report.postsSent = std::max(0, postsBefore - report.postsQueued);
     report.mailSent = std::max(0, mailBefore - report.mailQueued);
     const QString readCheck = JoinPath(L, kReadCheckCapture);
-    if (FileExists(readCheck)) {
+    report.sentMailListed = FileExists(readCheck);
+    if (report.sentMailListed)
         ApplyReadStatus(ctx);
-        RemoveFile(readCheck);
-    }
+    // Before the read check goes: its list of sent mail is what came back of the mail.
+    report.sentChecks = ConfirmSentItems(ctx, queued).items;
+    RemoveFile(readCheck);
     if (!stepDone())
         return {stopFiling(ctx, journal), offerResults, report};
 

@@ -3,6 +3,8 @@
 #include "app/app_context.h"
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
 
 namespace nuv
 {
@@ -116,6 +118,8 @@ bool PatrolSummary::failed() const
 
 QStringList PatrolSummary::lines() const
 {
+    if (!told.isEmpty())
+        return told;
     QStringList out;
     if (started.isValid() && ended.isValid())
         out << QStringLiteral("巡回の時間: %1 ～ %2（%3）")
@@ -186,6 +190,14 @@ QStringList PatrolSummary::lines() const
 PatrolSummary FormIo<Form::patrolsummary>::standalone(AppContext &ctx)
 {
     PatrolSummary summary;
+    QStringList last;
+    if (ReadLines(JoinPath(ctx.settings.programDir, kLastSummaryFile), last)) {
+        last.removeAll(QString());
+        if (!last.isEmpty()) {
+            summary.told = last;
+            return summary;
+        }
+    }
     summary.ended = ctx.clock.now();
     summary.started = summary.ended.addSecs(-95);
     SessionReport report;
@@ -198,6 +210,8 @@ PatrolSummary FormIo<Form::patrolsummary>::standalone(AppContext &ctx)
 void ShowPatrolSummary(AppContext &ctx, PatrolSummary summary)
 {
     summary.ended = ctx.clock.now();
+    // Only a look back: a file that cannot be written costs the next look, not this patrol.
+    WriteLines(JoinPath(ctx.settings.programDir, kLastSummaryFile), summary.lines());
     if (ctx.hasForm(Form::patrolsummary))
         OpenForm<Form::patrolsummary>(ctx, summary);
 }

@@ -25,14 +25,11 @@ QString SentCheckText(const SentCheck &check)
     QString where;
     if (check.isPost()) {
         where = check.seenResponse == 0
-                    ? QStringLiteral("%1 %2番").arg(check.place).arg(check.seenNote)
-                    : QStringLiteral("%1 %2番の返答 %3")
-                          .arg(check.place)
-                          .arg(check.seenNote)
-                          .arg(check.seenResponse);
+                    ? QStringLiteral("%1番").arg(check.seenNote)
+                    : QStringLiteral("%1番の返答 %2").arg(check.seenNote).arg(check.seenResponse);
     } else {
         where = check.seenIn == kSeenInMailbox ? QStringLiteral("受信メール")
-                                               : QStringLiteral("送信メールの一覧");
+                                               : QStringLiteral("開封確認");
     }
     return kSentSeenText + QStringLiteral("（") + where + QStringLiteral("）");
 }

@@ -39,8 +39,9 @@ inline const QString kSeenInMailbox = QStringLiteral("mailbox");
 inline const QString kSentSeenText = QStringLiteral("確認済み");
 inline const QString kSentNotSeenText = QStringLiteral("まだ確認できません");
 
-// "確認済み（ryori 4番）", "確認済み（ryori 1番の返答 3）", "確認済み（送信メールの一覧）",
-// "確認済み（受信メール）" or "まだ確認できません".
+// "確認済み（4番）", "確認済み（1番の返答 3）" (the forum is told beside it),
+// "確認済み（開封確認）" (the read check listed the mail), "確認済み（受信メール）" or
+// "まだ確認できません".
 QString SentCheckText(const SentCheck &check);
 
 QString SentCheckPath(const AppContext &ctx);

@@ -48,8 +48,7 @@ QString capturedLine(const QString &what, const std::optional<CaptureTally> &tal
 }
 
 const QString kSentMailHint =
-    QStringLiteral("　電子メールは、「ASCII netに接続」で「電子ﾒｰﾙ開封確認」を押して巡回すると"
-                   "確認できます。");
+    QStringLiteral("　電子メールは「電子ﾒｰﾙ開封確認」を付けた巡回で確認できます。");
 
 // Whether what was sent came back: a count per kind, then each item with where it was seen, or
 // that it was not, by its title, so that the user knows which one to look for.

@@ -310,10 +310,10 @@ TEST(PatrolSummaryE2e, OwnPostsAndMailAreConfirmedAndLostOnesAreNot)
     ASSERT_GE(at, 0) << lines.join(u'|').toStdString();
     EXPECT_EQ(lines.mid(at, 6),
               (QStringList{S("送信した発言の確認: 確認済み 1件、まだ確認できません 1件"),
-                           line(S("確認済み（ryori 4番）"), S("(ryori) はじめまして")),
+                           line(S("確認済み（4番）"), S("(ryori) はじめまして")),
                            line(S("まだ確認できません"), S("(ryori) 二度目の発言")),
                            S("送信した電子メールの確認: 確認済み 1通、まだ確認できません 1通"),
-                           line(S("確認済み（送信メールの一覧）"), S("nuvbot01 はじめまして")),
+                           line(S("確認済み（開封確認）"), S("nuvbot01 はじめまして")),
                            line(S("まだ確認できません"), S("tkm12345 届かない便り"))}));
 
     // The sent history marks each mail beside its status.
@@ -323,7 +323,7 @@ TEST(PatrolSummaryE2e, OwnPostsAndMailAreConfirmedAndLostOnesAreNot)
     QStringList checks;
     for (const SentMailRow &r : history.rows)
         checks << r.title + u' ' + r.check;
-    EXPECT_EQ(checks, (QStringList{S("はじめまして 確認済み（送信メールの一覧）"),
+    EXPECT_EQ(checks, (QStringList{S("はじめまして 確認済み（開封確認）"),
                                    S("届かない便り まだ確認できません")}));
 
     // The patrol after that looks again and still tells the lost ones.
@@ -332,7 +332,7 @@ TEST(PatrolSummaryE2e, OwnPostsAndMailAreConfirmedAndLostOnesAreNot)
     lines = SummaryOf(run).split(u'\n');
     EXPECT_TRUE(lines.contains(line(S("まだ確認できません"), S("(ryori) 二度目の発言"))))
         << lines.join(u'|').toStdString();
-    EXPECT_FALSE(lines.contains(line(S("確認済み（ryori 4番）"), S("(ryori) はじめまして"))));
+    EXPECT_FALSE(lines.contains(line(S("確認済み（4番）"), S("(ryori) はじめまして"))));
 }
 
 } // namespace

@@ -67,11 +67,10 @@ TEST(SentHistoryGuiTest, ListingWithTheFilterAndReadingAgain)
             headers << grid->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(headers, (QStringList{S("送信日"), S("ﾕｰｻﾞｰID"), S("ハンドル"), S("タイトル"),
                                         S("状況"), S("確認")}));
-        EXPECT_EQ(
-            GridRows(grid),
-            (QStringList{S("2026-12-01|net00001 |さくら|一|受領済|確認済み（送信メールの一覧）"),
-                         S("2026-12-02|net00001 |さくら|二|送信済|まだ確認できません"),
-                         S("2026-12-03|net00002 |該当なし|三|未送信|")}));
+        EXPECT_EQ(GridRows(grid),
+                  (QStringList{S("2026-12-01|net00001 |さくら|一|受領済|確認済み（開封確認）"),
+                               S("2026-12-02|net00001 |さくら|二|送信済|まだ確認できません"),
+                               S("2026-12-03|net00002 |該当なし|三|未送信|")}));
         auto *filter = Find<QPushButton>(d, QStringLiteral("swmijuryo"));
         EXPECT_EQ(filter->text(), S("未受領(&R)"));
         filter->click();

@@ -71,7 +71,7 @@ TEST(SentConfirmation, MatchesByOwnIdForumNoteAndTitle)
          [](const TestEnv &e) {
              FileMessage(e, S("ryori"), 4, ForumMessage(S("ryori"), 4, 0, S("冬の鍋"), kOwnId));
          },
-         true, S("確認済み（ryori 4番）")},
+         true, S("確認済み（4番）")},
         {"same title in another forum", Pending(K::Post, S("ryori"), S("冬の鍋")),
          [](const TestEnv &e) {
              FileMessage(e, S("tabi"), 4, ForumMessage(S("tabi"), 4, 0, S("冬の鍋"), kOwnId));
@@ -88,7 +88,7 @@ TEST(SentConfirmation, MatchesByOwnIdForumNoteAndTitle)
                          ForumMessage(S("ryori"), 1, 0, S("煮物"), S("tkm12345")) +
                              ForumMessage(S("ryori"), 1, 3, S("煮物"), kOwnId));
          },
-         true, S("確認済み（ryori 1番の返答 3）")},
+         true, S("確認済み（1番の返答 3）")},
         {"response under another note", Pending(K::Post, S("ryori"), S("煮物"), 1),
          [](const TestEnv &e) {
              FileMessage(e, S("ryori"), 2, ForumMessage(S("ryori"), 2, 3, S("煮物"), kOwnId));
@@ -105,7 +105,7 @@ TEST(SentConfirmation, MatchesByOwnIdForumNoteAndTitle)
              FileMessage(e, S("ryori"), 4,
                          ForumMessage(S("ryori"), 4, 0, S("冬の鍋  "), S("NUV00001")));
          },
-         true, S("確認済み（ryori 4番）")},
+         true, S("確認済み（4番）")},
         {"an older note of the same title", Pending(K::Post, S("ryori"), S("冬の鍋")),
          [](const TestEnv &e) {
              FileMessage(e, S("ryori"), 4,
@@ -119,7 +119,7 @@ TEST(SentConfirmation, MatchesByOwnIdForumNoteAndTitle)
                       AnsiLines({S("MAIL>> check"),
                                  S("tkm12345 [12/13 10:00] [--/-- --:--] オフ会"), S("MAIL>> ")}));
          },
-         true, S("確認済み（送信メールの一覧）")},
+         true, S("確認済み（開封確認）")},
         {"read check lists another recipient", Pending(K::Mail, S("tkm12345"), S("オフ会")),
          [&](const TestEnv &e) {
              WriteAll(JoinPath(e.ctx.settings.logDir, rcvchk),
@@ -190,7 +190,7 @@ TEST(SentConfirmation, FollowsWhatTheSessionSentUntilItComesBack)
     };
     SentConfirmation first = ConfirmSentItems(env.ctx, before);
     EXPECT_EQ(states(first),
-              (QStringList{S("b1.txt 確認済み（ryori 4番）"), S("b2.txt まだ確認できません"),
+              (QStringList{S("b1.txt 確認済み（4番）"), S("b2.txt まだ確認できません"),
                            S("m1.txt まだ確認できません")}));
 
     // The next patrol sends nothing; the second note and the read check come.
@@ -198,8 +198,8 @@ TEST(SentConfirmation, FollowsWhatTheSessionSentUntilItComesBack)
     WriteAll(JoinPath(env.ctx.settings.logDir, S("rcvchk.log")),
              AnsiLines({S("tkm12345 [12/13 10:00] [12/13 11:00] オフ会")}));
     const SentConfirmation next = ConfirmSentItems(env.ctx, QueuedSentKeys(env.ctx));
-    EXPECT_EQ(states(next), (QStringList{S("b2.txt 確認済み（ryori 5番）"),
-                                         S("m1.txt 確認済み（送信メールの一覧）")}));
+    EXPECT_EQ(states(next),
+              (QStringList{S("b2.txt 確認済み（5番）"), S("m1.txt 確認済み（開封確認）")}));
     // Then nothing is left to tell.
     EXPECT_TRUE(ConfirmSentItems(env.ctx, QueuedSentKeys(env.ctx)).items.isEmpty());
 
@@ -214,12 +214,11 @@ TEST(SentConfirmation, FollowsWhatTheSessionSentUntilItComesBack)
     ASSERT_GE(at, 0) << lines.join(u'|').toStdString();
     EXPECT_EQ(lines.mid(at, 7),
               (QStringList{S("送信した発言の確認: 確認済み 1件、まだ確認できません 1件"),
-                           S("　確認済み（ryori 4番）: (ryori) 冬の鍋（12/13 送信）"),
+                           S("　確認済み（4番）: (ryori) 冬の鍋（12/13 送信）"),
                            S("　まだ確認できません: (ryori) 冬の鍋（12/13 送信）"),
                            S("送信した電子メールの確認: 確認済み 0通、まだ確認できません 1通"),
                            S("　まだ確認できません: tkm12345 オフ会（12/13 送信）"),
-                           S("　電子メールは、「ASCII netに接続」で「電子ﾒｰﾙ開封確認」を押して"
-                             "巡回すると確認できます。"),
+                           S("　電子メールは「電子ﾒｰﾙ開封確認」を付けた巡回で確認できます。"),
                            S("巡回は最後まで終わりました。")}));
 }
 

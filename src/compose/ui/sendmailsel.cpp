@@ -50,16 +50,16 @@ SendmailselDialog::SendmailselDialog(AppContext &ctx, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    // The columns keep the grid's proportions (1250, 1000, 1600, 2100 and 1000 twips, and the
-    // added check column), scaled so that the date and ID columns hold a date and an ID at the
-    // settings font.
+    // The columns keep the grid's proportions (1250, 1000, 1600, 2100 and 1000 twips), scaled
+    // so that the date and ID columns hold a date and an ID at the settings font. The check
+    // column comes after them and never narrows them: at a large font it is scrolled to.
     const QFontMetrics fm = settingsFontMetrics();
     // Within a window that fits a 1024-pixel screen.
     const double perTwip =
         std::min(std::max((fm.horizontalAdvance(QStringLiteral("0000-00-00")) + 16) / 1250.0,
                           (fm.horizontalAdvance(QStringLiteral("ABC00000")) + 16) / 1000.0),
-                 940 / 8950.0);
-    const int twips[] = {1250, 1000, 1600, 2100, 1000, 2000};
+                 940 / 6950.0);
+    const int twips[] = {1250, 1000, 1600, 2100, 1000, 2200};
     int width = 0;
     for (int c = 0; c < m_rows->columnCount(); ++c) {
         const int w = int(twips[c] * perTwip + 0.5);

@@ -27,6 +27,16 @@ QDate earliest(const SentCheck &c)
     return QDate::fromString(c.sentDate, Qt::ISODate).addDays(-1);
 }
 
+// A post or mail not back within a month was lost on the way: it stays "not seen" in the file
+// and the history, but a patrol no longer looks for it or tells it again.
+constexpr int kFollowDays = 30;
+
+bool followed(const SentCheck &c, const QDate &today)
+{
+    const QDate sent = QDate::fromString(c.sentDate, Qt::ISODate);
+    return !c.seen && sent.isValid() && sent.daysTo(today) <= kFollowDays;
+}
+
 // MM/DD/YY, the year through the century rule.
 QDate headerDate(const QString &mmddyy)
 {
@@ -61,11 +71,13 @@ struct ForumMessageHead {
 
 bool postMatches(const SentCheck &c, const ForumMessageHead &m, const QString &ownId)
 {
-    if (!sameId(m.author, ownId) || !sameTitle(m.title, c.title) || !m.date.isValid() ||
-        m.date < earliest(c))
+    if (!sameId(m.author, ownId) || !m.date.isValid() || m.date < earliest(c))
         return false;
-    // A response goes under its note; a base note is the first message of a note of its own.
-    return c.note > 0 ? m.response > 0 && m.note == c.note : m.response == 0;
+    // A response goes under its note, whatever title the service heads it with ("Re:..." or
+    // the note's); a base note is the first message of a note of its own, under its title.
+    if (c.note > 0)
+        return m.response > 0 && m.note == c.note;
+    return m.response == 0 && sameTitle(m.title, c.title);
 }
 
 // The forum's monthly logs ("%" + note code + YYMM + ".log") of `from`'s month or later.
@@ -110,7 +122,7 @@ void confirmPosts(AppContext &ctx, QList<SentCheck> &checks)
 {
     QHash<QString, QList<SentCheck *>> byForum;
     for (SentCheck &c : checks)
-        if (c.isPost() && !c.seen)
+        if (c.isPost() && followed(c, ctx.clock.now().date()))
             byForum[c.place].append(&c);
     for (auto it = byForum.begin(); it != byForum.end(); ++it) {
         const QString code = it.key();
@@ -220,7 +232,7 @@ void confirmMail(AppContext &ctx, QList<SentCheck> &checks)
     QList<SentCheck *> pending;
     QDate from;
     for (SentCheck &c : checks) {
-        if (c.isPost() || c.seen)
+        if (c.isPost() || !followed(c, ctx.clock.now().date()))
             continue;
         pending << &c;
         if (!from.isValid() || earliest(c) < from)
@@ -316,7 +328,7 @@ SentConfirmation ConfirmSentItems(AppContext &ctx, const QueuedKeys &before, QSt
 
     QSet<std::pair<int, QString>> pendingBefore;
     for (const SentCheck &c : std::as_const(checks))
-        if (!c.seen)
+        if (followed(c, ctx.clock.now().date()))
             pendingBefore.insert({int(c.kind), c.key});
     confirmPosts(ctx, checks);
     confirmMail(ctx, checks);

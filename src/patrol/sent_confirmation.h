@@ -20,11 +20,11 @@ struct QueuedKeys {
 QueuedKeys QueuedSentKeys(const AppContext &ctx);
 
 // After the sent marks: records in sentchk.dat what this session sent, looks for every item not
-// seen yet in what came back (the forum's monthly logs for a post, by the user's ID, the note
-// and the title; the read check's list of sent mail in the log directory, and the mailbox, for
-// mail) and writes the states. Gives the items this session sent, those it found and every item
-// still not seen, in the file's order; written false when sentchk.dat could not be written (*error
-// names it).
+// seen yet in what came back (the forum's monthly logs for a post, by the user's ID, a base note's
+// title or a response's note; the read check's list of sent mail in the log directory, and the
+// mailbox, for mail) and writes the states; an item is looked for during a month after its sending.
+// Gives the items this session sent, those it found and every item still looked for, in the file's
+// order; written false when sentchk.dat could not be written (*error names it).
 struct SentConfirmation {
     QList<SentCheck> items;
     bool written = true;

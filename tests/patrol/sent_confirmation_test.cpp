@@ -86,7 +86,7 @@ TEST(SentConfirmation, MatchesByOwnIdForumNoteAndTitle)
          [](const TestEnv &e) {
              FileMessage(e, S("ryori"), 1,
                          ForumMessage(S("ryori"), 1, 0, S("煮物"), S("tkm12345")) +
-                             ForumMessage(S("ryori"), 1, 3, S("煮物"), kOwnId));
+                             ForumMessage(S("ryori"), 1, 3, S("Re:煮物"), kOwnId));
          },
          true, S("確認済み（1番の返答 3）")},
         {"response under another note", Pending(K::Post, S("ryori"), S("煮物"), 1),
@@ -202,6 +202,18 @@ TEST(SentConfirmation, FollowsWhatTheSessionSentUntilItComesBack)
               (QStringList{S("b2.txt 確認済み（5番）"), S("m1.txt 確認済み（開封確認）")}));
     // Then nothing is left to tell.
     EXPECT_TRUE(ConfirmSentItems(env.ctx, QueuedSentKeys(env.ctx)).items.isEmpty());
+
+    // A post a month gone without coming back is no longer looked for nor told, and stays not
+    // seen.
+    QList<SentCheck> stored;
+    ASSERT_TRUE(ReadSentChecks(env.ctx, stored));
+    SentCheck old = Pending(SentCheck::Kind::Post, S("ryori"), S("秋の味覚"));
+    old.sentDate = S("2026-11-12");
+    ASSERT_TRUE(WriteSentChecks(env.ctx, stored + QList<SentCheck>{old}));
+    FileMessage(env, S("ryori"), 6, ForumMessage(S("ryori"), 6, 0, S("秋の味覚"), kOwnId));
+    EXPECT_TRUE(ConfirmSentItems(env.ctx, {}).items.isEmpty());
+    ASSERT_TRUE(ReadSentChecks(env.ctx, stored));
+    EXPECT_EQ(SentCheckText(stored.last()), S("まだ確認できません"));
 
     // The summary counts them, names each, and says where mail can come back.
     PatrolSummary summary;

@@ -69,8 +69,12 @@ QStringList sentCheckLines(const QList<SessionReport> &sessions)
         }
     }
     bool mailListed = false;
-    for (const SessionReport &s : sessions)
+    for (const SessionReport &s : sessions) {
         mailListed = mailListed || s.sentMailListed;
+        if (!s.sentCheckError.isEmpty())
+            out << QStringLiteral("送信した発言と電子メールの確認を記録できませんでした（%1）")
+                       .arg(s.sentCheckError);
+    }
     for (const bool posts : {true, false}) {
         int seen = 0, notSeen = 0;
         QStringList each;

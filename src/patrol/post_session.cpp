@@ -243,8 +243,8 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     const MailQueue mail(ctx);
     const int postsBefore = posts.unsentCount();
     const int mailBefore = mail.unsentCount();
-    // The terminal deletes its copy of a queue once everything in it went out.
     const QueuedKeys queued = QueuedSentKeys(ctx);
+    // The terminal deletes its copy of a queue once everything in it went out.
     report.postsNotTaken = FileExists(posts.terminalUploadPath());
     report.mailNotTaken = FileExists(mail.terminalSendPath());
     MarkSentPosts(ctx);
@@ -258,8 +258,10 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     if (report.sentMailListed)
         ApplyReadStatus(ctx);
     // Before the read check goes: its list of sent mail is what came back of the mail.
-    report.sentChecks = ConfirmSentItems(ctx, queued).items;
-    RemoveFile(readCheck);
+    const SentConfirmation confirmed = ConfirmSentItems(ctx, queued, &report.sentCheckError);
+    report.sentChecks = confirmed.items;
+    if (report.sentMailListed)
+        RemoveFile(readCheck);
     if (!stepDone())
         return {stopFiling(ctx, journal), offerResults, report};
 

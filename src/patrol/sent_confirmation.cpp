@@ -285,7 +285,7 @@ SentConfirmation ConfirmSentItems(AppContext &ctx, const QueuedKeys &before, QSt
     if (!ReadSentChecks(ctx, checks, &otherLines)) {
         // An unreadable file is left as it is rather than written over with half of it.
         if (error)
-            *error = SentCheckPath(ctx) + QStringLiteral(": cannot be read");
+            *error = SentCheckPath(ctx) + QStringLiteral(": 読み込めません");
         result.written = false;
         return result;
     }

@@ -3,6 +3,8 @@
 // or the user's own mailbox.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
 #include "patrol/patrol_summary.h"
@@ -234,9 +236,9 @@ TEST(SentConfirmation, FollowsWhatTheSessionSentUntilItComesBack)
                            S("巡回は最後まで終わりました。")}));
 }
 
-// A line that is no record (a hand edit, a cut write) stays in the file; one that cannot be read
-// is not written over.
-TEST(SentConfirmation, AForeignLineIsKeptAndAnUnreadableFileLeftAsItIs)
+// A line that is no record (a hand edit, a cut write) stays in the file; a file that cannot be
+// written or read is named, and one that cannot be read is not written over.
+TEST(SentConfirmation, AForeignLineIsKeptAndAFileThatFailsIsNamed)
 {
     TestEnv env;
     const QString path = SentCheckPath(env.ctx);
@@ -250,6 +252,28 @@ TEST(SentConfirmation, AForeignLineIsKeptAndAnUnreadableFileLeftAsItIs)
                            "\"seen\",4,0,\"\""),
                          S("\"post\",\"cut")}));
 
+    // A file that cannot be written is named in the summary; nothing claims the items were kept.
+    {
+        TestEnv blocked;
+        const QString at = SentCheckPath(blocked.ctx);
+        ASSERT_TRUE(QDir().mkpath(at));
+        const PostQueue posts(blocked.ctx);
+        ASSERT_TRUE(
+            posts.appendBaseNote(S("ryori"), false, S("冬の鍋"), S("b1.txt"), {}, S("2026-12-13")));
+        const QueuedKeys before = QueuedSentKeys(blocked.ctx);
+        ASSERT_TRUE(posts.markAllSent(S("2026-12-13")));
+        QString error;
+        const SentConfirmation got = ConfirmSentItems(blocked.ctx, before, &error);
+        EXPECT_FALSE(got.written);
+        EXPECT_TRUE(error.contains(at)) << error.toStdString();
+        SessionReport report;
+        report.sentCheckError = error;
+        PatrolSummary summary;
+        summary.sessions = {report};
+        EXPECT_TRUE(summary.lines().contains(
+            S("送信した発言と電子メールの確認を記録できませんでした（%1）").arg(error)));
+    }
+
     WriteAll(path, QByteArray("\"post\",\"b1.txt\""));
     QFile::setPermissions(path, QFileDevice::Permissions{});
     if (QFile(path).open(QIODevice::ReadOnly))
@@ -257,7 +281,7 @@ TEST(SentConfirmation, AForeignLineIsKeptAndAnUnreadableFileLeftAsItIs)
     QString error;
     const SentConfirmation got = ConfirmSentItems(env.ctx, {}, &error);
     EXPECT_FALSE(got.written);
-    EXPECT_EQ(error, path + S(": cannot be read"));
+    EXPECT_EQ(error, path + S(": 読み込めません"));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(nuv::test::ReadAll(path), QByteArray("\"post\",\"b1.txt\""));
 }

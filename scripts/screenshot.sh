@@ -181,6 +181,24 @@ printf ' 2 \r\n' > "$nuv/FCOMP.jnk"
 # The sent history's second mail was sent and read; both texts are there, and the user-ID table
 # knows both recipients.
 printf '"ABC00002","mail2.txt","資料の送付","rcv","2026-11-20"\r\n' | iconv -f UTF-8 -t CP932 >> "$nuv/email.dat"
+# The service listed that mail in the last read check: the history marks it confirmed.
+printf '"mail","mail2.txt","ABC00002","資料の送付","2026-11-20",0,"seen",0,0,"rcvchk"\r\n' \
+    | iconv -f UTF-8 -t CP932 > "$nuv/sentchk.dat"
+# What the last patrol's summary said, as the window opened by itself shows it.
+crlf <<'SUMMARY' | iconv -f UTF-8 -t CP932 > "$nuv/patrolsum.txt"
+巡回の時間: 03:00:05 ～ 03:04:40（4分35秒）
+(FPC) 新着 12件
+(FMAC) 新着 3件
+電子メール 2通
+送信: 発言 2件、電子メール 1通
+送信した発言の確認: 確認済み 1件、まだ確認できません 1件
+　確認済み（41番）: (FPC) 冬休みの工作（12/13 送信）
+　まだ確認できません: (FCOMP) 年末の大掃除とバックアップについて、みなさんのやり方を教えてください（12/13 送信）
+送信した電子メールの確認: 確認済み 0通、まだ確認できません 1通
+　まだ確認できません: ABC00001 打ち合わせの日程（12/13 送信）
+　電子メールは「電子ﾒｰﾙ開封確認」を付けた巡回で確認できます。
+巡回は最後まで終わりました。
+SUMMARY
 mkdir -p "$nuv/comment"
 printf 'こんにちは。\r\n来週の集まりの件です。\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/comment/mail1.txt"
 printf '資料を送ります。\r\n' | iconv -f UTF-8 -t CP932 > "$nuv/comment/mail2.txt"

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/titles.h"
 #include "compose/post_queue.h"
+#include "compose/sent_checks.h"
 #include "mail/log_scanner.h"
 #include "mail/mail_log.h"
 #include "mail/mail_messages.h"
@@ -64,6 +65,13 @@ void SentMailHistory::fill()
     UserIdTable users;
     users.load(m_ctx); // a missing table gives every row "該当なし"
     const QString dir = CommentDirectory(m_ctx);
+    // A sentchk.dat that cannot be read leaves the column empty: the history itself is there.
+    QList<SentCheck> checks;
+    ReadSentChecks(m_ctx, checks);
+    QHash<QString, QString> checkOf;
+    for (const SentCheck &c : std::as_const(checks))
+        if (!c.isPost())
+            checkOf.insert(c.key, SentCheckText(c));
     for (const MailRecord &r : std::as_const(m_records)) {
         if (unreadOnly && (r.status == QLatin1String("rcv") || r.status == QLatin1String("RCV")))
             continue;
@@ -78,7 +86,8 @@ void SentMailHistory::fill()
         for (const QString &line : std::as_const(lines))
             body += line + QStringLiteral("\r\n");
         e.body = FixedBody(body);
-        rows.append({r.date, r.recipients, e.senderName, r.title, SentMailStatusText(r.status)});
+        rows.append({r.date, r.recipients, e.senderName, r.title, SentMailStatusText(r.status),
+                     checkOf.value(r.file)});
         list.entries.append(e);
     }
     selected = rows.isEmpty() ? -1 : 0;

@@ -21,6 +21,7 @@ struct SentMailRow {
     QString handle;     // ハンドル: the first ID of the user-ID table found in the recipients
     QString title;      // タイトル
     QString status;     // 状況, as shown
+    QString check;      // 確認: whether it came back from the service (empty: not followed)
 };
 
 // sendmailsel "送信電子メールの選択": the mail of email.dat whose text is still there, in

@@ -3,6 +3,8 @@
 #include "app/app_context.h"
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
+#include "platform/line_file.h"
+#include "platform/paths.h"
 
 namespace nuv
 {
@@ -45,6 +47,66 @@ QString capturedLine(const QString &what, const std::optional<CaptureTally> &tal
     return line;
 }
 
+const QString kSentMailHint =
+    QStringLiteral("　電子メールは「電子ﾒｰﾙ開封確認」を付けた巡回で確認できます。");
+
+// Whether what was sent came back: a count per kind, then each item with where it was seen, or
+// that it was not, by its title, so that the user knows which one to look for.
+QStringList sentCheckLines(const QList<SessionReport> &sessions)
+{
+    QStringList out;
+    // A patrol of two sessions: what the first sent or found stays in the list, with the state
+    // the second left it in.
+    QList<SentCheck> items;
+    for (const SessionReport &s : sessions) {
+        for (const SentCheck &c : s.sentChecks) {
+            auto same = [&](const SentCheck &o) { return o.kind == c.kind && o.key == c.key; };
+            const auto at = std::find_if(items.begin(), items.end(), same);
+            if (at == items.end())
+                items << c;
+            else
+                *at = c;
+        }
+    }
+    bool mailListed = false;
+    for (const SessionReport &s : sessions) {
+        mailListed = mailListed || s.sentMailListed;
+        if (!s.sentCheckError.isEmpty())
+            out << QStringLiteral("送信した発言と電子メールの確認を記録できませんでした（%1）")
+                       .arg(s.sentCheckError);
+    }
+    for (const bool posts : {true, false}) {
+        int seen = 0, notSeen = 0;
+        QStringList each;
+        for (const SentCheck &c : items) {
+            if (c.isPost() != posts)
+                continue;
+            ++(c.seen ? seen : notSeen);
+            const QDate sent = QDate::fromString(c.sentDate, Qt::ISODate);
+            each << QStringLiteral("　%1: %2 %3（%4 送信）")
+                        .arg(SentCheckText(c),
+                             posts ? QLatin1Char('(') + c.place + QLatin1Char(')') : c.place,
+                             c.title, sent.toString(QStringLiteral("MM/dd")));
+        }
+        if (seen + notSeen == 0)
+            continue;
+        const QString unit = posts ? QStringLiteral("件") : QStringLiteral("通");
+        out << (posts ? QStringLiteral("送信した発言の確認: ")
+                      : QStringLiteral("送信した電子メールの確認: ")) +
+                   QStringLiteral("%1 %2%3、%4 %5%3")
+                       .arg(kSentSeenText)
+                       .arg(seen)
+                       .arg(unit, kSentNotSeenText)
+                       .arg(notSeen)
+            << each;
+        // Mail comes back only in the service's list of sent mail, which the patrol brings when
+        // asked for the read check (or in one's own mailbox, for mail to oneself).
+        if (!posts && notSeen > 0 && !mailListed)
+            out << kSentMailHint;
+    }
+    return out;
+}
+
 } // namespace
 
 bool PatrolSummary::failed() const
@@ -59,6 +121,8 @@ bool PatrolSummary::failed() const
 
 QStringList PatrolSummary::lines() const
 {
+    if (!told.isEmpty())
+        return told;
     QStringList out;
     if (started.isValid() && ended.isValid())
         out << QStringLiteral("巡回の時間: %1 ～ %2（%3）")
@@ -89,6 +153,8 @@ QStringList PatrolSummary::lines() const
                        .arg(last.postsQueued)
                        .arg(last.mailQueued);
     }
+
+    out << sentCheckLines(sessions);
 
     // What went wrong, each in a line of its own.
     if (endedEarly)
@@ -127,6 +193,14 @@ QStringList PatrolSummary::lines() const
 PatrolSummary FormIo<Form::patrolsummary>::standalone(AppContext &ctx)
 {
     PatrolSummary summary;
+    QStringList last;
+    if (ReadLines(JoinPath(ctx.settings.programDir, kLastSummaryFile), last)) {
+        last.removeAll(QString());
+        if (!last.isEmpty()) {
+            summary.told = last;
+            return summary;
+        }
+    }
     summary.ended = ctx.clock.now();
     summary.started = summary.ended.addSecs(-95);
     SessionReport report;
@@ -139,6 +213,8 @@ PatrolSummary FormIo<Form::patrolsummary>::standalone(AppContext &ctx)
 void ShowPatrolSummary(AppContext &ctx, PatrolSummary summary)
 {
     summary.ended = ctx.clock.now();
+    // Only a look back: a file that cannot be written costs the next look, not this patrol.
+    WriteLines(JoinPath(ctx.settings.programDir, kLastSummaryFile), summary.lines());
     if (ctx.hasForm(Form::patrolsummary))
         OpenForm<Form::patrolsummary>(ctx, summary);
 }

@@ -20,12 +20,18 @@ struct PatrolSummary {
     bool terminalStarted = true; // false: the start itself failed (no connection was tried)
     bool terminalEnded = false;  // the user had the terminal of a given-up wait ended
     QList<SessionReport> sessions;
+    // A summary read back from the file of the last patrol: these lines, shown as they are.
+    QStringList told;
 
     // The session ended early or did not run to its end: the headless patrol's status says so.
     bool failed() const;
     // The lines of the summary window (and of the headless patrol), the verdict last.
     QStringList lines() const;
 };
+
+// The last patrol's summary as it was shown, in the program directory: what the window opened
+// by itself shows.
+inline const QString kLastSummaryFile = QStringLiteral("patrolsum.txt");
 
 // Title of the summary window.
 inline const QString kPatrolSummaryCaption = QStringLiteral("巡回の結果");
@@ -34,11 +40,12 @@ inline const QString kPatrolSummaryCaption = QStringLiteral("巡回の結果");
 template <> struct FormIo<Form::patrolsummary> {
     using Input = PatrolSummary;
     using Result = Done;
-    // An example over the program's queues, for a look at the window by itself.
+    // The last patrol's summary; before any patrol, an example over the program's queues.
     static PatrolSummary standalone(AppContext &ctx);
 };
 
-// Shows the summary (when the program has the window), with its end time set now.
+// Shows the summary (when the program has the window), with its end time set now, and keeps
+// it as the last patrol's.
 void ShowPatrolSummary(AppContext &ctx, PatrolSummary summary);
 
 } // namespace nuv

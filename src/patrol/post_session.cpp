@@ -21,6 +21,7 @@
 #include "patrol/latest_results.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/patrol_plan.h"
+#include "patrol/sent_confirmation.h"
 #include "patrol/sent_marks.h"
 #include "platform/file_journal.h"
 #include "platform/line_file.h"
@@ -242,6 +243,7 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     const MailQueue mail(ctx);
     const int postsBefore = posts.unsentCount();
     const int mailBefore = mail.unsentCount();
+    const QueuedKeys queued = QueuedSentKeys(ctx);
     // The terminal deletes its copy of a queue once everything in it went out.
     report.postsNotTaken = FileExists(posts.terminalUploadPath());
     report.mailNotTaken = FileExists(mail.terminalSendPath());
@@ -252,10 +254,14 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     report.postsSent = std::max(0, postsBefore - report.postsQueued);
     report.mailSent = std::max(0, mailBefore - report.mailQueued);
     const QString readCheck = JoinPath(L, kReadCheckCapture);
-    if (FileExists(readCheck)) {
+    report.sentMailListed = FileExists(readCheck);
+    if (report.sentMailListed)
         ApplyReadStatus(ctx);
+    // Before the read check goes: its list of sent mail is what came back of the mail.
+    const SentConfirmation confirmed = ConfirmSentItems(ctx, queued, &report.sentCheckError);
+    report.sentChecks = confirmed.items;
+    if (report.sentMailListed)
         RemoveFile(readCheck);
-    }
     if (!stepDone())
         return {stopFiling(ctx, journal), offerResults, report};
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "compose/sent_checks.h"
+
 namespace nuv
 {
 
@@ -48,6 +50,10 @@ struct SessionReport {
     int mailQueued = 0;
     bool postsNotTaken = false; // the terminal left its copy of the post queue
     bool mailNotTaken = false;
+    // What this session sent and what an earlier one sent that has not come back yet.
+    QList<SentCheck> sentChecks;
+    bool sentMailListed = false; // the session brought the read check's list of sent mail
+    QString sentCheckError;      // why the sent checks could not be kept (file and cause)
     // A capture cut short or a due forum without one: the line went before the service's
     // log-off.
     bool endedEarly() const;

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "e2e/demo_fixture.h"
+#include "patrol/patrol_summary.h"
 #include "platform/line_file.h"
 #include "platform/text_codec.h"
 #include "support/test_support.h"
@@ -26,6 +27,9 @@ using namespace nuv::test;
 
 namespace
 {
+
+// The last patrol's summary tells the times of its run: it differs from run to run.
+const QStringList kUntimed{kLastSummaryFile};
 
 constexpr int kCrashStatus = 86;
 
@@ -125,7 +129,7 @@ void sweep(const Interruption &how)
     ASSERT_GE(before, 0);
     ASSERT_GT(total - before, 200);
     ASSERT_EQ(demo.patrol().exitCode, 0);
-    const Tree reference = Snapshot(demo.program());
+    const Tree reference = Snapshot(demo.program(), kUntimed);
     const QMap<QString, int> referenceResponses = responsesIn(demo.program());
     ASSERT_GT(referenceResponses.size(), 2000);
 
@@ -151,7 +155,7 @@ void sweep(const Interruption &how)
         EXPECT_EQ(next.exitCode, 0)
             << "point " << k << ": " << next.err.join(QLatin1Char('\n')).toStdString();
 
-        const QStringList diff = Differences(reference, Snapshot(demo.program()));
+        const QStringList diff = Differences(reference, Snapshot(demo.program(), kUntimed));
         const QMap<QString, int> got = responsesIn(demo.program());
         int lostHere = 0, duplicatedHere = 0;
         for (auto it = referenceResponses.cbegin(); it != referenceResponses.cend(); ++it) {

@@ -1,6 +1,7 @@
 // The summary a patrol gives when it ends, against the stand-in: each way a session goes wrong
 // has its line and (headless) its exit status; a wait given up ends the terminal it started;
-// the account session says what the service made of each change.
+// the account session says what the service made of each change; what was sent is confirmed
+// once it comes back, and what the service lost is told as not seen.
 
 #include <QDialog>
 #include <QFile>
@@ -14,6 +15,9 @@
 #include <functional>
 #include <memory>
 
+#include "compose/mail_queue.h"
+#include "compose/post_queue.h"
+#include "compose/sent_history.h"
 #include "desktop/ui/main_window.h"
 #include "e2e/demo_context.h"
 #include "e2e/demo_fixture.h"
@@ -286,6 +290,81 @@ TEST(PatrolSummaryE2e, TheReadingWindowFollowsAPatrolWhenAskedTo)
         EXPECT_GT(readers[0]->model().unreadTotal(), 0);
         readers[0]->reject();
     }
+}
+
+// The demo's post and mail go out with a second post and mail that the service takes and loses.
+// The next patrol (asked for the read check, as the patrol dialog's button asks) brings back
+// the post and the mail that arrived; the lost ones are still not seen, in the summary and in
+// the sent history.
+TEST(PatrolSummaryE2e, OwnPostsAndMailAreConfirmedAndLostOnesAreNot)
+{
+    Demo demo;
+    ASSERT_TRUE(demo.ok());
+    {
+        DemoContext run(demo);
+        const QString comments = CommentDirectory(run.ctx);
+        nuv::test::WriteAll(JoinPath(comments, QStringLiteral("base2.txt")),
+                            nuv::test::AnsiLines({S("二度目の書き込みです。")}));
+        nuv::test::WriteAll(JoinPath(comments, QStringLiteral("mail2.txt")),
+                            nuv::test::AnsiLines({S("届くでしょうか。")}));
+        ASSERT_TRUE(PostQueue(run.ctx).appendBaseNote(QStringLiteral("ryori"), false,
+                                                      S("二度目の発言"),
+                                                      QStringLiteral("base2.txt"), {}, Today()));
+        ASSERT_TRUE(MailQueue(run.ctx).appendMail(QStringLiteral("tkm12345"), S("届かない便り"),
+                                                  QStringLiteral("mail2.txt"), Today()));
+    }
+    const QString sent = QDate::fromString(Today(), Qt::ISODate).toString(QStringLiteral("MM/dd"));
+    auto line = [&](const QString &state, const QString &item) {
+        return QStringLiteral("　%1: %2（%3 送信）").arg(state, item, sent);
+    };
+
+    // What came back counts from the day it was sent on: the service's clock keeps the PC's
+    // time here, as a real one does.
+    const QString now =
+        QStringLiteral("HIDETERM_NOW=") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    PatrolRun run = demo.patrol({now, QStringLiteral("HIDETERM_FAULT=lose")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    QStringList lines = SummaryOf(run).split(u'\n');
+    EXPECT_TRUE(lines.contains(S("送信: 発言 2件、電子メール 2通")))
+        << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(S("送信した発言の確認: 確認済み 0件、まだ確認できません 2件")))
+        << lines.join(u'|').toStdString();
+
+    nuv::test::WriteAll(demo.upload(QStringLiteral("rcvchk.txt")),
+                        nuv::test::AnsiLines({S("メール開封確認")}));
+    run = demo.patrol({now});
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    lines = SummaryOf(run).split(u'\n');
+    // The demo's base note came back as the forum's fourth note.
+    const qsizetype at =
+        lines.indexOf(S("送信した発言の確認: 確認済み 1件、まだ確認できません 1件"));
+    ASSERT_GE(at, 0) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.mid(at, 6),
+              (QStringList{S("送信した発言の確認: 確認済み 1件、まだ確認できません 1件"),
+                           line(S("確認済み（4番）"), S("(ryori) はじめまして")),
+                           line(S("まだ確認できません"), S("(ryori) 二度目の発言")),
+                           S("送信した電子メールの確認: 確認済み 1通、まだ確認できません 1通"),
+                           line(S("確認済み（開封確認）"), S("nuvbot01 はじめまして")),
+                           line(S("まだ確認できません"), S("tkm12345 届かない便り"))}));
+
+    // The sent history marks each mail beside its status.
+    DemoContext after(demo);
+    SentMailHistory history(after.ctx);
+    history.load();
+    QStringList checks;
+    for (const SentMailRow &r : history.rows)
+        checks << r.title + u' ' + r.check;
+    EXPECT_EQ(checks, (QStringList{S("はじめまして 確認済み（開封確認）"),
+                                   S("届かない便り まだ確認できません")}));
+
+    // The patrol after that looks again and still tells the lost ones.
+    run = demo.patrol({now});
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    lines = SummaryOf(run).split(u'\n');
+    EXPECT_TRUE(lines.contains(line(S("まだ確認できません"), S("(ryori) 二度目の発言"))))
+        << lines.join(u'|').toStdString();
+    EXPECT_FALSE(lines.contains(line(S("確認済み（4番）"), S("(ryori) はじめまして"))));
 }
 
 } // namespace

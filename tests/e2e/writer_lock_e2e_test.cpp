@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "e2e/demo_fixture.h"
+#include "patrol/patrol_summary.h"
 #include "platform/run_lock.h"
 #include "support/test_support.h"
 
@@ -19,6 +20,9 @@ namespace nuv::e2e
 {
 namespace
 {
+
+// The last patrol's summary tells the times of its run: it differs from run to run.
+const QStringList kUntimed{kLastSummaryFile};
 
 using nuv::test::S;
 
@@ -61,7 +65,7 @@ TEST(WriterLock, TwoPatrolsStartedTogetherFileAndSendEverythingOnce)
     // One patrol and then a normal run: what every trial must leave.
     ASSERT_EQ(demo.patrol().exitCode, 0);
     ASSERT_EQ(demo.patrol().exitCode, 0);
-    const Tree reference = Snapshot(demo.program());
+    const Tree reference = Snapshot(demo.program(), kUntimed);
     ASSERT_EQ(PostsTitled(demo, S("はじめまして")), 1);
 
     const int trials = trialsWanted();
@@ -89,7 +93,7 @@ TEST(WriterLock, TwoPatrolsStartedTogetherFileAndSendEverythingOnce)
             EXPECT_TRUE(r->out.isEmpty());
         }
         ASSERT_EQ(demo.patrol().exitCode, 0);
-        const QStringList diff = Differences(reference, Snapshot(demo.program()));
+        const QStringList diff = Differences(reference, Snapshot(demo.program(), kUntimed));
         differing += diff.isEmpty() ? 0 : 1;
         EXPECT_TRUE(diff.isEmpty())
             << "trial " << i << ": " << diff.join(QStringLiteral(", ")).toStdString();

@@ -47,6 +47,12 @@ TEST(SentHistoryGuiTest, ListingWithTheFilterAndReadingAgain)
              AnsiLines({S("\"net00001 \",\"mail1.txt\",\"一\",\"rcv\",\"2026-12-01\""),
                         S("\"net00001 \",\"mail2.txt\",\"二\",\"send\",\"2026-12-02\""),
                         S("\"net00002 \",\"mail3.txt\",\"三\",\"nosend\",\"2026-12-03\"")}));
+    // Whether the service gave each sent mail back; mail3 has not gone out yet.
+    WriteAll(JoinPath(pd, QStringLiteral("sentchk.dat")),
+             AnsiLines({S("\"mail\",\"mail1.txt\",\"net00001 \",\"一\",\"2026-12-01\",0,"
+                          "\"seen\",0,0,\"rcvchk\""),
+                        S("\"mail\",\"mail2.txt\",\"net00001 \",\"二\",\"2026-12-02\",0,"
+                          "\"unseen\",0,0,\"\"")}));
     for (const char *f : {"mail1.txt", "mail2.txt", "mail3.txt"})
         WriteAll(JoinPath(pd, QStringLiteral("comment/") + QLatin1String(f)),
                  AnsiLines({QLatin1String(f)}));
@@ -60,10 +66,11 @@ TEST(SentHistoryGuiTest, ListingWithTheFilterAndReadingAgain)
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             headers << grid->model()->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(headers, (QStringList{S("送信日"), S("ﾕｰｻﾞｰID"), S("ハンドル"), S("タイトル"),
-                                        S("状況")}));
-        EXPECT_EQ(GridRows(grid), (QStringList{S("2026-12-01|net00001 |さくら|一|受領済"),
-                                               S("2026-12-02|net00001 |さくら|二|送信済"),
-                                               S("2026-12-03|net00002 |該当なし|三|未送信")}));
+                                        S("状況"), S("確認")}));
+        EXPECT_EQ(GridRows(grid),
+                  (QStringList{S("2026-12-01|net00001 |さくら|一|受領済|確認済み（開封確認）"),
+                               S("2026-12-02|net00001 |さくら|二|送信済|まだ確認できません"),
+                               S("2026-12-03|net00002 |該当なし|三|未送信|")}));
         auto *filter = Find<QPushButton>(d, QStringLiteral("swmijuryo"));
         EXPECT_EQ(filter->text(), S("未受領(&R)"));
         filter->click();

@@ -198,5 +198,29 @@ TEST(HidetermQueues, UnsentFaultKeepsExactlyTheUnsentItems)
     }
 }
 
+// The lose fault takes the last items as sent (the copies and texts go, as for a delivery) and
+// never lets them arrive: what the program then reports sent can be shown not coming back.
+TEST(HidetermQueues, LoseFaultTakesTheLastItemsAndDeliversNone)
+{
+    QueueCase t;
+    t.queuePosts();
+    t.queueMail();
+    t.env.insert(QStringLiteral("HIDETERM_FAULT"), QStringLiteral("lose"));
+    ASSERT_EQ(t.runSession(), standin::kExitDone);
+    EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("upload.txt"))));
+    EXPECT_FALSE(FileExists(t.uploadPath(QStringLiteral("sendmail.txt"))));
+    for (const char *name : {"base1.txt", "res2.txt", "base2.txt", "mail1.txt", "mail2.txt"})
+        EXPECT_FALSE(FileExists(t.uploadPath(QString::fromLatin1(name)))) << name;
+    // The existing note, the new one with its response and the response to note 1; not the
+    // read-only note queued last.
+    QStringList titles;
+    for (const standin::ForumMessage &m : t.store().messages(t.forum))
+        titles << m.title;
+    EXPECT_FALSE(titles.contains(QStringLiteral("書き込み禁止の話題")));
+    EXPECT_EQ(titles.size(), 4);
+    EXPECT_EQ(t.titlesIn(QStringLiteral("abc00001")), QStringList{QStringLiteral("一通目")});
+    EXPECT_TRUE(t.titlesIn(QStringLiteral("xyz00002")).isEmpty());
+}
+
 } // namespace
 } // namespace nuv::test

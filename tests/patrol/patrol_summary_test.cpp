@@ -156,4 +156,20 @@ TEST(PatrolSummary, EachFailureIsNamedInALineOfItsOwn)
     EXPECT_TRUE(ended.lines().contains(S("秀termを終了しました。")));
 }
 
+// Opened by itself the window shows what the last patrol showed; before any patrol, an example.
+TEST(PatrolSummary, TheWindowByItselfShowsTheLastPatrol)
+{
+    TestEnv env;
+    const PatrolSummary example = FormIo<Form::patrolsummary>::standalone(env.ctx);
+    EXPECT_TRUE(example.told.isEmpty());
+    EXPECT_EQ(example.lines().last(), S("巡回は最後まで終わりました。"));
+
+    PatrolSummary last = WholeSession();
+    last.sessions[0].forums[1].state = ForumTally::State::NotCaptured;
+    ShowPatrolSummary(env.ctx, last);
+    last.ended = env.clock.now();
+    EXPECT_EQ(FormIo<Form::patrolsummary>::standalone(env.ctx).lines(), last.lines());
+    EXPECT_TRUE(last.lines().contains(S("(tabi) 取得できませんでした（次回の巡回で取得します）")));
+}
+
 } // namespace

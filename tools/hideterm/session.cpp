@@ -538,6 +538,9 @@ void Session::sendPosts()
     qsizetype holdFrom = lines.size();
     if (m_config.faults.unsent)
         holdFrom = std::max<qsizetype>(0, lines.size() - m_config.faults.unsentPosts);
+    const qsizetype loseFrom = m_config.faults.lose
+                                   ? std::max<qsizetype>(0, holdFrom - m_config.faults.lostPosts)
+                                   : holdFrom;
     QStringList kept;
     QStringList sentFiles;
     QStringList keptFiles;
@@ -558,6 +561,12 @@ void Session::sendPosts()
         };
         if (i >= holdFrom) {
             keep(QStringLiteral("left unsent on request"));
+            continue;
+        }
+        if (i >= loseFrom) {
+            // Taken as sent, so the queue lets it go, and never written into the forum.
+            sentFiles.append(files);
+            say(QStringLiteral("post lost on request: %1").arg(line));
             continue;
         }
         const std::optional<Forum> forum = m_store.findForum(f.value(0));
@@ -638,6 +647,9 @@ void Session::sendMail()
     qsizetype holdFrom = groups;
     if (m_config.faults.unsent)
         holdFrom = std::max<qsizetype>(0, groups - m_config.faults.unsentMail);
+    const qsizetype loseFrom = m_config.faults.lose
+                                   ? std::max<qsizetype>(0, holdFrom - m_config.faults.lostMail)
+                                   : holdFrom;
     QStringList kept;
     QStringList sentFiles, keptFiles;
     const QString echo = m_store.echoMember();
@@ -650,6 +662,11 @@ void Session::sendMail()
         };
         if (g >= holdFrom) {
             keep(QStringLiteral("left unsent on request"));
+            continue;
+        }
+        if (g >= loseFrom) {
+            sentFiles.append(file);
+            say(QStringLiteral("mail lost on request: %1").arg(subject));
             continue;
         }
         const QStringList ids = RecipientIds(to);

@@ -41,6 +41,8 @@ bool applyFaultWords(const QString &words, Faults &f, QString *error)
             f.drop = true;
         else if (w == u"unsent")
             f.unsent = true;
+        else if (w == u"lose")
+            f.lose = true;
         else if (w == u"garble") {
             if (f.garblePercent == 0)
                 f.garblePercent = 10;
@@ -122,6 +124,8 @@ bool LoadConfig(const QString &host, const QString &windowsDir, const QString &p
         number(setting(QStringLiteral("UnsentPosts"), "HIDETERM_UNSENT_POSTS"), f.unsentPosts);
     f.unsentMail =
         number(setting(QStringLiteral("UnsentMail"), "HIDETERM_UNSENT_MAIL"), f.unsentMail);
+    f.lostPosts = number(setting(QStringLiteral("LostPosts"), "HIDETERM_LOST_POSTS"), f.lostPosts);
+    f.lostMail = number(setting(QStringLiteral("LostMail"), "HIDETERM_LOST_MAIL"), f.lostMail);
     f.garblePercent =
         std::clamp(number(setting(QStringLiteral("GarblePercent"), "HIDETERM_GARBLE_PERCENT"),
                           f.garblePercent),

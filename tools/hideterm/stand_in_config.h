@@ -18,6 +18,9 @@ struct Faults {
     bool unsent = false;    // some posts and mail are not sent
     int unsentPosts = 1;    // how many of the last posts stay unsent
     int unsentMail = 1;     // how many of the last mails stay unsent
+    bool lose = false;      // some posts and mail are taken from the queue and never arrive
+    int lostPosts = 1;      // how many of the last posts sent are lost
+    int lostMail = 1;       // how many of the last mails sent are lost
     int garblePercent = 0;  // share of capture lines that get line noise (invalid bytes)
     quint32 seed = 1;       // the noise is the same for the same seed
     int lineDelayMs = 0;    // slow output: pause after each captured line

@@ -37,7 +37,8 @@ SendmailselDialog::SendmailselDialog(AppContext &ctx, QWidget *parent)
              {},
              kLeft,
              18},
-         Col{QStringLiteral("状況"), [](const SentMailRow &r) { return r.status; }, {}, kLeft, 8}},
+         Col{QStringLiteral("状況"), [](const SentMailRow &r) { return r.status; }, {}, kLeft, 8},
+         Col{QStringLiteral("確認"), [](const SentMailRow &r) { return r.check; }, {}, kLeft, 20}},
         this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grdmaillist"));
@@ -50,14 +51,15 @@ SendmailselDialog::SendmailselDialog(AppContext &ctx, QWidget *parent)
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
     // The columns keep the grid's proportions (1250, 1000, 1600, 2100 and 1000 twips), scaled
-    // so that the date and ID columns hold a date and an ID at the settings font.
+    // so that the date and ID columns hold a date and an ID at the settings font. The check
+    // column comes after them and never narrows them: at a large font it is scrolled to.
     const QFontMetrics fm = settingsFontMetrics();
     // Within a window that fits a 1024-pixel screen.
     const double perTwip =
         std::min(std::max((fm.horizontalAdvance(QStringLiteral("0000-00-00")) + 16) / 1250.0,
                           (fm.horizontalAdvance(QStringLiteral("ABC00000")) + 16) / 1000.0),
                  940 / 6950.0);
-    const int twips[] = {1250, 1000, 1600, 2100, 1000};
+    const int twips[] = {1250, 1000, 1600, 2100, 1000, 2200};
     int width = 0;
     for (int c = 0; c < m_rows->columnCount(); ++c) {
         const int w = int(twips[c] * perTwip + 0.5);

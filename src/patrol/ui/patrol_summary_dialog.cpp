@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
@@ -21,10 +22,18 @@ PatrolsummaryDialog::PatrolsummaryDialog(AppContext &ctx, const PatrolSummary &s
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_text->setPlainText(summary.lines().join(QLatin1Char('\n')));
     const QFontMetrics fm = settingsFontMetrics();
-    const int lines = std::clamp(int(summary.lines().size()) + 1, 6, 16);
-    // Never more than leaves the window room on a 1024x768 screen; longer lines wrap.
-    m_text->setMinimumSize(std::min(fm.horizontalAdvance(QChar(0x3042)) * 34, 860),
-                           std::min(fm.lineSpacing() * lines + 2 * m_text->frameWidth() + 8, 480));
+    // Never more than leaves the window room on a 1024x768 screen; longer lines wrap. The box is
+    // as high as the wrapped lines need, so that the verdict, the last line, shows without a
+    // scroll whenever the screen has the room.
+    const int width = std::min(fm.horizontalAdvance(QChar(0x3042)) * 34, 860);
+    const int textWidth = std::max(1, width - 2 * m_text->frameWidth() - 8 -
+                                          m_text->verticalScrollBar()->sizeHint().width());
+    int rows = 1;
+    for (const QString &line : summary.lines())
+        rows += std::max(1, (fm.horizontalAdvance(line) + textWidth - 1) / textWidth);
+    rows = std::clamp(rows, 6, 24);
+    m_text->setMinimumSize(width,
+                           std::min(fm.lineSpacing() * rows + 2 * m_text->frameWidth() + 8, 600));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
     layout->addLayout(

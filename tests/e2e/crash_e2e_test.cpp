@@ -93,11 +93,11 @@ QMap<QString, int> responsesIn(const QString &programDir)
 struct Interruption {
     const char *name;
     QString variable;           // NUV_CRASH_AT or NUV_FAIL_AT
-    QStringList env;            // more of the environment
+    QStringList env = {};       // more of the environment
     const char *pointsVariable; // how many points to try
     int defaultPoints;
     int exitCode;
-    QString told; // a line of standard error that names the cause
+    QString told = {}; // a line of standard error that names the cause
     // Only the filing's changes, not the settings saved after it (whose failure ends the run
     // through the settings' own message, exit status 2).
     bool filingOnly = false;

@@ -22,7 +22,10 @@
 #include "library/library_environment.h"
 #include "library/library_files.h"
 #include "library/library_messages.h"
-#include "library/ui/library_dialogs.h"
+#include "library/ui/file_list_request_dialog.h"
+#include "library/ui/library_download_dialog.h"
+#include "library/ui/library_environment_dialog.h"
+#include "library/ui/library_selection_dialog.h"
 
 namespace nuv
 {

@@ -10,8 +10,6 @@ class QPlainTextEdit;
 namespace nuv
 {
 
-class FileChooserPanes;
-
 // cmntnote and cmntshow "発言の内容": one response with previous and next, the deletion mark and
 // the hand-overs.
 class MessageDialog : public NuvDialog
@@ -50,32 +48,13 @@ public:
     explicit CmntshowDialog(AppContext &ctx, QWidget *parent = nullptr);
 };
 
-// cmntnt2 "ログの連続表示": the picked file as plain text.
+// cmntnt2 "ログの連続表示": the picked file as plain text (its core, ContinuousDisplay, sits with
+// the log file choice); a message box like the others here.
 class Cmntnt2Dialog : public NuvDialog
 {
     Q_OBJECT
 public:
     explicit Cmntnt2Dialog(AppContext &ctx, QWidget *parent = nullptr);
-};
-
-// FILESELG "ログファイルの指定": the choosers' panes with 連続表示 beside 決定.
-class FileselgDialog : public NuvDialog
-{
-    Q_OBJECT
-public:
-    FileselgDialog(AppContext &ctx, NoInput, QWidget *parent = nullptr);
-    void reject() override;
-    std::optional<PickedLogFile> formResult() const { return m_model.chosen; }
-
-public Q_SLOTS:
-    void decide(bool continuous);
-
-private:
-    void showDirectory();
-    void showFiles();
-
-    LogFileChoice m_model;
-    FileChooserPanes *m_panes = nullptr;
 };
 
 } // namespace nuv

@@ -40,8 +40,12 @@ void ReadingForm::load()
     position = {};
     text.clear();
     status.clear();
-    if (m_marks.load(ReadMarksPath(m_ctx.settings.programDir)) == ReadMarks::Loaded::Damaged)
+    // Read again after each filing while the window is open: a damaged file is said once.
+    if (m_marks.load(ReadMarksPath(m_ctx.settings.programDir)) == ReadMarks::Loaded::Damaged &&
+        !m_toldDamage) {
+        m_toldDamage = true;
         TellDamaged(m_ctx, kReadMarksDamaged, m_marks.path(), m_marks.damage());
+    }
 
     const ReadingLayout kept = ReadReadingLayout(m_ctx.settings.programDir);
     layout = kept.sizes;

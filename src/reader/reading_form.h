@@ -116,6 +116,7 @@ private:
     ReadMarks m_marks;
     std::unique_ptr<SearchIndex> m_index;
     bool m_toldSaveFailure = false;
+    bool m_toldDamage = false;
 };
 
 } // namespace nuv

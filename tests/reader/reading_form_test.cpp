@@ -227,6 +227,9 @@ TEST(ReadMarks, KillLeavesOldOrNewAndDamageIsKept)
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_TRUE(env.prompter.texts().first().contains(path));
     EXPECT_FALSE(form.saveMarks());
+    // Read again after a filing while the window stays open: not said again.
+    form.reload();
+    EXPECT_EQ(env.prompter.records.size(), 1);
     EXPECT_EQ(test::ReadAll(path), QByteArray("NUVREAD 1\nCOOK\t1\t5-2\n"));
 }
 

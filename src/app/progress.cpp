@@ -61,7 +61,8 @@ void ConsoleProgress::endLine()
 void ConsoleProgress::stage(const QString &text)
 {
     endLine();
-    m_stage = QLatin1Char('[') + m_caption + QStringLiteral("] ") + text;
+    m_stage =
+        m_caption.isEmpty() ? text : QLatin1Char('[') + m_caption + QStringLiteral("] ") + text;
     m_shown.clear();
     WriteConsoleLine(m_out, m_stage);
 }

@@ -74,7 +74,8 @@ private:
 // "12/50MB", "3/7ファイル": a count as the progress windows and the console show it.
 QString ProgressCountText(qint64 done, qint64 total, ProgressUnit unit);
 
-// The progress of a command run from a terminal: each stage is a line "[caption] text"; on a
+// The progress of a command run from a terminal: each stage is a line "[caption] text" (or the
+// text alone without a caption); on a
 // terminal the count follows on that line, rewritten in place, while on a file or pipe (which
 // scripts and tests read) only the stage lines are written.
 class ConsoleProgress : public Progress

@@ -39,6 +39,7 @@ void ProgressRelay::stage(const QString &text)
 {
     m_lastPermille = -1;
     m_lastTotal = -1;
+    m_since.invalidate();
     Q_EMIT stageChanged(text);
 }
 
@@ -47,6 +48,12 @@ void ProgressRelay::step(qint64 done, qint64 total, ProgressUnit unit)
     const int permille = total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0;
     if (permille == m_lastPermille && total == m_lastTotal && total > 0)
         return;
+    // A count whose total keeps growing (responses counted) changes on every call: such counts
+    // go at most every 20 ms, the end of a count always.
+    const bool end = total > 0 && done >= total;
+    if (!end && m_lastTotal >= 0 && m_since.isValid() && m_since.elapsed() < 20)
+        return;
+    m_since.start();
     m_lastPermille = permille;
     m_lastTotal = total;
     Q_EMIT stepped(done, total, int(unit));
@@ -62,6 +69,7 @@ void ProgressRelay::reset()
     m_stop.store(false);
     m_lastPermille = -1;
     m_lastTotal = -1;
+    m_since.invalidate();
 }
 
 } // namespace nuv

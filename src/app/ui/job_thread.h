@@ -20,7 +20,7 @@ void RunOffWindowThread(const std::function<void()> &job);
 
 // The bridge from a job's progress to a window: the job calls it on its thread, the window
 // hears the signals on its own (queued). Counts are passed on only when they move the bar (a
-// thousandth), so a fast job cannot flood the window's queue.
+// thousandth) and at most every 20 ms, so a fast job cannot flood the window's queue.
 class ProgressRelay : public QObject, public Progress
 {
     Q_OBJECT
@@ -46,6 +46,7 @@ private:
     std::atomic<bool> m_stop{false};
     int m_lastPermille = -1;
     qint64 m_lastTotal = -1;
+    QElapsedTimer m_since; // since the last count passed on
 };
 
 } // namespace nuv

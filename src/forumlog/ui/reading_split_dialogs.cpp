@@ -22,12 +22,15 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int wi
     return label;
 }
 
-// The bar of a watch window: empty until the job counts.
+// The bar of a watch window: empty while nothing runs (the window opened by itself), busy
+// once the job starts and until it counts.
 QProgressBar *MakeBar(QWidget *parent, const char *name)
 {
     auto *bar = new QProgressBar(parent);
     bar->setObjectName(QLatin1String(name));
-    bar->setRange(0, 0);
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    bar->setTextVisible(false);
     return bar;
 }
 
@@ -37,6 +40,7 @@ void ShowCount(QProgressBar *bar, qint64 done, qint64 total, const QString &text
     if (total > 0)
         bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
     bar->setFormat(text);
+    bar->setTextVisible(true);
 }
 
 void PrepareWatchWindow(QDialog *dialog)
@@ -88,6 +92,7 @@ SplitOutcome FrmlogshowDialog::run()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_running = true;
     m_progress.reset();
+    m_bar->setRange(0, 0);
     SplitOutcome outcome = SplitOutcome::Failed;
     RunGuarded(m_ctx, [&] { RunOffWindowThread([&] { outcome = m_model.run(m_progress); }); });
     m_count->setText(m_model.lblfrmcnt);
@@ -146,6 +151,7 @@ bool FrmupdateDialog::run()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_running = true;
     m_progress.reset();
+    m_bar->setRange(0, 0);
     bool filed = false;
     RunGuarded(m_ctx, [&] { RunOffWindowThread([&] { filed = m_model.run(m_progress); }); });
     m_running = false;

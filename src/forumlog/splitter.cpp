@@ -321,8 +321,11 @@ MessageFiling FileForumMessages(AppContext &ctx, const QString &capturePath, Pro
                 // Nothing held goes out, and what went out goes back with the step; the marks
                 // stay as they were on disk.
                 ctx.session.ResponseCheck = {};
-                FileJournal::abandonStep();
-                return MessageFiling::Abandoned;
+                if (FileJournal::abandonStep())
+                    return MessageFiling::Abandoned;
+                // Not put back: a failed step, which its end tries to put back again and tells.
+                FileJournal::noteFailure(capturePath, EIO);
+                return MessageFiling::Failed;
             }
         }
         if (headerAt(raw, h)) {

@@ -233,7 +233,7 @@ PostSessionEnd RunPostSession(AppContext &ctx, Progress &progress)
         ProgressPart part(progress, doneBytes, totalBytes);
         const CaptureFiling filing = SplitForumLog(ctx, capturePath, part);
         if (filing == CaptureFiling::Abandoned) {
-            report.forums.append({code, tally->messages, ForumTally::State::NotStored});
+            // Neither filed nor failed: the user is told it waits for the next run.
             stopped();
             return stopEnd();
         }

@@ -117,7 +117,7 @@ QString SplitProgressText(int split, int counted)
            QString::number(counted);
 }
 
-SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitProgress &progress)
+SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, Progress &progress)
 {
     LogView &view = ctx.reader.view;
     const QString dir = ctx.settings.programDir;
@@ -160,8 +160,7 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
         numbers.insert(NoteNumberOf(h.l1));
         if (IsBaseNoteLine(h.l2) == kOff) {
             ++counted;
-            if (progress)
-                progress(0, counted);
+            progress.step(0, counted, ProgressUnit::Items);
             if (counted > limit)
                 break;
         }
@@ -285,8 +284,7 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
                         r.bytes = ByteCountOf(h.l4);
                         view.responses.append(r);
                         ++note.responseCount;
-                        if (progress)
-                            progress(view.responseCount(), counted);
+                        progress.step(view.responseCount(), counted, ProgressUnit::Items);
                         mode = Mode::On;
                     }
                 }
@@ -315,7 +313,7 @@ SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path, const SplitP
     return limitReached ? SplitOutcome::LimitReached : SplitOutcome::Done;
 }
 
-LogSplitProgress::LogSplitProgress(AppContext &ctx, const QString &path)
+LogSplit::LogSplit(AppContext &ctx, const QString &path)
     : lblfrmname(ctx.dialog.CurrentForumName + QLatin1Char('(') + ctx.dialog.CurrentForumCode +
                  QLatin1Char(')')),
       lblfrmcap(QStringLiteral("ログ分割処理中")), lblfrmcnt(SplitProgressText(0, 0)), m_ctx(ctx),
@@ -323,17 +321,30 @@ LogSplitProgress::LogSplitProgress(AppContext &ctx, const QString &path)
 {
 }
 
-SplitOutcome LogSplitProgress::run(const std::function<void()> &refresh)
+SplitOutcome LogSplit::run(Progress &progress)
 {
-    return SplitLogIntoView(m_ctx, m_path, [&](int split, int counted) {
-        lblfrmcnt = SplitProgressText(split, counted);
-        if (refresh)
-            refresh();
-    });
+    // The label follows the count on the way to the caller's progress.
+    class Label : public Progress
+    {
+    public:
+        Label(QString &text, Progress &out) : m_text(text), m_out(out) {}
+        void stage(const QString &text) override { m_out.stage(text); }
+        void step(qint64 done, qint64 total, ProgressUnit unit) override
+        {
+            m_text = SplitProgressText(int(done), int(total));
+            m_out.step(done, total, unit);
+        }
+        bool stopRequested() const override { return m_out.stopRequested(); }
+
+    private:
+        QString &m_text;
+        Progress &m_out;
+    } label(lblfrmcnt, progress);
+    return SplitLogIntoView(m_ctx, m_path, label);
 }
 
 LogFileRegistration::LogFileRegistration(AppContext &ctx, const QString &path)
-    : lblfilename(path), lblfrminsrt(QStringLiteral("フォーラム登録中")), m_ctx(ctx), m_path(path)
+    : lblfilename(path), lblfrminsrt(kRegisteringForums), m_ctx(ctx), m_path(path)
 {
 }
 
@@ -353,7 +364,7 @@ bool Unreadable(const QString &path)
 
 } // namespace
 
-bool LogFileRegistration::run(const std::function<void()> &refresh)
+bool LogFileRegistration::run(Progress &progress)
 {
     AppContext &ctx = m_ctx;
     const QString &path = m_path;
@@ -364,26 +375,38 @@ bool LogFileRegistration::run(const std::function<void()> &refresh)
             return false;
         }
     }
-    if (refresh)
-        refresh();
+    progress.stage(lblfrminsrt);
 
     HeaderRegistration how;
     how.fromLogFile = true;
+    how.progress = &progress;
     how.onHeader = [&](const QString &code) {
         if (code == lblfrmname)
             return;
         lblfrmname = code;
-        if (refresh)
-            refresh();
+        progress.stage(code);
     };
     RegisterLogHeaders(ctx, path, how);
 
-    lblfrminsrt = QStringLiteral("ログ登録中");
+    lblfrminsrt = kRegisteringLog;
     lblfrmname.clear();
-    if (refresh)
-        refresh();
-    // A filing stopped at an overlong message has not filed what came after it in the file.
-    return FileForumMessages(ctx, path) == MessageFiling::Whole;
+    progress.stage(lblfrminsrt);
+    // A filing stopped at an overlong message has not filed what came after it in the file. No
+    // journal guards this filing: it is never stopped half-way.
+    class Counts : public Progress
+    {
+    public:
+        explicit Counts(Progress &out) : m_out(out) {}
+        void stage(const QString &text) override { m_out.stage(text); }
+        void step(qint64 done, qint64 total, ProgressUnit unit) override
+        {
+            m_out.step(done, total, unit);
+        }
+
+    private:
+        Progress &m_out;
+    } counts(progress);
+    return FileForumMessages(ctx, path, counts, true) == MessageFiling::Whole;
 }
 
 ThreadHead ReadThreadHead(const QString &logPath, qint64 note)

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/forms.h"
+#include "app/progress.h"
 
 namespace nuv
 {
@@ -21,14 +22,12 @@ enum class SplitOutcome {
     Failed,       // the file could not be read or a temporary file not written (told)
 };
 
-// Called while splitting: responses split so far and responses counted.
-using SplitProgress = std::function<void(int split, int counted)>;
-
 // The split itself: ctx.reader.view is rebuilt from the file for CurrentForumCode. The texts go
 // to memory (logmemorycheck = 1) or to one temporary file per response in the program
-// directory; leftovers of an earlier split there are removed first.
+// directory; leftovers of an earlier split there are removed first. `progress` counts the
+// responses split of those counted (the count grows while the file is first read).
 SplitOutcome SplitLogIntoView(AppContext &ctx, const QString &path,
-                              const SplitProgress &progress = {});
+                              Progress &progress = NoProgress());
 
 // The progress text of frmlogshow: both counts with a leading blank, joined by "/".
 QString SplitProgressText(int split, int counted);
@@ -46,24 +45,28 @@ ThreadHead ReadThreadHead(const QString &logPath, qint64 note);
 
 // frmlogshow "ログの分割状況": what its labels show while it splits the file for
 // CurrentForumCode.
-class LogSplitProgress
+class LogSplit
 {
 public:
     // path: the log file to split; empty (opened by itself), the labels only.
-    LogSplitProgress(AppContext &ctx, const QString &path);
+    LogSplit(AppContext &ctx, const QString &path);
 
     QString lblfrmname; // forum name + "(" + code + ")"
     QString lblfrmcap;  // "ログ分割処理中"
     QString lblfrmcnt;  // the progress text
 
-    // Splits the file; refresh is called after lblfrmcnt changed.
-    SplitOutcome run(const std::function<void()> &refresh = {});
+    // Splits the file; lblfrmcnt follows the count, which also goes to `progress`.
+    SplitOutcome run(Progress &progress = NoProgress());
     bool hasFile() const { return !m_path.isEmpty(); }
 
 private:
     AppContext &m_ctx;
     QString m_path;
 };
+
+// The two steps of a registration, as frmupdate shows them.
+inline const QString kRegisteringForums = QStringLiteral("フォーラム登録中");
+inline const QString kRegisteringLog = QStringLiteral("ログ登録中");
 
 // frmupdate "フォーラム登録処理": what its labels show while it registers the file.
 class LogFileRegistration
@@ -76,9 +79,11 @@ public:
     QString lblfrminsrt; // "フォーラム登録中", then "ログ登録中"
     QString lblfrmname;  // the forum code being registered
 
-    // Registers and files the file; refresh is called after a label changed. True when every
-    // message was filed.
-    bool run(const std::function<void()> &refresh = {});
+    // Registers and files the file. `progress` hears each step (kRegisteringForums, then
+    // kRegisteringLog) and each forum code met while registering as a stage, after the labels
+    // changed, and the bytes of the file read (it is read twice: each pass is half the count).
+    // True when every message was filed.
+    bool run(Progress &progress = NoProgress());
 
 private:
     AppContext &m_ctx;

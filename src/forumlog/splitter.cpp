@@ -15,7 +15,6 @@
 #include "app/store_updates.h"
 #include "app/text_cleanup.h"
 #include "app/titles.h"
-#include "app/yield.h"
 #include "forumlog/capture_lines.h"
 #include "forumlog/log_format.h"
 #include "forumlog/note_store.h"
@@ -98,6 +97,8 @@ private:
 };
 
 const QString kNone = QStringLiteral("none");
+// How many lines go between two counts told to the progress (a power of two, less one).
+constexpr qint64 kCountEvery = 4095;
 // How much of a capture is filed before the store's listeners hear of it.
 constexpr qint64 kTellEvery = 4 * 1024 * 1024;
 
@@ -151,9 +152,11 @@ int RegisterLogHeaders(AppContext &ctx, const QString &capturePath, const Header
     BaseNoteIndexEditor *index = nullptr;
     int count = 0;
     qint64 lineNo = 0;
+    const qint64 size = in.size();
     while (in.next(line)) {
         raw.push(line);
-        YieldEvery(++lineNo);
+        if ((++lineNo & kCountEvery) == 0 && how.progress)
+            how.progress->step(in.position() / 2, size, ProgressUnit::Bytes);
         if (!headerAt(raw, h))
             continue;
         ++count;
@@ -219,7 +222,8 @@ int RegisterLogHeaders(AppContext &ctx, const QString &capturePath, const Header
     return count;
 }
 
-MessageFiling FileForumMessages(AppContext &ctx, const QString &capturePath)
+MessageFiling FileForumMessages(AppContext &ctx, const QString &capturePath, Progress &progress,
+                                bool secondPass)
 {
     CaptureLines in;
     if (!in.open(capturePath))
@@ -304,8 +308,26 @@ MessageFiling FileForumMessages(AppContext &ctx, const QString &capturePath)
     // forum of the capture and every few megabytes, and they may take it up while the filing
     // goes on. A failed write is told at the end, as before.
     QString heldCode; // the forum of the messages held
+    const qint64 size = in.size();
+    auto count = [&] {
+        const qint64 at = in.position();
+        progress.step(secondPass ? (size + at) / 2 : at, size, ProgressUnit::Bytes);
+    };
     while (in.next(line)) {
         raw.push(line);
+        if ((lineNo & kCountEvery) == 0) {
+            count();
+            if (progress.stopRequested()) {
+                // Nothing held goes out, and what went out goes back with the step; the marks
+                // stay as they were on disk.
+                ctx.session.ResponseCheck = {};
+                if (FileJournal::abandonStep())
+                    return MessageFiling::Abandoned;
+                // Not put back: a failed step, which its end tries to put back again and tells.
+                FileJournal::noteFailure(capturePath, EIO);
+                return MessageFiling::Failed;
+            }
+        }
         if (headerAt(raw, h)) {
             if (writing)
                 out.add(target, message);
@@ -358,7 +380,7 @@ MessageFiling FileForumMessages(AppContext &ctx, const QString &capturePath)
             checker.flush();
             return MessageFiling::Stopped;
         }
-        YieldEvery(++lineNo);
+        ++lineNo;
     }
     if (writing) {
         // A capture cut off by a dropped line ends inside its last message, in the middle of a
@@ -397,10 +419,15 @@ MessageFiling FileForumMessages(AppContext &ctx, const QString &capturePath)
     return MessageFiling::Whole;
 }
 
-CaptureFiling SplitForumLog(AppContext &ctx, const QString &capturePath)
+CaptureFiling SplitForumLog(AppContext &ctx, const QString &capturePath, Progress &progress)
 {
-    const int headers = RegisterLogHeaders(ctx, capturePath);
-    if (FileForumMessages(ctx, capturePath) == MessageFiling::Failed && headers > 0) {
+    HeaderRegistration how;
+    how.progress = &progress;
+    const int headers = RegisterLogHeaders(ctx, capturePath, how);
+    const MessageFiling filing = FileForumMessages(ctx, capturePath, progress, true);
+    if (filing == MessageFiling::Abandoned)
+        return CaptureFiling::Abandoned;
+    if (filing == MessageFiling::Failed && headers > 0) {
         // Inside a filing step the step's end says it, with the file and the cause.
         if (!FileJournal::stepFailing())
             ctx.prompter.tell(

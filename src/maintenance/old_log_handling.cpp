@@ -90,13 +90,10 @@ Plan planFor(int flag, int cmp)
 
 } // namespace
 
-void RunOldLogHandling(AppContext &ctx, const std::function<void(const QString &)> &label)
+void RunOldLogHandling(AppContext &ctx, Progress &progress)
 {
     AppSettings &s = ctx.settings;
-    auto show = [&](const QString &t) {
-        if (label)
-            label(t);
-    };
+    auto show = [&](const QString &t) { progress.stage(t); };
     const QString today = ctx.clock.today();
     if (s.logmoveflg == 0 || today < OldLogDueDate(s.pastlogmove))
         return;

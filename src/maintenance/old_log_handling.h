@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <functional>
+#include "app/progress.h"
 
 namespace nuv
 {
@@ -17,8 +17,9 @@ QString LhaAdd(AppContext &ctx, const QString &source, const QString &archive, b
 // The monthly old-log step after a patrol: monthly note logs older than the age limit are moved,
 // deleted, copied or archived as the old-log settings say, at most once per calendar month.
 // A log is deleted from the store only after it is safely in its target (copied or archived);
-// a target directory that cannot be made leaves every log in place and says so.
-void RunOldLogHandling(AppContext &ctx, const std::function<void(const QString &)> &label = {});
+// a target directory that cannot be made leaves every log in place and says so. `progress`
+// hears a stage per forum directory looked at.
+void RunOldLogHandling(AppContext &ctx, Progress &progress = NoProgress());
 
 // The first day of the month after `pastlogmove` ("0-01-01" when it is empty), as a date text.
 QString OldLogDueDate(const QString &pastlogmove);

@@ -370,7 +370,7 @@ StoreRepair rebuildSearchIndex(AppContext &ctx)
         return {false, error};
     SearchIndex index(ctx.settings.programDir);
     IndexFailure failure;
-    if (!index.rebuild({}, &failure))
+    if (!index.rebuild(NoProgress(), &failure))
         return {false, QStringLiteral("作り直せませんでした（%1）").arg(failure.text)};
     return {true, copy.isEmpty()
                       ? QStringLiteral("ログから作りました")

@@ -138,9 +138,9 @@ public:
             return;
         WaitOptions wait;
         wait.timeoutSeconds = m_timeout;
-        call.result = RunPatrolSession(ctx, wait, [](const QString &text) {
-            writeLine(stderr, QLatin1Char('[') + kProgressCaption + QStringLiteral("] ") + text);
-        });
+        // Stage lines as before; on a terminal the filing's count follows, rewritten in place.
+        ConsoleProgress progress(kProgressCaption);
+        call.result = RunPatrolSession(ctx, wait, progress);
     }
 
     bool failed = false; // the summary shown said the session did not run to its end
@@ -186,7 +186,10 @@ int runPatrol(const Options &o)
         return kBusy;
     }
     // A run killed while it filed left its work half done: finish it before a new session.
-    ResumeInterruptedFiling(ctx, progress);
+    {
+        ConsoleProgress resumed(caption);
+        ResumeInterruptedFiling(ctx, resumed);
+    }
     if (ctx.session.filingFailed)
         return kFilingFailed; // no new session over captures that are still to be filed
     ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);

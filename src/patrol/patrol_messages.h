@@ -29,6 +29,12 @@ inline const QString kFilingKeptForNextRun =
     QStringLiteral("この整理は元に戻しました。取得ログはそのまま残し、次回の起動時に整理します。");
 inline const QString kFilingNotRolledBack =
     QStringLiteral("この整理を元に戻せませんでした。次回の起動時にもう一度元に戻します。");
+// The filing was stopped by the user; what is still to be filed follows, one a line.
+inline const QString kFilingStopped =
+    QStringLiteral("取得したログの整理を中止しました。整理中のものは元に戻し、取得ログはそのまま"
+                   "残します。次の巡回の前か次回の起動時に、続きを整理します。\r\n"
+                   "まだ整理していないもの:");
+inline const QString kFilingRestOfWork = QStringLiteral("送信済みの印、プロフィール情報など");
 // An instruction file for the terminal could not be written (the reason follows on a new line).
 inline const QString kPlanNotWritten = QStringLiteral("巡回の指示ファイルを作成できませんでした。");
 

@@ -1,6 +1,5 @@
 #include "patrol/post_session.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,7 +8,6 @@
 
 #include "app/app_context.h"
 #include "app/titles.h"
-#include "app/yield.h"
 #include "compose/mail_queue.h"
 #include "compose/post_queue.h"
 #include "forumlog/forumlog_messages.h"
@@ -50,12 +48,6 @@ QList<QPair<QString, QString>> fieldPairs(const QString &path)
         out.append({first, second});
     }
     return out;
-}
-
-void letEventsRun()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -135,12 +127,33 @@ bool SessionReport::endedEarly() const
     return (mail && !mail->complete) || (notices && !notices->complete);
 }
 
-PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
+namespace
 {
-    auto show = [&](const QString &t) {
-        if (label)
-            label(t);
-    };
+
+// What a stopped filing leaves for the next run, as the user is told it: the captures not yet
+// filed (their forum codes, the mail, the information), then the work after them.
+QStringList workLeft(const QList<QPair<QString, QString>> &forums, qsizetype nextForum,
+                     const QString &logDir, bool mailFiled, bool infoFiled)
+{
+    QStringList left;
+    for (qsizetype i = nextForum; i < forums.size(); ++i) {
+        const QString trimmed = forums[i].first.trimmed();
+        if (FileExists(JoinPath(logDir, SafeFileName(forums[i].second))))
+            left << trimmed.mid(trimmed.lastIndexOf(QLatin1Char(' ')) + 1);
+    }
+    if (!mailFiled && FileExists(JoinPath(logDir, kMailCaptureName)))
+        left << kMailCaptureName;
+    if (!infoFiled && FileExists(JoinPath(logDir, kInfoCaptureName)))
+        left << kInfoCaptureName;
+    left << kFilingRestOfWork;
+    return left;
+}
+
+} // namespace
+
+PostSessionEnd RunPostSession(AppContext &ctx, Progress &progress)
+{
+    auto show = [&](const QString &t) { progress.stage(t); };
     const AppSettings &s = ctx.settings;
     const QString P = s.programDir;
     const QString L = s.logDir;
@@ -156,15 +169,51 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     if (!journal.open())
         return {stopFiling(ctx, journal), offerResults, report};
     auto stepDone = [&] { return journal.commitStep(); };
+    // Every step is whole or nothing: a stop at any step boundary, or inside a capture's filing
+    // (which abandons its step), loses nothing.
+    progress.setCancellable(true);
+    struct NotCancellable {
+        Progress &p;
+        ~NotCancellable() { p.setCancellable(false); }
+    } notCancellable{progress};
 
     const QString latestList = LatestResultList::filePath(ctx);
     if (!FileExists(latestList))
         AppendBytes(latestList, {});
 
+    // The bar counts the bytes of the captures, the only work whose length is known.
+    const QList<QPair<QString, QString>> forumPlan = fieldPairs(JoinPath(U, kForumPlanFile));
+    qint64 totalBytes = 0;
+    for (const auto &pair : forumPlan)
+        totalBytes += QFileInfo(JoinPath(L, SafeFileName(pair.second))).size();
+    const qint64 mailBytes = QFileInfo(JoinPath(L, kMailCaptureName)).size();
+    const qint64 infoBytes = QFileInfo(JoinPath(L, kInfoCaptureName)).size();
+    totalBytes += mailBytes + infoBytes;
+    qint64 doneBytes = 0;
+    bool mailFiled = false;
+    bool infoFiled = false;
+    qsizetype nextForum = 0;
+    auto stopped = [&] {
+        if (!progress.stopRequested())
+            return false;
+        Tell(ctx, {kFilingStopped + QStringLiteral("\r\n") +
+                       workLeft(forumPlan, nextForum, L, mailFiled, infoFiled)
+                           .join(QStringLiteral("\r\n")),
+                   Icon::Information, kTitleReport});
+        return true;
+    };
+    auto stopEnd = [&] {
+        PostSessionEnd end{true, offerResults, report};
+        end.stopped = true;
+        return end;
+    };
+    progress.step(0, totalBytes, ProgressUnit::Bytes);
+
     // Forum captures.
-    int n = 0;
-    for (const auto &[spec, captureName] : fieldPairs(JoinPath(U, kForumPlanFile))) {
-        YieldEvery(++n);
+    for (; nextForum < forumPlan.size(); ++nextForum) {
+        if (stopped())
+            return stopEnd();
+        const auto &[spec, captureName] = forumPlan[nextForum];
         // Names from an instruction file never leave the log or program directory.
         const QString capture = SafeFileName(captureName);
         const QString capturePath = JoinPath(L, capture);
@@ -181,7 +230,15 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
                               : capture;
         show(QStringLiteral("取得したﾛｸﾞを整理しています(") + code + QLatin1Char(')'));
         MakeDir(JoinPath(P, B));
-        const CaptureFiling filing = SplitForumLog(ctx, capturePath);
+        const qint64 captureBytes = QFileInfo(capturePath).size();
+        ProgressPart part(progress, doneBytes, totalBytes);
+        const CaptureFiling filing = SplitForumLog(ctx, capturePath, part);
+        if (filing == CaptureFiling::Abandoned) {
+            // Neither filed nor failed: the user is told it waits for the next run.
+            stopped();
+            return stopEnd();
+        }
+        doneBytes += captureBytes;
         offerResults = filing != CaptureFiling::NotStored;
         report.forums.append({code, tally->messages,
                               filing == CaptureFiling::NotStored ? ForumTally::State::NotStored
@@ -192,12 +249,14 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
         AdvanceForumSchedule(ctx, code);
         if (!stepDone())
             return {stopFiling(ctx, journal), offerResults, report};
+        progress.step(doneBytes, totalBytes, ProgressUnit::Bytes);
     }
 
     // Mail and information.
+    if (stopped())
+        return stopEnd();
     if (FileExists(JoinPath(L, kMailCaptureName))) {
         show(QStringLiteral("取得した電子メールを登録しています"));
-        letEventsRun();
         report.mail = TallyCapture(JoinPath(L, kMailCaptureName), CaptureKind::Mail);
         offerResults = SplitMailLog(ctx) == FileOutcome::Filed;
         if (offerResults)
@@ -205,10 +264,14 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
                              JoinPath(MailDirectory(ctx), kMailCaptureName));
         if (!stepDone())
             return {stopFiling(ctx, journal), offerResults, report};
+        mailFiled = true;
+        doneBytes += mailBytes;
+        progress.step(doneBytes, totalBytes, ProgressUnit::Bytes);
     }
+    if (stopped())
+        return stopEnd();
     if (FileExists(JoinPath(L, kInfoCaptureName))) {
         show(QStringLiteral("インフォメーションを登録しています"));
-        letEventsRun();
         report.notices = TallyCapture(JoinPath(L, kInfoCaptureName), CaptureKind::Notices);
         offerResults = SplitInfoLog(ctx) == FileOutcome::Filed;
         if (offerResults)
@@ -216,7 +279,12 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
                              JoinPath(InfoDirectory(ctx), kInfoCaptureName));
         if (!stepDone())
             return {stopFiling(ctx, journal), offerResults, report};
+        infoFiled = true;
+        doneBytes += infoBytes;
+        progress.step(doneBytes, totalBytes, ProgressUnit::Bytes);
     }
+    // The rest is short: it runs to its end once the captures are filed.
+    progress.setCancellable(false);
 
     // Profiles.
     const QString profiles = JoinPath(P, kProfileRequestFile);
@@ -238,7 +306,6 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     }
 
     show(QStringLiteral("状況コードを設定します"));
-    letEventsRun();
     const PostQueue posts(ctx);
     const MailQueue mail(ctx);
     const int postsBefore = posts.unsentCount();
@@ -286,14 +353,13 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     // Index captures of 2-step forums; they and nuvinit.txt stay for the base-note choice.
     const QString indexPlan = JoinPath(U, kIndexPlanFile);
     for (const auto &[code, captureName] : fieldPairs(indexPlan)) {
-        letEventsRun();
         ProcessIndexCapture(ctx, JoinPath(L, SafeFileName(captureName)));
         if (!stepDone())
             return {stopFiling(ctx, journal), offerResults, report};
         show(QStringLiteral("フォーラム情報を登録しています(") + code + QLatin1Char(')'));
     }
 
-    RunOldLogHandling(ctx, label);
+    RunOldLogHandling(ctx, progress);
     if (!journal.finish())
         return {stopFiling(ctx, journal), offerResults, report};
 
@@ -302,7 +368,7 @@ PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label)
     return {true, offerResults, report};
 }
 
-bool ResumeInterruptedFiling(AppContext &ctx, const ProgressLabel &label)
+bool ResumeInterruptedFiling(AppContext &ctx, Progress &progress)
 {
     const QString P = ctx.settings.programDir;
     const QString journal = FileJournal::pathIn(P);
@@ -325,7 +391,7 @@ bool ResumeInterruptedFiling(AppContext &ctx, const ProgressLabel &label)
     }
     RemoveLeftoverFiles(P);
     if (cut)
-        RunPostSession(ctx, label);
+        RunPostSession(ctx, progress);
     return cut;
 }
 

@@ -6,15 +6,13 @@
 #include <functional>
 #include <optional>
 
+#include "app/progress.h"
 #include "compose/sent_checks.h"
 
 namespace nuv
 {
 
 struct AppContext;
-
-// Shows a progress text (the label of the progress window, or a console line).
-using ProgressLabel = std::function<void(const QString &)>;
 
 // What a capture held when the terminal closed it: its messages (mail, notices) and whether it
 // ends back at a prompt of the service. A capture cut by a dropped line ends inside a message.
@@ -69,19 +67,24 @@ struct PostSessionEnd {
     // notice.
     bool offerResults = true;
     SessionReport report;
+    // The user stopped it (told what was left): the step under way went back, and the rest,
+    // with the journal, is left to the next run.
+    bool stopped = false;
 };
 
 // Files what the session left in the log directory and clears the instruction files. Runs
-// once per session, after the session marker has gone; `label` shows its progress. Not written
+// once per session, after the session marker has gone; `progress` hears its stages and the bytes
+// of the captures filed, and may ask it to stop (Cancel is safe throughout: every step is
+// journaled; see PostSessionEnd::stopped). Not written
 // when a step could not be written (a full disk): the step is rolled back, the user told which
 // file and why, ctx.session.filingFailed set, and the rest left, with the journal, to the next
 // run.
-PostSessionEnd RunPostSession(AppContext &ctx, const ProgressLabel &label = {});
+PostSessionEnd RunPostSession(AppContext &ctx, Progress &progress = NoProgress());
 
 // At the start of a run: when the post-session work of an earlier run was cut short (a kill, a
 // power cut), puts the store back as it was before the step that was cut and does the work
 // again from there; then removes the twins and temporary files a killed run leaves behind.
 // True when there was work to resume; ctx.session.filingFailed tells whether it failed.
-bool ResumeInterruptedFiling(AppContext &ctx, const ProgressLabel &label = {});
+bool ResumeInterruptedFiling(AppContext &ctx, Progress &progress = NoProgress());
 
 } // namespace nuv

@@ -182,7 +182,8 @@ bool PatrolSessionRunning(const AppContext &ctx)
     return ctx.session.SessionRunning;
 }
 
-SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options, const ProgressLabel &label)
+SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options, Progress &progress,
+                            const JobRunner &runFiling)
 {
     if (ctx.session.SessionRunning)
         return {ctx.session.SessionResult = WaitResult::Cancelled};
@@ -195,8 +196,7 @@ SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options, const P
     const qint64 terminal = ctx.session.TerminalPid;
     WaitOptions wait = options;
     wait.onState = [&](SessionState s) {
-        if (label)
-            label(SessionStateLabel(s));
+        progress.stage(SessionStateLabel(s));
         if (options.onState)
             options.onState(s);
     };
@@ -209,8 +209,12 @@ SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options, const P
         return end;
     }
     wait.onState(SessionState::Disconnecting);
-    const PostSessionEnd filed = RunPostSession(ctx, label);
-    return {ctx.session.SessionResult = WaitResult::Finished, filed.offerResults, filed.report};
+    PostSessionEnd filed;
+    runFiling([&] { filed = RunPostSession(ctx, progress); });
+    SessionEnd end{ctx.session.SessionResult = WaitResult::Finished, filed.offerResults,
+                   filed.report};
+    end.filingStopped = filed.stopped;
+    return end;
 }
 
 bool SessionDirectoriesValid(const AppSettings &settings)

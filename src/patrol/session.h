@@ -73,6 +73,7 @@ struct SessionEnd {
     bool offerResults = false;
     SessionReport report = {};  // what the filing found (a finished wait only)
     bool terminalEnded = false; // the user had the terminal of a given-up wait ended
+    bool filingStopped = false; // the user stopped the filing (see PostSessionEnd::stopped)
 };
 
 // After a wait that was given up (cancelled, timed out) while the terminal started for it still
@@ -80,13 +81,15 @@ struct SessionEnd {
 // with it, so that the next session does not take it for a connection. True when it was ended.
 bool OfferToEndTerminal(AppContext &ctx, qint64 terminalPid);
 
-// The progress window's work: the wait (each state's text goes to `label`), "ASCII netを切断
-// しています", then the post-session processing (its progress to `label` too), exactly once and
-// only when the marker has gone. A wait that times out or is cancelled files nothing. A call
-// made while another session runs ends Cancelled at once and does nothing. How the wait ended
-// is also left in the session's SessionResult.
+// The progress window's work: the wait (each state's text a stage of `progress`), "ASCII netを
+// 切断しています", then the post-session processing (its progress to `progress` too, which may
+// stop it), exactly once and only when the marker has gone; the processing runs through
+// `runFiling` (the desktop program's worker thread). A wait that times out or is cancelled
+// files nothing. A call made while another session runs ends Cancelled at once and does
+// nothing. How the wait ended is also left in the session's SessionResult.
 SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options = {},
-                            const ProgressLabel &label = {});
+                            Progress &progress = NoProgress(),
+                            const JobRunner &runFiling = RunHere);
 // True while RunPatrolSession runs (a second start is refused meanwhile).
 bool PatrolSessionRunning(const AppContext &ctx);
 

@@ -356,6 +356,20 @@ bool FileJournal::stepFailing()
     return g_active && g_active->m_stepFailure.error != 0;
 }
 
+bool FileJournal::abandonStep()
+{
+    if (!g_active)
+        return true;
+    FileJournal &j = *g_active;
+    QString error;
+    rollBack(j.m_path, &error);
+    j.m_stepFailure = {};
+    j.m_backups.clear();
+    j.m_seen.clear();
+    j.m_appended.clear();
+    return error.isEmpty();
+}
+
 bool FileJournal::commitStep()
 {
     if (m_fd < 0)

@@ -89,6 +89,11 @@ public:
     // True when a change of the step under way has failed: the step will be rolled back, and
     // whoever ends it tells the user, so the code inside the step need not.
     static bool stepFailing();
+    // A job the user stopped inside a step: the step's files go back to its start, as a kill
+    // would have left them for the next run, and the journal stays for that run. Nothing is
+    // recorded as failed. False when the files could not be put back (the next run tries
+    // again); true also without an open journal.
+    static bool abandonStep();
 
     // Called by the file operations of this folder before they change a file; false when the
     // record could not be written (the change must then not be made). Without an open journal

@@ -156,14 +156,20 @@ int RunSearchCommand(int argc, char **argv)
             lock.tellBusy();
             return kBusy;
         }
-        if (!RebuildSearchIndex(ctx, index))
+        bool built = false;
+        {
+            // A line per stage; on a terminal the files counted follow, rewritten in place.
+            ConsoleProgress progress({});
+            built = RebuildSearchIndex(ctx, index, progress);
+        }
+        if (!built)
             return kNoIndex;
         WriteConsoleLine(stderr,
                          kIndexRebuiltText + QStringLiteral("（%1件）").arg(index.messageCount()));
         return kFound;
     }
     QString status;
-    if (!PrepareSearchIndex(ctx, index, {}, &status))
+    if (!PrepareSearchIndex(ctx, index, NoProgress(), &status))
         return kNoIndex;
     if (!status.isEmpty())
         WriteConsoleLine(stderr, status);

@@ -19,8 +19,7 @@
 namespace nuv
 {
 
-bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index,
-                        const std::function<void(int, int)> &progress)
+bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress)
 {
     // A rebuild replaces the index file: never beside a filing that is updating it.
     WriterLock lock(ctx, QStringLiteral("検索索引の作り直し"));
@@ -28,6 +27,7 @@ bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index,
         lock.tellBusy();
         return false;
     }
+    progress.stage(kIndexBuildingText);
     IndexFailure failure;
     if (index.rebuild(progress, &failure))
         return true;
@@ -35,8 +35,7 @@ bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index,
     return false;
 }
 
-bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index,
-                        const std::function<void(int, int)> &progress, QString *status)
+bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress, QString *status)
 {
     auto say = [&](const QString &text) {
         if (status)
@@ -119,7 +118,7 @@ public:
             m_rebuilt = true;
             m_cursor.reset(); // its statements keep the old file open
             IndexFailure built;
-            if (!m_index.rebuild({}, &built)) {
+            if (!m_index.rebuild(NoProgress(), &built)) {
                 m_failure = built;
                 return false;
             }

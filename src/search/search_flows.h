@@ -18,13 +18,12 @@ struct AppContext;
 // search never answers from an index that differs from the store. status gets a line for the
 // dialog's status or the console (empty when nothing was to be done). False, after a message,
 // when no index could be had.
-bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index,
-                        const std::function<void(int done, int total)> &progress = {},
+bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress = NoProgress(),
                         QString *status = nullptr);
 
-// Builds the index anew from the store; false after a message when it could not.
-bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index,
-                        const std::function<void(int done, int total)> &progress = {});
+// Builds the index anew from the store (the stage kIndexBuildingText, then the files counted);
+// false after a message when it could not.
+bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress = NoProgress());
 
 // Runs a query on an index that PrepareSearchIndex readied. Damage met while answering (a
 // broken page of the file) is damage as at the opening: the index is built anew from the store,

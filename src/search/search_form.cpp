@@ -57,7 +57,7 @@ SearchQuery SearchForm::currentQuery() const
     return q;
 }
 
-bool SearchForm::search(const std::function<void(int, int)> &progress)
+bool SearchForm::search(Progress &progress)
 {
     finish();
     results.clear();
@@ -118,7 +118,7 @@ void SearchForm::finish()
     m_cursor.reset();
 }
 
-bool SearchForm::rebuild(const std::function<void(int, int)> &progress)
+bool SearchForm::rebuild(Progress &progress)
 {
     finish();
     results.clear();

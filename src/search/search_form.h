@@ -51,13 +51,13 @@ public:
     // 検索(&S): checks the input (messages for an empty query or a bad date), readies the
     // index (building or bringing it up to date, with progress) and starts the search; the
     // results then come in through fetch(). False when nothing was started.
-    bool search(const std::function<void(int done, int total)> &progress = {});
+    bool search(Progress &progress = NoProgress());
     // Takes up to `count` further results into `results`; gives how many came. The search is
     // over when finished() says so.
     int fetch(int count);
     bool finished() const { return !m_cursor; }
     // 索引再作成(&R): builds the index anew from the store.
-    bool rebuild(const std::function<void(int done, int total)> &progress = {});
+    bool rebuild(Progress &progress = NoProgress());
     // 開く(&O) or a double click on a result: shows it in its reader's message window.
     bool open(int row);
     // スレッドで開く(&T): a forum message in the reading window at that message; a mail or a

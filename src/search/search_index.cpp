@@ -839,7 +839,7 @@ SearchIndex::State SearchIndex::open()
     return State::Ready;
 }
 
-bool SearchIndex::rebuild(const std::function<void(int, int)> &progress, IndexFailure *failure)
+bool SearchIndex::rebuild(Progress &progress, IndexFailure *failure)
 {
     close();
     const QString target = SearchIndexPath(m_programDir);
@@ -862,11 +862,9 @@ bool SearchIndex::rebuild(const std::function<void(int, int)> &progress, IndexFa
             for (const StoreFile &f : files)
                 w.plan(f.relPath, jobs);
             const int total = int(jobs.size());
-            if (progress)
-                progress(0, total);
+            progress.step(0, total, ProgressUnit::Files);
             w.run(std::move(jobs), [&](size_t i) {
-                if (progress)
-                    progress(int(i) + 1, total);
+                progress.step(qint64(i) + 1, total, ProgressUnit::Files);
                 if (i % 256 == 255) {
                     exec(db, "COMMIT");
                     exec(db, "BEGIN");

@@ -11,6 +11,8 @@
 
 struct sqlite3;
 
+#include "app/progress.h"
+
 namespace nuv
 {
 
@@ -92,8 +94,7 @@ public:
     // Builds the index anew from the store into a side file, which then replaces the index
     // file in one step (a crash leaves the old index or the new one). progress gets the files
     // done and their count. Leaves the new index open. False with the reason in failure.
-    bool rebuild(const std::function<void(int done, int total)> &progress = {},
-                 IndexFailure *failure = nullptr);
+    bool rebuild(Progress &progress = NoProgress(), IndexFailure *failure = nullptr);
 
     // Brings the index up to date with the store, for the given store paths (files or
     // directories, absolute) or, when none is given, for the whole store: new and grown files

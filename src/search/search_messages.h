@@ -32,6 +32,8 @@ inline const Message kNoResultChosen{QStringLiteral("開く検索結果を選択
 
 // Status texts of the search dialog (and of the command line on standard error).
 inline const QString kIndexCaughtUpText = QStringLiteral("索引をログに合わせて更新しました");
+// The stage of a build of the index; the files counted follow ("… 3/7ファイル").
+inline const QString kIndexBuildingText = QStringLiteral("索引を作っています…");
 inline const QString kIndexRebuiltText = QStringLiteral("索引をログから作り直しました");
 // The command line stopped at --limit (%1 the results written) while more were found.
 inline const QString kResultsCutText = QStringLiteral(

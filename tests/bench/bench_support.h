@@ -72,6 +72,40 @@ inline void AppendMessage(QByteArray &block, const QByteArray &noteLine, int not
     block += body + crlf;
 }
 
+// Writes a capture of one forum of about `bytes` bytes, its notes of `perNote` messages each (a
+// base note and its responses), a megabyte at a time; gives its size. The same bytes on every
+// call with the same arguments.
+inline qint64 WriteForumCapture(const QString &path, const QByteArray &code, qint64 bytes,
+                                int perNote = 200)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    const QByteArray noteTitle = Ansi(QStringLiteral("パソコン通信談話室"));
+    QByteArray block = code + "> read new\r\n\r\n";
+    qint64 written = 0;
+    Random rnd(4711);
+    for (int note = 1; written + block.size() < bytes; ++note) {
+        const QByteArray noteLine =
+            " Note " + QByteArray::number(note) + ' ' + noteTitle + '(' + code + ')';
+        for (int m = 0; m < perNote && written + block.size() < bytes; ++m) {
+            QByteArray body;
+            for (int l = 4 + int(rnd.next() % 3); l > 0; --l)
+                body += BodyLines()[rnd.next() % BodyLines().size()] + "\r\n";
+            AppendMessage(
+                block, noteLine, note, m, (m == 0 ? "" : "Re:") + noteTitle, int(rnd.next() % 1000),
+                "12/" + QByteArray::number(1 + m % 12).rightJustified(2, '0') + "/26", body);
+            if (block.size() > (1 << 20)) {
+                written += f.write(block);
+                block.clear();
+            }
+        }
+    }
+    block += code + ">> \r\n";
+    written += f.write(block);
+    return written;
+}
+
 // A "VmHWM:" (peak) or "VmRSS:" (now) figure of the process, in bytes.
 inline qint64 StatusFigure(const QByteArray &key)
 {

@@ -336,12 +336,19 @@ TEST(ReadingSplit, ProgressDialogCoreShowsNameAndCounts)
     const QString p = env.path(QStringLiteral("latest.log"));
     WriteAll(p, capture({{.response = 1, .body = {QStringLiteral("a")}},
                          {.response = 2, .body = {QStringLiteral("b")}}}));
-    LogSplitProgress show(env.ctx, p);
+    LogSplit show(env.ctx, p);
     EXPECT_EQ(show.lblfrmname, S("パソコン通信談話室(CHAT)"));
     EXPECT_EQ(show.lblfrmcap, S("ログ分割処理中"));
     EXPECT_EQ(show.lblfrmcnt, QStringLiteral(" 0/ 0"));
     QStringList seen;
-    show.run([&] { seen << show.lblfrmcnt; });
+    struct Seen : Progress {
+        LogSplit &show;
+        QStringList &seen;
+        Seen(LogSplit &s, QStringList &l) : show(s), seen(l) {}
+        void stage(const QString &) override {}
+        void step(qint64, qint64, ProgressUnit) override { seen << show.lblfrmcnt; }
+    } counts(show, seen);
+    show.run(counts);
     EXPECT_EQ(seen, (QStringList{QStringLiteral(" 0/ 1"), QStringLiteral(" 0/ 2"),
                                  QStringLiteral(" 1/ 2"), QStringLiteral(" 2/ 2")}));
 }
@@ -423,7 +430,9 @@ TEST(RegisterFromLogFile, CoreLabelsFollowTheWork)
     EXPECT_EQ(reg.lblfilename, log);
     EXPECT_EQ(reg.lblfrminsrt, S("フォーラム登録中"));
     QStringList seen;
-    EXPECT_TRUE(reg.run([&] { seen << reg.lblfrminsrt + QLatin1Char('|') + reg.lblfrmname; }));
+    StageLines stages(
+        [&](const QString &) { seen << reg.lblfrminsrt + QLatin1Char('|') + reg.lblfrmname; });
+    EXPECT_TRUE(reg.run(stages));
     EXPECT_EQ(seen, (QStringList{S("フォーラム登録中|"), S("フォーラム登録中|CHAT"),
                                  S("フォーラム登録中|PROG"), S("ログ登録中|")}));
 }

@@ -1,10 +1,18 @@
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "app/store_updates.h"
+#include "bench/bench_support.h"
 #include "gui/gui_support.h"
+#include "patrol/patrol_messages.h"
+#include "patrol/post_session.h"
 #include "patrol/ui/session_dialog.h"
 
 using namespace nuv;
@@ -53,4 +61,162 @@ TEST(ProgressWindow, ClosingItGivesUpAWaitThatNeverEnds)
     EXPECT_EQ(end.wait, WaitResult::Cancelled);
     EXPECT_FALSE(end.offerResults);
     EXPECT_FALSE(QFile::exists(env.programDir() + QStringLiteral("/newrept.dat")));
+}
+
+namespace
+{
+
+// Hears nothing, but makes the filing hand what it holds to the store every few megabytes, as
+// in the program, so that a stopped filing has note logs to put back.
+struct QuietListener : StoreUpdates {
+    void storeChanged(AppContext &, const QStringList &) override {}
+};
+
+// A session's captures as the terminal leaves them: a small forum FA, then a large FB (its size
+// NUV_FILING_TEST_MB megabytes, a few by default; 200 shows a large filing).
+struct LargeFiling {
+    TestEnv env;
+    QuietListener listener;
+
+    LargeFiling()
+    {
+        const qint64 mb = qEnvironmentVariableIntValue("NUV_FILING_TEST_MB") > 0
+                              ? qEnvironmentVariableIntValue("NUV_FILING_TEST_MB")
+                              : 12;
+        env.ctx.storeUpdates = &listener;
+        WriteAll(env.programDir() + QStringLiteral("/forum.dat"),
+                 "\"FA\",\"Ay\",1,\"none\",\"2026-12-13\"\r\n"
+                 "\"FB\",\"Bee\",1,\"none\",\"2026-12-13\"\r\n");
+        WriteAll(env.ctx.settings.uploadDir + QStringLiteral("/nuvforum.txt"),
+                 "FA,FA.log\r\nFB,FB.log\r\nbye\r\n");
+        bench::WriteForumCapture(env.ctx.settings.logDir + QStringLiteral("/FA.log"), "FA",
+                                 qint64(1) << 19);
+        bench::WriteForumCapture(env.ctx.settings.logDir + QStringLiteral("/FB.log"), "FB",
+                                 mb << 20);
+    }
+
+    // Every file of the run's directories, by its path under the root, with the root's path in
+    // the files (the latest-result list) written as "ROOT".
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> out;
+        const QString root = env.root.path();
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            out.insert(path.mid(root.size()),
+                       ReadAll(path).replace(root.toUtf8(), QByteArrayLiteral("ROOT")));
+        }
+        return out;
+    }
+};
+
+// The files that differ between two snapshots (missing on one side, or other bytes): a short
+// message where a failure would otherwise print whole stores.
+QStringList Differences(const QMap<QString, QByteArray> &a, const QMap<QString, QByteArray> &b)
+{
+    QStringList out;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (!b.contains(it.key()) || b.value(it.key()) != it.value())
+            out << it.key();
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        if (!a.contains(it.key()))
+            out << it.key();
+    return out;
+}
+
+// Stops the filing as soon as it reaches a stage whose text names the forum.
+class StopAtStage : public Progress
+{
+public:
+    explicit StopAtStage(QString code) : m_code(std::move(code)) {}
+    void stage(const QString &text) override { m_stop = m_stop || text.contains(m_code); }
+    void step(qint64, qint64, ProgressUnit) override {}
+    bool stopRequested() const override { return m_stop; }
+
+private:
+    QString m_code;
+    bool m_stop = false;
+};
+
+} // namespace
+
+// The filing runs off the window's thread: the window's timers fire and its bar repaints while a
+// large capture is filed, and キャンセル in the middle of it puts the store back as it was before
+// that capture, keeps the capture, and the next run files it: the store ends as after a filing
+// that was never stopped.
+TEST(ProgressWindow, FilingKeepsTheWindowAliveAndCancelPutsTheStepBack)
+{
+    App();
+    // What the store holds after a filing that ran through, and after one stopped between FA
+    // and FB.
+    LargeFiling whole;
+    ASSERT_TRUE(RunPostSession(whole.env.ctx).written);
+    const QMap<QString, QByteArray> filedWhole = whole.files();
+    LargeFiling half;
+    StopAtStage stopAtFb(QStringLiteral("(FB)"));
+    ASSERT_TRUE(RunPostSession(half.env.ctx, stopAtFb).stopped);
+    const QMap<QString, QByteArray> filedFa = half.files();
+    ASSERT_FALSE(Differences(filedFa, filedWhole).isEmpty());
+
+    LargeFiling run;
+    const QString marker = run.env.ctx.settings.logDir + QStringLiteral("/nuv.txt");
+    JunkaicontDialog progress(run.env.ctx, NoInput{}, nullptr);
+    auto *bar = Find<QProgressBar>(&progress, QStringLiteral("prgfiling"));
+    auto *cancel = Find<QPushButton>(&progress, QStringLiteral("cmdcancel"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(cancel, nullptr);
+
+    // The window's life while it files: ticks of a timer, paintings of the bar, the bar's
+    // values. Past three quarters (inside FB, which takes most of the bytes) Cancel is pressed.
+    int ticks = 0;
+    int paints = 0;
+    QList<int> values;
+    bool filing = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticks += filing ? 1 : 0; });
+    tick.start(10);
+    struct PaintCount : QObject {
+        int &count;
+        explicit PaintCount(int &c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            count += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paintCount(paints);
+    bar->installEventFilter(&paintCount);
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        if (v <= 0)
+            return;
+        filing = true;
+        values << v;
+        if (v >= 750 && cancel->isEnabled())
+            cancel->click();
+    });
+    QTimer::singleShot(30, [&] { WriteAll(marker, "x"); });
+    QTimer::singleShot(120, [&] { QFile::remove(marker); });
+
+    const SessionEnd end = progress.run();
+    EXPECT_EQ(end.wait, WaitResult::Finished);
+    EXPECT_TRUE(end.filingStopped);
+    EXPECT_GE(ticks, 2);
+    EXPECT_GE(paints, 2);
+    ASSERT_GE(values.size(), 3);
+    EXPECT_LT(values.first(), 750);
+    EXPECT_GE(values.last(), 750);
+    EXPECT_LT(values.last(), 1000);
+
+    // As before FB: FA filed, FB's capture kept as it came, and the user told what is left.
+    EXPECT_EQ(Differences(run.files(), filedFa), QStringList());
+    ASSERT_FALSE(run.env.prompter.records.isEmpty());
+    const QString told = run.env.prompter.records.last().text;
+    EXPECT_TRUE(told.startsWith(kFilingStopped)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("\r\nFB\r\n"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("\r\nFA\r\n"))) << told.toStdString();
+
+    // The next run files the rest: nothing lost, nothing twice.
+    EXPECT_TRUE(ResumeInterruptedFiling(run.env.ctx));
+    EXPECT_FALSE(run.env.ctx.session.filingFailed);
+    EXPECT_EQ(Differences(run.files(), filedWhole), QStringList());
 }

@@ -93,7 +93,8 @@ TEST(OldLogHandling, EachFlagAndArchiveKind)
         env.ctx.settings.logmoveflg = c.flag;
         env.ctx.settings.logmovecmp = c.cmp;
         QStringList labels;
-        RunOldLogHandling(env.ctx, [&](const QString &l) { labels << l; });
+        StageLines lines([&](const QString &l) { labels << l; });
+        RunOldLogHandling(env.ctx, lines);
         SCOPED_TRACE(std::to_string(c.flag) + "/" + std::to_string(c.cmp));
         EXPECT_EQ(QFile::exists(env.store(QStringLiteral("%C349612.log"))), c.sourceKept);
         EXPECT_TRUE(QFile::exists(env.store(QStringLiteral("%C349704.log"))));

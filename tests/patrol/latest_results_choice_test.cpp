@@ -44,7 +44,7 @@ struct LatestEnv : TestEnv {
                  S("\"mail\",\"") + JoinPath(P, QStringLiteral("mail/new.log")) + S("\"")};
         WriteAll(LatestResultList::filePath(ctx), AnsiLines(lines));
         forms.answer<Form::frmlogshow>([](AppContext &c, const QString &path) {
-            return std::optional(LogSplitProgress(c, path).run());
+            return std::optional(LogSplit(c, path).run());
         });
         forms.on(Form::hypernotes, [this](AppContext &c) {
             // The note list sees the split log and its temporary file.

@@ -158,10 +158,10 @@ TEST(Session, PostSessionRunsOnceAndOnlyAfterTheMarkerHasGone)
     const QString latest = programFile(env, "newrept.dat");
     WriteAll(marker(env), QByteArray());
     QStringList labels;
+    StageLines stages([&](const QString &t) { labels << t; });
     WaitOptions wait;
     wait.timeoutSeconds = 0.2;
-    const SessionEnd timedOut =
-        RunPatrolSession(env.ctx, wait, [&](const QString &t) { labels << t; });
+    const SessionEnd timedOut = RunPatrolSession(env.ctx, wait, stages);
     EXPECT_EQ(timedOut.wait, WaitResult::TimedOut);
     EXPECT_FALSE(QFile::exists(latest)); // nothing filed while the terminal may still write
     EXPECT_FALSE(timedOut.offerResults);
@@ -176,8 +176,7 @@ TEST(Session, PostSessionRunsOnceAndOnlyAfterTheMarkerHasGone)
         inner = RunPatrolSession(env.ctx).wait;
         QFile::remove(marker(env));
     });
-    EXPECT_EQ(RunPatrolSession(env.ctx, {}, [&](const QString &t) { labels << t; }).wait,
-              WaitResult::Finished);
+    EXPECT_EQ(RunPatrolSession(env.ctx, {}, stages).wait, WaitResult::Finished);
     EXPECT_EQ(inner, WaitResult::Cancelled);
     EXPECT_FALSE(PatrolSessionRunning(env.ctx));
     EXPECT_TRUE(QFile::exists(latest));

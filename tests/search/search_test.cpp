@@ -496,7 +496,7 @@ TEST_F(SearchTest, AMissingOrBrokenIndexIsBuiltAgainFromTheStore)
         store.env.prompter.clear();
         SearchIndex again(store.P);
         QString status;
-        ASSERT_TRUE(PrepareSearchIndex(store.env.ctx, again, {}, &status)) << c.what;
+        ASSERT_TRUE(PrepareSearchIndex(store.env.ctx, again, NoProgress(), &status)) << c.what;
         EXPECT_EQ(store.env.prompter.texts(), QStringList({c.told.text})) << c.what;
         EXPECT_EQ(status, kIndexRebuiltText) << c.what;
         EXPECT_EQ(Set(Find(again, S("写真"))), Set(L({"forum TRIP 2", "forum COOK 1/1"})))
@@ -512,7 +512,7 @@ TEST_F(SearchTest, AMissingOrBrokenIndexIsBuiltAgainFromTheStore)
     store.env.prompter.clear();
     SearchIndex stale(store.P);
     QString status;
-    ASSERT_TRUE(PrepareSearchIndex(store.env.ctx, stale, {}, &status));
+    ASSERT_TRUE(PrepareSearchIndex(store.env.ctx, stale, NoProgress(), &status));
     EXPECT_TRUE(store.env.prompter.texts().isEmpty());
     EXPECT_TRUE(status.startsWith(kIndexCaughtUpText)) << status.toStdString();
     EXPECT_EQ(Find(stale, S("五重塔")), L({"forum TRIP 2/2"}));

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 namespace nuv
 {
@@ -19,6 +20,22 @@ QString DisplayText(QString text)
     return text;
 }
 
+// A long job runs on a worker thread (RunOffWindowThread) and asks its questions from there:
+// the box is shown on the window's thread, and the job waits for the answer.
+bool OffWindowThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() != app->thread();
+}
+
+template <typename F> auto OnWindowThread(F f) -> decltype(f())
+{
+    decltype(f()) result{};
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
 QWidget *OwnerWindow()
 {
     if (QWidget *w = QApplication::activeModalWidget())
@@ -30,6 +47,8 @@ QWidget *OwnerWindow()
 
 Answer GuiPrompter::message(const QString &text, Icon icon, Buttons buttons, const QString &title)
 {
+    if (OffWindowThread())
+        return OnWindowThread([&] { return message(text, icon, buttons, title); });
     QMessageBox box(OwnerWindow());
     box.setObjectName(QStringLiteral("nuvmessage"));
     box.setWindowTitle(title);
@@ -101,6 +120,8 @@ Answer GuiPrompter::message(const QString &text, Icon icon, Buttons buttons, con
 QString GuiPrompter::input(const QString &prompt, const QString &title, const QString &defaultText,
                            bool *ok)
 {
+    if (OffWindowThread())
+        return OnWindowThread([&] { return input(prompt, title, defaultText, ok); });
     QInputDialog dlg(OwnerWindow());
     dlg.setObjectName(QStringLiteral("nuvinput"));
     dlg.setWindowTitle(title);

@@ -1,8 +1,8 @@
 #include "forumlog/ui/reading_split_dialogs.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
@@ -22,28 +22,26 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, int wi
     return label;
 }
 
-// Shows the labels' new texts now and then: a split calls back once per response, and painting
-// each time would cost more than the split.
-class Refresher
+// The bar of a watch window: empty while nothing runs (the window opened by itself), busy
+// once the job starts and until it counts.
+QProgressBar *MakeBar(QWidget *parent, const char *name)
 {
-public:
-    explicit Refresher(std::function<void()> update) : m_update(std::move(update))
-    {
-        m_timer.start();
-    }
-    void operator()(bool now = false)
-    {
-        if (!now && m_timer.elapsed() < 50)
-            return;
-        m_timer.restart();
-        m_update();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
 
-private:
-    std::function<void()> m_update;
-    QElapsedTimer m_timer;
-};
+void ShowCount(QProgressBar *bar, qint64 done, qint64 total, const QString &text)
+{
+    bar->setRange(0, total > 0 ? 1000 : 0);
+    if (total > 0)
+        bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
+    bar->setFormat(text);
+    bar->setTextVisible(true);
+}
 
 void PrepareWatchWindow(QDialog *dialog)
 {
@@ -67,6 +65,13 @@ FrmlogshowDialog::FrmlogshowDialog(AppContext &ctx, const QString &path, QWidget
     layout->addWidget(m_name);
     layout->addWidget(m_caption);
     layout->addWidget(m_count);
+    m_bar = MakeBar(this, "prgsplit");
+    layout->addWidget(m_bar);
+    connect(&m_progress, &ProgressRelay::stepped, this, [this](qint64 done, qint64 total) {
+        const QString text = SplitProgressText(int(done), int(total));
+        m_count->setText(text);
+        ShowCount(m_bar, done, total, text);
+    });
 }
 
 void FrmlogshowDialog::reject()
@@ -84,12 +89,12 @@ SplitOutcome FrmlogshowDialog::run()
     }
     setModal(true);
     show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_running = true;
-    Refresher refresh([this] { m_count->setText(m_model.lblfrmcnt); });
+    m_progress.reset();
+    m_bar->setRange(0, 0);
     SplitOutcome outcome = SplitOutcome::Failed;
-    RunGuarded(m_ctx, [&] { outcome = m_model.run([&] { refresh(); }); });
+    RunGuarded(m_ctx, [&] { RunOffWindowThread([&] { outcome = m_model.run(m_progress); }); });
     m_count->setText(m_model.lblfrmcnt);
     m_running = false;
     QApplication::restoreOverrideCursor();
@@ -113,6 +118,20 @@ FrmupdateDialog::FrmupdateDialog(AppContext &ctx, const QString &path, QWidget *
     layout->addWidget(m_file);
     layout->addWidget(m_step);
     layout->addWidget(m_forum);
+    m_bar = MakeBar(this, "prgupdate");
+    layout->addWidget(m_bar);
+    // The steps and the forum codes met come as stages.
+    connect(&m_progress, &ProgressRelay::stageChanged, this, [this](const QString &text) {
+        if (text == kRegisteringForums || text == kRegisteringLog) {
+            m_step->setText(text);
+            m_forum->clear();
+        } else {
+            m_forum->setText(text);
+        }
+    });
+    connect(&m_progress, &ProgressRelay::stepped, this, [this](qint64 done, qint64 total) {
+        ShowCount(m_bar, done, total, ProgressCountText(done, total, ProgressUnit::Bytes));
+    });
 }
 
 void FrmupdateDialog::reject()
@@ -129,19 +148,12 @@ bool FrmupdateDialog::run()
     }
     setModal(true);
     show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_running = true;
-    Refresher refresh([this] {
-        m_file->setText(m_model.lblfilename);
-        m_step->setText(m_model.lblfrminsrt);
-        m_forum->setText(m_model.lblfrmname);
-    });
+    m_progress.reset();
+    m_bar->setRange(0, 0);
     bool filed = false;
-    // A new step is shown at once; the forum codes of the headers now and then.
-    RunGuarded(m_ctx, [&] {
-        filed = m_model.run([&] { refresh(m_step->text() != m_model.lblfrminsrt); });
-    });
+    RunGuarded(m_ctx, [&] { RunOffWindowThread([&] { filed = m_model.run(m_progress); }); });
     m_running = false;
     QApplication::restoreOverrideCursor();
     // Hidden at the end, as the registration is done.

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "app/ui/job_thread.h"
 #include "app/ui/nuv_dialog.h"
 #include "forumlog/reading_split.h"
 
 class QLabel;
+class QProgressBar;
 
 namespace nuv
 {
 
-// frmlogshow "ログの分割状況": splits the log while it is shown and closes itself. No buttons;
-// the user watches.
+// frmlogshow "ログの分割状況": splits the log on a worker thread while it is shown, counting
+// the responses in its label and bar, and closes itself. No buttons; the user watches.
 class FrmlogshowDialog : public NuvDialog
 {
     Q_OBJECT
@@ -23,15 +25,17 @@ public Q_SLOTS:
     void reject() override; // the work is not cut short
 
 private:
-    LogSplitProgress m_model;
+    LogSplit m_model;
     QLabel *m_name;
     QLabel *m_caption;
     QLabel *m_count;
+    QProgressBar *m_bar;
+    ProgressRelay m_progress;
     bool m_running = false;
 };
 
-// frmupdate "フォーラム登録処理": registers and files the log file while it is shown and hides
-// itself at the end.
+// frmupdate "フォーラム登録処理": registers and files the log file on a worker thread while it
+// is shown, its bar counting the bytes read, and hides itself at the end.
 class FrmupdateDialog : public NuvDialog
 {
     Q_OBJECT
@@ -50,6 +54,8 @@ private:
     QLabel *m_file;
     QLabel *m_step;
     QLabel *m_forum;
+    QProgressBar *m_bar;
+    ProgressRelay m_progress;
     bool m_running = false;
 };
 

@@ -1,7 +1,8 @@
 #include "patrol/ui/session_dialog.h"
 
-#include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
@@ -18,10 +19,28 @@ JunkaicontDialog::JunkaicontDialog(AppContext &ctx, NoInput, QWidget *parent)
     m_label->setObjectName(QStringLiteral("lblforum"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setMinimumWidth(m_label->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 34);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("prgfiling"));
+    // Until the filing counts, the bar only says the program is at work.
+    m_bar->setRange(0, 0);
+    m_bar->setTextVisible(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    layout->addLayout(buttonRow({{QStringLiteral("cmdcancel"), QStringLiteral("キャンセル"),
+                                  Role::Action, [this] { reject(); }}}));
+    m_cancel = button(QStringLiteral("cmdcancel"));
     setFixedSize(sizeHint());
+
+    connect(&m_progress, &ProgressRelay::stageChanged, this,
+            [this](const QString &text) { m_label->setText(text); });
+    connect(&m_progress, &ProgressRelay::stepped, this, &JunkaicontDialog::showCount);
+    connect(&m_progress, &ProgressRelay::cancellableChanged, this, [this](bool on) {
+        // During the wait Cancel gives up the wait; during the filing only where a stop is safe.
+        if (m_filing)
+            m_cancel->setEnabled(on && !m_progress.stopRequested());
+    });
 }
 
 QString JunkaicontDialog::labelText() const
@@ -29,14 +48,32 @@ QString JunkaicontDialog::labelText() const
     return m_label->text();
 }
 
+void JunkaicontDialog::showCount(qint64 done, qint64 total, int unit)
+{
+    // The bar counts in thousandths; its text says the count in the job's own unit.
+    if (total <= 0) {
+        m_bar->setRange(0, 0);
+        return;
+    }
+    m_bar->setRange(0, 1000);
+    m_bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
+    m_bar->setFormat(ProgressCountText(done, total, ProgressUnit(unit)));
+}
+
 void JunkaicontDialog::reject()
 {
-    // The close box gives up a wait that will not end (a terminal that never connects); once
-    // the processing has started the window stays until it is done.
-    if (m_running)
-        m_cancelled = true;
-    else
+    if (!m_running) {
         NuvDialog::reject();
+        return;
+    }
+    if (!m_filing) {
+        // Gives up a wait that will not end (a terminal that never connects).
+        m_cancelled = true;
+        return;
+    }
+    // The filing stops at its next safe point; the window stays until it has.
+    m_progress.requestStop();
+    m_cancel->setEnabled(false);
 }
 
 SessionEnd JunkaicontDialog::run()
@@ -44,13 +81,18 @@ SessionEnd JunkaicontDialog::run()
     setModal(true);
     show();
     m_running = true;
+    m_progress.reset();
     WaitOptions options;
     options.cancelled = [this] { return m_cancelled; };
-    const SessionEnd result = RunPatrolSession(m_ctx, options, [this](const QString &text) {
-        m_label->setText(text);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    options.onState = [this](SessionState s) {
+        if (s != SessionState::Disconnecting)
+            return;
+        m_filing = true;
+        m_cancel->setEnabled(false); // until the filing says a stop is safe
+    };
+    const SessionEnd result = RunPatrolSession(m_ctx, options, m_progress, RunOffWindowThread);
     m_running = false;
+    m_filing = false;
     accept();
     return result;
 }

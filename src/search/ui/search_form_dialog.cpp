@@ -1,13 +1,14 @@
 #include "search/ui/search_form_dialog.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -145,6 +146,15 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, const QString &query, QWidget 
     lay->addLayout(top);
     lay->addWidget(m_grid, 1);
     lay->addWidget(m_status);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("prgindex"));
+    m_bar->hide();
+    lay->addWidget(m_bar);
+    connect(&m_progress, &ProgressRelay::stageChanged, this, [this](const QString &text) {
+        m_stage = text;
+        m_status->setText(text);
+    });
+    connect(&m_progress, &ProgressRelay::stepped, this, &FrmsearchDialog::showCount);
     lay->addLayout(
         buttonRow({{QStringLiteral("swopen"), QStringLiteral("開く(&O)"), Role::Action,
                     [this] { openChosen(); }},
@@ -179,19 +189,59 @@ void FrmsearchDialog::readInputs()
     m_model.until = m_until->text();
 }
 
-void FrmsearchDialog::showProgress(int done, int total)
+void FrmsearchDialog::showCount(qint64 done, qint64 total, int unit)
 {
-    if (done % 32 != 0 && done != total)
-        return;
-    m_status->setText(QStringLiteral("索引を作っています… %1/%2ファイル").arg(done).arg(total));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const QString count = ProgressCountText(done, total, ProgressUnit(unit));
+    m_status->setText(m_stage.isEmpty() ? count : m_stage + QLatin1Char(' ') + count);
+    m_bar->setRange(0, total > 0 ? 1000 : 0);
+    if (total > 0)
+        m_bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
+    m_bar->setFormat(count);
+    m_bar->show();
+}
+
+void FrmsearchDialog::runJob(const std::function<void()> &job)
+{
+    // The job owns the context and the index until it ends: nothing here may start another.
+    QList<QWidget *> waiting;
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w != m_bar && w != m_status && w->isEnabled() &&
+            (qobject_cast<QPushButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+             qobject_cast<QComboBox *>(w) || qobject_cast<QTableView *>(w))) {
+            w->setEnabled(false);
+            waiting << w;
+        }
+    }
+    m_busy = true;
+    m_stage.clear();
+    m_progress.reset();
+    RunOffWindowThread(job);
+    m_busy = false;
+    m_bar->hide();
+    for (QWidget *w : std::as_const(waiting))
+        w->setEnabled(true);
+    if (std::exchange(m_closeAfterJob, false))
+        NuvDialog::reject();
+}
+
+void FrmsearchDialog::reject()
+{
+    // A window closed while the index is built closes once the build is done: the job holds the
+    // window's model and the context until then.
+    if (m_busy)
+        m_closeAfterJob = true;
+    else
+        NuvDialog::reject();
 }
 
 void FrmsearchDialog::search()
 {
     m_more->stop();
     readInputs();
-    const bool started = m_model.search([this](int d, int t) { showProgress(d, t); });
+    bool started = false;
+    runJob([this, &started] { started = m_model.search(m_progress); });
+    if (!isVisible())
+        return; // closed meanwhile
     m_rows->setRows({});
     m_status->setText(m_model.status);
     if (!started)
@@ -244,7 +294,7 @@ void FrmsearchDialog::rebuild()
 {
     m_more->stop();
     m_rows->setRows({});
-    m_model.rebuild([this](int d, int t) { showProgress(d, t); });
+    runJob([this] { m_model.rebuild(m_progress); });
     m_status->setText(m_model.status);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/ui/job_thread.h"
 #include "app/ui/nuv_dialog.h"
 #include "search/search_form.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QTableView;
 class QTimer;
 
@@ -31,12 +33,16 @@ public Q_SLOTS:
     void openChosen();    // 開く(&O), a double click
     void openInThreads(); // スレッドで開く(&T)
     void rebuild();       // 索引再作成(&R)
+    void reject() override;
 
 private:
     int chosenRow() const; // the result selected, as an index of the model's results; -1: none
     void takeMore();       // the next results, while the search runs
     void readInputs();
-    void showProgress(int done, int total);
+    // Runs a job that may build the index on a worker thread; the window stays alive, its
+    // controls wait, and the bar counts the files.
+    void runJob(const std::function<void()> &job);
+    void showCount(qint64 done, qint64 total, int unit);
 
     SearchForm m_model;
     QLineEdit *m_query = nullptr;
@@ -49,6 +55,11 @@ private:
     QLabel *m_status = nullptr;
     TableModel<SearchRow> *m_rows = nullptr;
     QTimer *m_more = nullptr;
+    QProgressBar *m_bar = nullptr;
+    ProgressRelay m_progress;
+    QString m_stage;
+    bool m_busy = false;
+    bool m_closeAfterJob = false; // closed while the job ran
 };
 
 } // namespace nuv

@@ -601,8 +601,9 @@ TEST(SplitForumLog, DamagedStoreFilesAreToldAndLeftAsTheyAre)
         EXPECT_TRUE(env.prompter.records[0].text.contains(QString::fromUtf8(c.told)))
             << env.prompter.records[0].text.toStdString();
         EXPECT_EQ(ReadAll(damaged), c.bytes);
-        if (!c.filed)
+        if (!c.filed) {
             EXPECT_EQ(snapshot(env.programDir()), before);
+        }
     }
 }
 

@@ -21,7 +21,7 @@
 #include "compose/post_queue.h"
 #include "desktop/directory_choice.h"
 #include "desktop/install.h"
-#include "patrol/post_session.h"
+#include "patrol/session.h"
 #include "patrol/terminal_host.h"
 #include "platform/lha_writer.h"
 #include "platform/paths.h"
@@ -144,12 +144,12 @@ void RunStartup(AppContext &ctx, const QString &startDir)
 
     LoadProgramSettings(ctx, startDir);
     {
-        // Filing a killed run left unfinished is put right before anything else reads the
-        // store. While another run holds the program directory, its journal and twins are its
-        // own: it finishes them itself.
+        // Filing a killed or stopped run left unfinished is put right before anything else
+        // reads the store, in the progress window. While another run holds the program
+        // directory, its journal and twins are its own: it finishes them itself.
         WriterLock lock(ctx, QStringLiteral("NUV Kirmo"));
         if (lock.acquire())
-            ResumeInterruptedFiling(ctx);
+            FilingCaughtUp(ctx);
     }
     ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
 

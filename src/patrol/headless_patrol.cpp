@@ -136,10 +136,16 @@ public:
         }
         if (form != Form::junkaicont)
             return;
-        WaitOptions wait;
-        wait.timeoutSeconds = m_timeout;
         // Stage lines as before; on a terminal the filing's count follows, rewritten in place.
         ConsoleProgress progress(kProgressCaption);
+        const auto *work = std::any_cast<SessionWindowWork>(&call.input);
+        if (work && *work == SessionWindowWork::ResumeFiling) {
+            ResumeInterruptedFiling(ctx, progress);
+            call.result = SessionEnd{};
+            return;
+        }
+        WaitOptions wait;
+        wait.timeoutSeconds = m_timeout;
         call.result = RunPatrolSession(ctx, wait, progress);
     }
 

@@ -34,6 +34,8 @@ inline const QString kFilingStopped =
     QStringLiteral("取得したログの整理を中止しました。整理中のものは元に戻し、取得ログはそのまま"
                    "残します。次の巡回の前か次回の起動時に、続きを整理します。\r\n"
                    "まだ整理していないもの:");
+// The progress window's first line when it files what an earlier run left undone.
+inline const QString kFilingResumed = QStringLiteral("前回の続きのログを整理しています");
 inline const QString kFilingRestOfWork = QStringLiteral("送信済みの印、プロフィール情報など");
 // An instruction file for the terminal could not be written (the reason follows on a new line).
 inline const QString kPlanNotWritten = QStringLiteral("巡回の指示ファイルを作成できませんでした。");

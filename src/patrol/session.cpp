@@ -20,6 +20,7 @@
 #include "forumlog/note_store.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/post_session.h"
+#include "platform/file_journal.h"
 #include "platform/file_watch.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -171,9 +172,12 @@ WaitResult WaitForSession(AppContext &ctx, const WaitOptions &options)
 
 bool FilingCaughtUp(AppContext &ctx)
 {
-    // A filing that failed earlier in this run (a full disk) left its captures and journal: they
-    // are filed before a new session could write over them.
-    ResumeInterruptedFiling(ctx);
+    // A filing that failed or was stopped earlier (a full disk, a Cancel, a kill) left its
+    // captures and journal: they are filed before a new session could write over them.
+    if (FileExists(FileJournal::pathIn(ctx.settings.programDir)) && ctx.hasForm(Form::junkaicont))
+        OpenForm<Form::junkaicont>(ctx, SessionWindowWork::ResumeFiling);
+    else
+        ResumeInterruptedFiling(ctx);
     return !ctx.session.filingFailed;
 }
 

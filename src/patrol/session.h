@@ -93,10 +93,14 @@ SessionEnd RunPatrolSession(AppContext &ctx, const WaitOptions &options = {},
 // True while RunPatrolSession runs (a second start is refused meanwhile).
 bool PatrolSessionRunning(const AppContext &ctx);
 
-// junkaicont, the progress window: RunPatrolSession while it is shown; it gives how the session
-// ended.
+// What the progress window is opened for: a session (its wait, then its filing), or only the
+// filing an earlier run left undone (after a Cancel or a kill), picked up again.
+enum class SessionWindowWork { Session, ResumeFiling };
+
+// junkaicont, the progress window: RunPatrolSession while it is shown, or the filing left
+// undone (ResumeInterruptedFiling); it gives how the session ended.
 template <> struct FormIo<Form::junkaicont> {
-    using Input = NoInput;
+    using Input = SessionWindowWork;
     using Result = SessionEnd;
 };
 
@@ -110,7 +114,8 @@ bool CheckSessionDirectories(AppContext &ctx);
 // The message shown when the terminal cannot be started.
 void ShowTerminalStartFailure(AppContext &ctx);
 
-// Files what an earlier filing left undone (see ResumeInterruptedFiling) before a new session;
+// Files what an earlier filing left undone (see ResumeInterruptedFiling) before a new session,
+// in the progress window where the program has one (a large capture takes a while);
 // false when that failed again (the user has been told).
 bool FilingCaughtUp(AppContext &ctx);
 

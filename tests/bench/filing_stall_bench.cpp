@@ -63,7 +63,7 @@ void BM_FilingStall(benchmark::State &state)
         const QString marker = root.filePath(QStringLiteral("log/nuv.txt"));
         state.ResumeTiming();
 
-        nuv::JunkaicontDialog progress(ctx, nuv::NoInput{}, nullptr);
+        nuv::JunkaicontDialog progress(ctx, nuv::SessionWindowWork::Session, nullptr);
         QElapsedTimer since;
         qint64 last = -1;
         qint64 gap = 0;

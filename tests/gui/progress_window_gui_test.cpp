@@ -10,6 +10,7 @@
 
 #include "app/store_updates.h"
 #include "bench/bench_support.h"
+#include "desktop/ui/form_table.h"
 #include "gui/gui_support.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/post_session.h"
@@ -23,7 +24,7 @@ TEST(ProgressWindow, FollowsTheMarkerThenFilesAndCloses)
     App();
     TestEnv env;
     const QString marker = env.ctx.settings.logDir + QStringLiteral("/nuv.txt");
-    JunkaicontDialog progress(env.ctx, NoInput{}, nullptr);
+    JunkaicontDialog progress(env.ctx, SessionWindowWork::Session, nullptr);
     EXPECT_EQ(progress.objectName(), QStringLiteral("junkaicont"));
     EXPECT_EQ(progress.windowTitle(), QStringLiteral("巡回経過表示"));
     auto *label = Find<QLabel>(&progress, QStringLiteral("lblforum"));
@@ -55,7 +56,7 @@ TEST(ProgressWindow, ClosingItGivesUpAWaitThatNeverEnds)
 {
     App();
     TestEnv env;
-    JunkaicontDialog progress(env.ctx, NoInput{}, nullptr);
+    JunkaicontDialog progress(env.ctx, SessionWindowWork::Session, nullptr);
     QTimer::singleShot(80, [&] { progress.reject(); });
     const SessionEnd end = progress.run();
     EXPECT_EQ(end.wait, WaitResult::Cancelled);
@@ -161,7 +162,7 @@ TEST(ProgressWindow, FilingKeepsTheWindowAliveAndCancelPutsTheStepBack)
 
     LargeFiling run;
     const QString marker = run.env.ctx.settings.logDir + QStringLiteral("/nuv.txt");
-    JunkaicontDialog progress(run.env.ctx, NoInput{}, nullptr);
+    JunkaicontDialog progress(run.env.ctx, SessionWindowWork::Session, nullptr);
     auto *bar = Find<QProgressBar>(&progress, QStringLiteral("prgfiling"));
     auto *cancel = Find<QPushButton>(&progress, QStringLiteral("cmdcancel"));
     ASSERT_NE(bar, nullptr);
@@ -215,8 +216,16 @@ TEST(ProgressWindow, FilingKeepsTheWindowAliveAndCancelPutsTheStepBack)
     EXPECT_TRUE(told.contains(QStringLiteral("\r\nFB\r\n"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("\r\nFA\r\n"))) << told.toStdString();
 
-    // The next run files the rest: nothing lost, nothing twice.
-    EXPECT_TRUE(ResumeInterruptedFiling(run.env.ctx));
-    EXPECT_FALSE(run.env.ctx.session.filingFailed);
+    // The next run (before a session, or at the start) files the rest in the progress window:
+    // nothing lost, nothing twice.
+    DesktopForms forms;
+    run.env.ctx.setForms(&forms);
+    QString shown;
+    WhenModal(QStringLiteral("junkaicont"),
+              [&](QDialog *d) { shown = Find<QLabel>(d, QStringLiteral("lblforum"))->text(); });
+    EXPECT_TRUE(FilingCaughtUp(run.env.ctx));
+    run.env.ctx.setForms(nullptr);
+    EXPECT_TRUE(shown == kFilingResumed || shown.contains(QStringLiteral("(FB)")))
+        << shown.toStdString();
     EXPECT_EQ(Differences(run.files(), filedWhole), QStringList());
 }

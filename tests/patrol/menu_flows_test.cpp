@@ -64,7 +64,7 @@ TEST(MenuFlows, TheSessionADialogStartedRunsAfterItHasClosed)
     // start it and close.
     auto starts = [](AppContext &c) { ASSERT_TRUE(StartTerminal(c)); };
     bool openedDuringSession = false;
-    forms.answer<Form::junkaicont>([&](AppContext &c, NoInput) {
+    forms.answer<Form::junkaicont>([&](AppContext &c, SessionWindowWork) {
         // The progress window finds the watch the start armed, and no dialog is open below it.
         openedDuringSession = c.session.markerWatch != nullptr;
         c.session.markerWatch.reset();

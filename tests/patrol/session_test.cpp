@@ -200,7 +200,7 @@ struct PatrolRun {
             return std::optional(forms.count(Form::frmnewrept) >= 2 ? LatestResultsEnd::Left
                                                                     : LatestResultsEnd::Closed);
         });
-        forms.answer<Form::junkaicont>([](AppContext &c, NoInput) {
+        forms.answer<Form::junkaicont>([](AppContext &c, SessionWindowWork) {
             WaitOptions wait;
             wait.timeoutSeconds = 20;
             return std::optional(RunPatrolSession(c, wait));
@@ -297,7 +297,7 @@ TEST(ScheduledPatrol, RunsTheSessionThenTheBaseNoteChoiceAndTheLatestResults)
     // Without a 2-step forum no base-note choice follows; a session whose filing offers no
     // results shows no latest results.
     writeForumTable(env, {S("\"FA\",\"Ay\",1,\"none\",\"2026-12-13\"")});
-    run.forms.answer<Form::junkaicont>([](AppContext &c, NoInput) {
+    run.forms.answer<Form::junkaicont>([](AppContext &c, SessionWindowWork) {
         WaitOptions wait;
         wait.timeoutSeconds = 20;
         SessionEnd end = RunPatrolSession(c, wait);

@@ -6,16 +6,21 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "patrol/patrol_messages.h"
+#include "patrol/post_session.h"
 
 namespace nuv
 {
 
-JunkaicontDialog::JunkaicontDialog(AppContext &ctx, NoInput, QWidget *parent)
-    : NuvDialog(ctx, parent, Form::junkaicont, kProgressCaption, 0)
+JunkaicontDialog::JunkaicontDialog(AppContext &ctx, SessionWindowWork work, QWidget *parent)
+    : NuvDialog(ctx, parent, Form::junkaicont, kProgressCaption, 0), m_work(work)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    m_label = new QLabel(SessionStateLabel(SessionState::WaitingForConnection), this);
+    m_label = new QLabel(work == SessionWindowWork::ResumeFiling
+                             ? kFilingResumed
+                             : SessionStateLabel(SessionState::WaitingForConnection),
+                         this);
     m_label->setObjectName(QStringLiteral("lblforum"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setMinimumWidth(m_label->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 34);
@@ -82,6 +87,16 @@ SessionEnd JunkaicontDialog::run()
     show();
     m_running = true;
     m_progress.reset();
+    if (m_work == SessionWindowWork::ResumeFiling) {
+        // No wait: the filing alone, stoppable as after a session.
+        m_filing = true;
+        m_cancel->setEnabled(false);
+        RunOffWindowThread([this] { ResumeInterruptedFiling(m_ctx, m_progress); });
+        m_running = false;
+        m_filing = false;
+        accept();
+        return {};
+    }
     WaitOptions options;
     options.cancelled = [this] { return m_cancelled; };
     options.onState = [this](SessionState s) {

@@ -20,9 +20,10 @@ class JunkaicontDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    JunkaicontDialog(AppContext &ctx, NoInput, QWidget *parent);
+    JunkaicontDialog(AppContext &ctx, SessionWindowWork work, QWidget *parent);
 
-    // Shows the window, runs the session's wait and its processing, and closes.
+    // Shows the window, runs the session's wait and its processing (or only the filing an
+    // earlier run left undone), and closes.
     SessionEnd run();
     QString labelText() const;
 
@@ -39,6 +40,7 @@ private:
     bool m_cancelled = false;
     bool m_running = false;
     bool m_filing = false; // the wait is over: the close box and Cancel stop the filing
+    SessionWindowWork m_work;
 };
 
 } // namespace nuv

@@ -174,10 +174,16 @@ bool FilingCaughtUp(AppContext &ctx)
 {
     // A filing that failed or was stopped earlier (a full disk, a Cancel, a kill) left its
     // captures and journal: they are filed before a new session could write over them.
-    if (FileExists(FileJournal::pathIn(ctx.settings.programDir)) && ctx.hasForm(Form::junkaicont))
+    const QString journal = FileJournal::pathIn(ctx.settings.programDir);
+    if (FileExists(journal) && ctx.hasForm(Form::junkaicont)) {
         OpenForm<Form::junkaicont>(ctx, SessionWindowWork::ResumeFiling);
-    else
+        // Stopped again (the user was told what is left): a new session would write its
+        // captures over the ones still waiting.
+        if (FileExists(journal))
+            return false;
+    } else {
         ResumeInterruptedFiling(ctx);
+    }
     return !ctx.session.filingFailed;
 }
 

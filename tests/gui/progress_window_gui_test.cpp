@@ -220,6 +220,10 @@ TEST(ProgressWindow, FilingKeepsTheWindowAliveAndCancelPutsTheStepBack)
     // nothing lost, nothing twice.
     DesktopForms forms;
     run.env.ctx.setForms(&forms);
+    // Stopped again at once, nothing more is filed and no session may start over the captures.
+    WhenModal(QStringLiteral("junkaicont"), [](QDialog *d) { d->reject(); });
+    EXPECT_FALSE(FilingCaughtUp(run.env.ctx));
+    EXPECT_EQ(Differences(run.files(), filedFa), QStringList());
     QString shown;
     WhenModal(QStringLiteral("junkaicont"),
               [&](QDialog *d) { shown = Find<QLabel>(d, QStringLiteral("lblforum"))->text(); });

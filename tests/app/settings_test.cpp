@@ -351,8 +351,9 @@ TEST(Settings, DamagedFileStopsTheLoadAndBothFilesStay)
         ASSERT_FALSE(backup.isEmpty());
         const QByteArray damaged = c.damage(ReadAll(iniPath(env)));
         WriteAll(iniPath(env), damaged);
-        if (unreadable)
+        if (unreadable) {
             ASSERT_TRUE(QFile::setPermissions(iniPath(env), QFileDevice::WriteOwner));
+        }
 
         TestEnv::WindowsOnly other(env);
         try {
@@ -370,8 +371,9 @@ TEST(Settings, DamagedFileStopsTheLoadAndBothFilesStay)
         EXPECT_EQ(other.prompter.records[0].title, QStringLiteral("NUVの悲鳴"));
 
         EXPECT_EQ(ReadAll(old), backup);
-        if (!unreadable)
+        if (!unreadable) {
             EXPECT_EQ(ReadAll(iniPath(env)), damaged);
+        }
 
         // A save over the damaged file (by the run that loaded it before the damage) either
         // refuses, when the file shows no version, or writes the settings it holds; the

@@ -76,7 +76,8 @@ TEST(TextFormatter, QuotesEveryLineWithinTheWidth)
         const QString quoted = QuoteText(c.in, c.limit);
         EXPECT_EQ(quoted, c.out) << c.in.toStdString();
         // The formatter leaves a quote as it is (the lines fit).
-        if (c.limit >= 3 && !c.in.contains(QStringLiteral("\n\n")))
+        if (c.limit >= 3 && !c.in.contains(QStringLiteral("\n\n"))) {
             EXPECT_EQ(ReflowText(quoted, c.limit), quoted) << c.in.toStdString();
+        }
     }
 }

@@ -88,8 +88,9 @@ TEST(CommandLineE2e, HelpVersionAndUsageErrors)
         else
             EXPECT_TRUE(run.err.contains(c.err)) << run.err.toStdString();
         // A usage error is said with the usage, and before anything is read or written.
-        if (c.exitCode == 2)
+        if (c.exitCode == 2) {
             EXPECT_TRUE(run.err.contains(S("usage: nuvkirmo"))) << run.err.toStdString();
+        }
     }
 }
 

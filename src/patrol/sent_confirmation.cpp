@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/quoted_fields.h"
 #include "registry/forum_table.h"
+#include "search/store_scan.h"
 
 namespace nuv
 {
@@ -37,16 +38,10 @@ bool followed(const SentCheck &c, const QDate &today)
     return !c.seen && sent.isValid() && sent.daysTo(today) <= kFollowDays;
 }
 
-// MM/DD/YY, the year through the century rule.
+// MM/DD/YY, the year through the century rule, as the store's scan reads it.
 QDate headerDate(const QString &mmddyy)
 {
-    bool okM = false, okD = false, okY = false;
-    const int m = mmddyy.left(2).toInt(&okM);
-    const int d = mmddyy.mid(3, 2).toInt(&okD);
-    const int y = mmddyy.mid(6, 2).toInt(&okY);
-    if (!okM || !okD || !okY)
-        return {};
-    return QDate(FullYear(y), m, d);
+    return QDate::fromString(IsoDateOfHeader(mmddyy), Qt::ISODate);
 }
 
 // The titles as the log shows them: the header keeps a blank after "Title:", the service may

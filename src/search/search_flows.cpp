@@ -31,6 +31,8 @@ bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress)
     IndexFailure failure;
     if (index.rebuild(progress, &failure))
         return true;
+    if (failure.stopped)
+        return false; // the caller says so where the user pressed Cancel
     ctx.prompter.tell(kIndexUnusableText + failure.text, Icon::Critical, kTitleScream);
     return false;
 }

@@ -22,7 +22,8 @@ bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress 
                         QString *status = nullptr);
 
 // Builds the index anew from the store (the stage kIndexBuildingText, then the files counted);
-// false after a message when it could not.
+// false after a message when it could not, and without one when the progress stopped it (the
+// old index, or none, stays). PrepareSearchIndex builds the same way.
 bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress = NoProgress());
 
 // Runs a query on an index that PrepareSearchIndex readied. Damage met while answering (a

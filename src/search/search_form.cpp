@@ -74,7 +74,7 @@ bool SearchForm::search(Progress &progress)
         m_index = std::make_unique<SearchIndex>(m_ctx.settings.programDir);
     QString prepared;
     if (!PrepareSearchIndex(m_ctx, *m_index, progress, &prepared)) {
-        status = kIndexUnusableText.trimmed();
+        status = progress.stopRequested() ? kIndexStoppedText : kIndexUnusableText.trimmed();
         return false;
     }
     m_words = SearchWords(q.text);
@@ -125,7 +125,7 @@ bool SearchForm::rebuild(Progress &progress)
     if (!m_index)
         m_index = std::make_unique<SearchIndex>(m_ctx.settings.programDir);
     if (!RebuildSearchIndex(m_ctx, *m_index, progress)) {
-        status = kIndexUnusableText.trimmed();
+        status = progress.stopRequested() ? kIndexStoppedText : kIndexUnusableText.trimmed();
         return false;
     }
     status = kIndexRebuiltText + QStringLiteral("（%1件）").arg(m_index->messageCount());

@@ -56,7 +56,8 @@ public:
     // over when finished() says so.
     int fetch(int count);
     bool finished() const { return !m_cursor; }
-    // 索引再作成(&R): builds the index anew from the store.
+    // 索引再作成(&R): builds the index anew from the store. A build (here or in search()) that
+    // `progress` stops between two files leaves the index as it was; the status says so.
     bool rebuild(Progress &progress = NoProgress());
     // 開く(&O) or a double click on a result: shows it in its reader's message window.
     bool open(int row);

@@ -66,6 +66,7 @@ QString HitSnippet(const QString &text, const QStringList &words, StoreKind kind
 struct IndexFailure {
     QString text;
     bool damaged = false; // the file is no index or a broken one
+    bool stopped = false; // a build the user stopped: the index is as it was before it
 };
 
 // The search index of a program directory, in SQLite. Every message of the store is one row
@@ -93,7 +94,9 @@ public:
 
     // Builds the index anew from the store into a side file, which then replaces the index
     // file in one step (a crash leaves the old index or the new one). progress gets the files
-    // done and their count. Leaves the new index open. False with the reason in failure.
+    // done and their count, and may stop the build between two files: the side file goes and
+    // the old index (or none) stays, closed. Leaves the new index open. False with the reason
+    // in failure.
     bool rebuild(Progress &progress = NoProgress(), IndexFailure *failure = nullptr);
 
     // Brings the index up to date with the store, for the given store paths (files or

@@ -78,7 +78,7 @@ bool SearchForm::search(Progress &progress)
         return false;
     }
     m_words = SearchWords(q.text);
-    m_cursor = FindInIndex(m_ctx, *m_index, q);
+    m_cursor = FindInIndex(m_ctx, *m_index, q, {}, progress, runner);
     status = prepared.isEmpty() ? QStringLiteral("検索しています…")
                                 : prepared + QStringLiteral("。検索しています…");
     return true;
@@ -97,8 +97,10 @@ int SearchForm::fetch(int count)
         }
         if (!m_cursor->next(hit)) {
             const QString failure = m_cursor->failure().text;
+            const bool stopped = m_cursor->failure().stopped;
             finish();
-            status = failure.isEmpty()
+            status = stopped ? kIndexStoppedText
+                     : failure.isEmpty()
                          ? (results.isEmpty()
                                 ? QStringLiteral("見つかりませんでした。")
                                 : QStringLiteral("%1件見つかりました。").arg(results.size()))

@@ -925,7 +925,7 @@ bool SearchIndex::rebuild(Progress &progress, IndexFailure *failure)
     return true;
 }
 
-int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
+int SearchIndex::sync(const QStringList &paths, IndexFailure *failure, Progress &progress)
 {
     if (!m_db) {
         if (failure)
@@ -972,7 +972,13 @@ int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
             for (const QString &rel : std::as_const(rels))
                 if (w.plan(rel, jobs))
                     ++changed;
-            w.run(std::move(jobs));
+            // Counted only where there is something to read: an index already up to date says
+            // nothing.
+            const qint64 total = qint64(jobs.size());
+            if (total > 0)
+                progress.step(0, total, ProgressUnit::Files);
+            w.run(std::move(jobs),
+                  [&](size_t i) { progress.step(qint64(i) + 1, total, ProgressUnit::Files); });
             w.finish();
             if (!m_updating) {
                 exec(m_db, "COMMIT");

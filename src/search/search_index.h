@@ -103,8 +103,10 @@ public:
     // directories, absolute) or, when none is given, for the whole store: new and grown files
     // are read (a grown note log only from where it was read before), changed files again, and
     // the messages of removed files leave the index. One transaction. Gives the number of files
-    // that changed; -1 on failure.
-    int sync(const QStringList &paths = {}, IndexFailure *failure = nullptr);
+    // that changed; -1 on failure. progress gets the files read and their count (nothing when
+    // none is to be read); the update is never stopped half-way.
+    int sync(const QStringList &paths = {}, IndexFailure *failure = nullptr,
+             Progress &progress = NoProgress());
 
     // Keeps the syncs that follow in one transaction, which endUpdate() writes; a sync that
     // fails drops them all (the next update then catches up with the store). False when no

@@ -31,6 +31,8 @@ inline const Message kNoResultChosen{QStringLiteral("開く検索結果を選択
                                      Icon::Exclamation, kTitlePointOut};
 
 // Status texts of the search dialog (and of the command line on standard error).
+// The stage of bringing the index up to date; the files counted follow.
+inline const QString kIndexUpdatingText = QStringLiteral("索引をログに合わせて更新しています…");
 inline const QString kIndexCaughtUpText = QStringLiteral("索引をログに合わせて更新しました");
 // The stage of a build of the index; the files counted follow ("… 3/7ファイル").
 inline const QString kIndexBuildingText = QStringLiteral("索引を作っています…");

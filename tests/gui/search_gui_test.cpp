@@ -190,5 +190,64 @@ TEST(SearchGuiTest, AStoppedIndexBuildLeavesTheIndexAsItWasAndTheNextSearchWorks
     }
 }
 
+// Long index work met by a search runs off the window's thread, counted where the window shows
+// it: bringing the index up to date with many new logs (the status line names the update and
+// counts the files), and the rebuild of an index found damaged while the results come in (the
+// bar counts, the window's timer runs meanwhile, and the results come from the new index).
+TEST(SearchGuiTest, IndexWorkMetBySearchRunsWithTheWindowAliveAndCounted)
+{
+    App();
+    const int kNotes = 3000;
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "update");
+        TestEnv env;
+        WriteManyNotes(env, damaged ? kNotes : 10);
+        const QString index = SearchIndexPath(env.programDir());
+        {
+            SearchIndex built(env.programDir());
+            ASSERT_TRUE(built.rebuild());
+        }
+        if (damaged)
+            ASSERT_TRUE(GarblePostingsPage(index));
+        else
+            WriteManyNotes(env, kNotes); // the ten written again, and the rest new
+
+        FrmsearchDialog d(env.ctx, QString());
+        d.show();
+        auto *bar = Find<QProgressBar>(&d, QStringLiteral("prgindex"));
+        auto *status = Find<QLabel>(&d, QStringLiteral("lblstatus"));
+        // What the window shows while it works, read by its own timer.
+        int ticksAtWork = 0;
+        QStringList counted;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!bar->isVisible())
+                return;
+            ++ticksAtWork;
+            if (bar->value() > 0 && bar->value() < 1000)
+                counted << status->text();
+        });
+        watch.start(2);
+        Find<QLineEdit>(&d, QStringLiteral("txtquery"))->setText(S("ごはん"));
+        Click(&d, "swsearch");
+        for (int i = 0; i < 200 && !d.model().finished(); ++i)
+            QApplication::processEvents();
+        watch.stop();
+
+        EXPECT_GE(ticksAtWork, 2);
+        ASSERT_FALSE(counted.isEmpty());
+        const QString stage = damaged ? kIndexBuildingText : kIndexUpdatingText;
+        EXPECT_TRUE(counted.first().startsWith(stage + QLatin1Char(' ')))
+            << counted.first().toStdString();
+        EXPECT_TRUE(counted.first().endsWith(QStringLiteral("/%1ファイル").arg(kNotes)))
+            << counted.first().toStdString();
+        ASSERT_EQ(d.model().results.size(), 1);
+        EXPECT_EQ(d.model().results[0].hit.note, kNotes);
+        EXPECT_EQ(status->text(), S("1件見つかりました。"));
+        EXPECT_EQ(env.prompter.texts(), damaged ? QStringList{kIndexDamaged.text} : QStringList{});
+        d.reject();
+    }
+}
+
 } // namespace
 } // namespace nuv

@@ -179,6 +179,7 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, const QString &query, QWidget 
     m_more = new QTimer(this);
     m_more->setInterval(0);
     connectGuarded(m_more, &QTimer::timeout, [this] { takeMore(); });
+    m_model.runner = [this](const std::function<void()> &job) { runJob(job); };
     connectGuarded(m_grid, &QTableView::doubleClicked, [this] { openChosen(); });
     connectGuarded(m_query, &QLineEdit::returnPressed, [this] { search(); });
     m_status->setText(
@@ -223,6 +224,9 @@ void FrmsearchDialog::runJob(const std::function<void()> &job)
             waiting << w;
         }
     }
+    // A rebuild met while the results come in runs here from inside takeMore(): no further
+    // results are taken meanwhile.
+    m_more->stop();
     m_busy = true;
     m_stage.clear();
     m_progress.reset();
@@ -273,6 +277,8 @@ void FrmsearchDialog::takeMore()
 {
     const qsizetype before = m_model.results.size();
     m_model.fetch(kBatch);
+    if (!isVisible())
+        return; // closed while a rebuild ran
     if (m_model.results.size() > before)
         m_rows->appendRows(m_model.results.mid(before));
     if (before == 0 && !m_model.results.isEmpty())

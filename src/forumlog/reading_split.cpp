@@ -386,10 +386,10 @@ RegisteredLogs LogFileRegistration::run(Progress &progress)
     }
     qint64 base = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        // A stop is offered between two files only. The registration of a chosen log runs with
-        // no journal (only the migration makes each file a step of one), so a stop inside a file
-        // would leave part of its forums and messages in the store with nothing to put them back;
-        // between two files nothing is half done.
+        // A stop is offered between two files only. The registration of a log the user chose
+        // runs with no journal (only the migration makes each file a step of one), so a stop
+        // inside a file would leave part of its forums and messages in the store with nothing
+        // to put them back; between two files nothing is half done, for either caller.
         if (i > 0 && progress.stopRequested()) {
             out.notReached = files.mid(i);
             break;

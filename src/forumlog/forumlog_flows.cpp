@@ -12,10 +12,17 @@ bool SplitLogForReading(AppContext &ctx, const QString &path)
     return !outcome || *outcome == SplitOutcome::Done || *outcome == SplitOutcome::LimitReached;
 }
 
-bool RegisterFromLogFile(AppContext &ctx, const QString &path)
+RegisteredLogs RegisterLogFiles(AppContext &ctx, const LogFileBatch &batch)
 {
-    // Without the dialog nothing is filed: the caller keeps the file.
-    return OpenForm<Form::frmupdate>(ctx, path).has_value();
+    if (batch.files.isEmpty())
+        return {};
+    std::optional<RegisteredLogs> outcome = OpenForm<Form::frmupdate>(ctx, batch);
+    if (outcome)
+        return *outcome;
+    // Without the dialog nothing is filed: the caller keeps every file.
+    RegisteredLogs none;
+    none.failed = batch.files;
+    return none;
 }
 
 } // namespace nuv

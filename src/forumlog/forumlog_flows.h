@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "forumlog/reading_split.h"
+
 namespace nuv
 {
 
@@ -12,10 +14,10 @@ struct AppContext;
 // been told); without the dialog nothing is split and the reading goes on as it stands.
 bool SplitLogForReading(AppContext &ctx, const QString &path);
 
-// Registers the forums, base notes and user IDs found in a log file the user chose and files
-// its messages into the store, while the dialog frmupdate is shown. True when every message of
-// the file was filed; false when the filing stopped early or could not start (or the dialog is
-// not there), so that the caller keeps the file.
-bool RegisterFromLogFile(AppContext &ctx, const QString &path);
+// Registers the forums, base notes and user IDs found in the log files the user chose and files
+// their messages into the store, one file after the other in the one dialog frmupdate, which
+// the user may stop between two files. Which files were registered: the caller keeps the
+// others (all of them when the dialog is not there).
+RegisteredLogs RegisterLogFiles(AppContext &ctx, const LogFileBatch &batch);
 
 } // namespace nuv

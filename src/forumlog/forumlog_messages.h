@@ -55,6 +55,11 @@ inline const Message kMigrationDone{QStringLiteral("フォーラム登録情報�
 inline const Message kMigrationKeptFiles{
     QStringLiteral("次のログファイルはログ登録ができなかったため、削除せずに残しました。\r"),
     Icon::Exclamation, kTitleReport};
+// A run of registrations (forumsetting's, the migration's) the user stopped: the files not
+// registered, which stay, follow one a line.
+inline const Message kRegistrationStopped{
+    QStringLiteral("ログ登録を中止しました。次のログファイルは登録していません。\r"),
+    Icon::Information, kTitleReport};
 // forumsetting "ログの登録".
 inline const Message kNoLogChosen{QStringLiteral("削除するログが指定されていません。"),
                                   Icon::Information, kTitleComplaint};

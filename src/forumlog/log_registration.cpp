@@ -8,7 +8,6 @@
 
 #include "app/app_context.h"
 #include "app/chooser_forms.h"
-#include "app/yield.h"
 #include "forumlog/forumlog_messages.h"
 #include "forumlog/reading_split.h"
 #include "registry/forum_settings.h"
@@ -60,11 +59,15 @@ bool LogRegistration::registerAll()
         Tell(m_ctx, kNoLogListed);
         return false;
     }
-    for (qsizetype n = logs.size(); n > 0; --n) {
-        const QString path = logs.takeFirst();
-        RegisterFromLogFile(m_ctx, path);
-        YieldEvery(n);
+    const RegisteredLogs done = RegisterLogFiles(m_ctx, {logs, {}});
+    if (done.stopped()) {
+        // The files not reached stay listed, ready for the next 登録.
+        logs = done.notReached;
+        Tell(m_ctx, {kRegistrationStopped.text + logs.join(QLatin1Char('\r')),
+                     kRegistrationStopped.icon, kRegistrationStopped.title});
+        return false;
     }
+    logs.clear();
     Tell(m_ctx, kLogRegistrationDone);
     return true;
 }

@@ -10,7 +10,7 @@ namespace nuv
 struct AppContext;
 
 // forumsetting "ログの登録" without its window: the log files chosen for registration, and
-// their registration (RegisterFromLogFile, one after the other).
+// their registration (RegisterLogFiles, in one run).
 class LogRegistration
 {
 public:
@@ -25,7 +25,8 @@ public:
     // swdeletelog "削除(&D)" with the selected row (-1: none).
     bool remove(int row);
     // swfrmsellectend "登録(&E)": registers every listed log, emptying the list; true when the
-    // dialog closes (false, after the message, with an empty list).
+    // dialog closes (false, after the message, with an empty list, or with the logs a stopped
+    // run did not reach).
     bool registerAll();
 
 private:

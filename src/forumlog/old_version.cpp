@@ -121,24 +121,32 @@ bool OldVersionMigration::convert(const QList<int> &markedRows)
     // Each log's registration, filing and removal is one step: a run cut short in the middle
     // is rolled back at the next start, and the log, still there, is migrated again.
     FileJournal journal(FileJournal::pathIn(ctx.settings.programDir));
+    QStringList notReached;
     if (!journal.open()) {
         kept = files; // nothing is migrated without the journal that makes each log whole
     } else {
-        for (const QString &file : std::as_const(files)) {
-            // The log goes only once its messages are in the store; a log whose step could not
-            // be written is put back as it was and stays.
-            const bool moved = RegisterFromLogFile(ctx, file) && RemoveFile(file);
-            if (!journal.commitStep() || !moved)
-                kept << file;
-        }
+        LogFileBatch batch{files, [&journal](const QString &file, bool filed) {
+                               // The log goes only once its messages are in the store; a log
+                               // whose step could not be written is put back as it was and
+                               // stays.
+                               const bool moved = filed && RemoveFile(file);
+                               return journal.commitStep() && moved;
+                           }};
+        const RegisteredLogs done = RegisterLogFiles(ctx, batch);
+        kept = done.failed;
+        notReached = done.notReached;
         journal.finish();
     }
 
-    if (kept.isEmpty())
-        Tell(ctx, kMigrationDone);
-    else
+    if (!kept.isEmpty())
         Tell(ctx, {kMigrationKeptFiles.text + kept.join(QLatin1Char('\r')),
                    kMigrationKeptFiles.icon, kMigrationKeptFiles.title});
+    if (!notReached.isEmpty())
+        Tell(ctx, {kRegistrationStopped.text + notReached.join(QLatin1Char('\r')),
+                   kRegistrationStopped.icon, kRegistrationStopped.title});
+    else if (kept.isEmpty())
+        Tell(ctx, kMigrationDone);
+    kept << notReached;
     return true;
 }
 

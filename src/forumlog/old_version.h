@@ -17,7 +17,7 @@ struct AppContext;
 QStringList OldVersionLogs(const AppContext &ctx, const QString &code, int limit = 999);
 
 // oldversion "旧バージョンからログを移行": the registered forums that still hold old logs, and
-// their migration through RegisterFromLogFile.
+// their migration through RegisterLogFiles.
 class OldVersionMigration
 {
 public:

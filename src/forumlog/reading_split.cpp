@@ -343,8 +343,9 @@ SplitOutcome LogSplit::run(Progress &progress)
     return SplitLogIntoView(m_ctx, m_path, label);
 }
 
-LogFileRegistration::LogFileRegistration(AppContext &ctx, const QString &path)
-    : lblfilename(path), lblfrminsrt(kRegisteringForums), m_ctx(ctx), m_path(path)
+LogFileRegistration::LogFileRegistration(AppContext &ctx, LogFileBatch batch)
+    : lblfilename(batch.files.value(0)), lblfrminsrt(kRegisteringForums), m_ctx(ctx),
+      m_batch(std::move(batch))
 {
 }
 
@@ -364,35 +365,57 @@ bool Unreadable(const QString &path)
 
 } // namespace
 
-bool LogFileRegistration::run(Progress &progress)
+RegisteredLogs LogFileRegistration::run(Progress &progress)
 {
+    RegisteredLogs out;
     AppContext &ctx = m_ctx;
-    const QString &path = m_path;
+    const QStringList &files = m_batch.files;
     for (const QString &table : {ForumTable::path(ctx), UserIdTable::path(ctx)}) {
         if (Unreadable(table)) {
             Tell(ctx, {kRegistrationTablesUnreadable.text + table,
                        kRegistrationTablesUnreadable.icon, kRegistrationTablesUnreadable.title});
-            return false;
+            out.failed = files;
+            return out;
         }
     }
-    progress.stage(lblfrminsrt);
+    qint64 total = 0;
+    QList<qint64> sizes;
+    for (const QString &file : files) {
+        sizes << qMax(qint64(0), QFileInfo(file).size());
+        total += sizes.last();
+    }
+    qint64 base = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        // A stop is offered between two files only. The registration of a log the user chose
+        // runs with no journal (only the migration makes each file a step of one), so a stop
+        // inside a file would leave part of its forums and messages in the store with nothing
+        // to put them back; between two files nothing is half done, for either caller.
+        if (i > 0 && progress.stopRequested()) {
+            out.notReached = files.mid(i);
+            break;
+        }
+        progress.setCancellable(i + 1 < files.size());
+        const QString &path = files.at(i);
+        lblfilename = path;
+        lblfrminsrt = kRegisteringForums;
+        lblfrmname.clear();
+        progress.stage(path);
+        ProgressPart part(progress, base, total);
+        bool filed = runOne(path, part);
+        if (m_batch.afterEach)
+            filed = m_batch.afterEach(path, filed);
+        (filed ? out.registered : out.failed) << path;
+        base += sizes.at(i);
+        progress.step(base, total, ProgressUnit::Bytes);
+    }
+    progress.setCancellable(false);
+    return out;
+}
 
-    HeaderRegistration how;
-    how.fromLogFile = true;
-    how.progress = &progress;
-    how.onHeader = [&](const QString &code) {
-        if (code == lblfrmname)
-            return;
-        lblfrmname = code;
-        progress.stage(code);
-    };
-    RegisterLogHeaders(ctx, path, how);
-
-    lblfrminsrt = kRegisteringLog;
-    lblfrmname.clear();
-    progress.stage(lblfrminsrt);
-    // A filing stopped at an overlong message has not filed what came after it in the file. No
-    // journal guards this filing: it is never stopped half-way.
+bool LogFileRegistration::runOne(const QString &path, Progress &progress)
+{
+    AppContext &ctx = m_ctx;
+    // The file's own work is never stopped half-way (see run()): it hears no stop.
     class Counts : public Progress
     {
     public:
@@ -406,6 +429,23 @@ bool LogFileRegistration::run(Progress &progress)
     private:
         Progress &m_out;
     } counts(progress);
+    counts.stage(lblfrminsrt);
+
+    HeaderRegistration how;
+    how.fromLogFile = true;
+    how.progress = &counts;
+    how.onHeader = [&](const QString &code) {
+        if (code == lblfrmname)
+            return;
+        lblfrmname = code;
+        counts.stage(code);
+    };
+    RegisterLogHeaders(ctx, path, how);
+
+    lblfrminsrt = kRegisteringLog;
+    lblfrmname.clear();
+    counts.stage(lblfrminsrt);
+    // A filing stopped at an overlong message has not filed what came after it in the file.
     return FileForumMessages(ctx, path, counts, true) == MessageFiling::Whole;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -68,26 +69,47 @@ private:
 inline const QString kRegisteringForums = QStringLiteral("フォーラム登録中");
 inline const QString kRegisteringLog = QStringLiteral("ログ登録中");
 
-// frmupdate "フォーラム登録処理": what its labels show while it registers the file.
+// A run of registrations as frmupdate takes it: the log files, in order, and what the caller
+// does once a file is through (the migration removes the old log and ends its journal's step).
+struct LogFileBatch {
+    QStringList files; // empty: nothing to register (the window opened by itself)
+    // Called on the job's thread after each file with whether all its messages were filed;
+    // its answer is whether the file counts as registered. None: as filed.
+    std::function<bool(const QString &file, bool filed)> afterEach;
+};
+
+// How a run of registrations ended.
+struct RegisteredLogs {
+    QStringList registered; // every message filed (and the caller's afterEach agreed)
+    QStringList failed;     // tried, not (wholly) registered
+    QStringList notReached; // never started: the user stopped the run before them
+    bool stopped() const { return !notReached.isEmpty(); }
+};
+
+// frmupdate "フォーラム登録処理": what its labels show while it registers the files.
 class LogFileRegistration
 {
 public:
-    // path: the log file to register; empty (opened by itself), the labels only.
-    LogFileRegistration(AppContext &ctx, const QString &path);
+    LogFileRegistration(AppContext &ctx, LogFileBatch batch);
 
-    QString lblfilename; // the file's path
+    QString lblfilename; // the path of the file being registered
     QString lblfrminsrt; // "フォーラム登録中", then "ログ登録中"
     QString lblfrmname;  // the forum code being registered
 
-    // Registers and files the file. `progress` hears each step (kRegisteringForums, then
-    // kRegisteringLog) and each forum code met while registering as a stage, after the labels
-    // changed, and the bytes of the file read (it is read twice: each pass is half the count).
-    // True when every message was filed.
-    bool run(Progress &progress = NoProgress());
+    // Registers and files each file. `progress` hears, as stages, each file's path as it
+    // begins, each step (kRegisteringForums, then kRegisteringLog) and each forum code met
+    // while registering, after the labels changed; the count is the bytes read over all the
+    // files (each file is read twice: each pass is half its share). A stop is asked for between
+    // two files only.
+    RegisteredLogs run(Progress &progress = NoProgress());
+    const QStringList &files() const { return m_batch.files; }
 
 private:
+    // Registers and files one file; true when every message was filed.
+    bool runOne(const QString &path, Progress &progress);
+
     AppContext &m_ctx;
-    QString m_path;
+    LogFileBatch m_batch;
 };
 
 template <> struct FormIo<Form::frmlogshow> {
@@ -95,8 +117,8 @@ template <> struct FormIo<Form::frmlogshow> {
     using Result = SplitOutcome; // how the split ended
 };
 template <> struct FormIo<Form::frmupdate> {
-    using Input = QString; // the log file; empty: nothing to register
-    using Result = Done;   // every message of the file was filed
+    using Input = LogFileBatch;
+    using Result = RegisteredLogs;
 };
 
 } // namespace nuv

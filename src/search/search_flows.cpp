@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/app_context.h"
 #include "app/message.h"
@@ -31,6 +32,8 @@ bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress)
     IndexFailure failure;
     if (index.rebuild(progress, &failure))
         return true;
+    if (failure.stopped)
+        return false; // the caller says so where the user pressed Cancel
     ctx.prompter.tell(kIndexUnusableText + failure.text, Icon::Critical, kTitleScream);
     return false;
 }
@@ -68,8 +71,25 @@ bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress,
         say(kIndexRebuiltText);
         return true;
     }
+    // The stage is said only once there are files to read.
+    class Updating : public Progress
+    {
+    public:
+        explicit Updating(Progress &out) : m_out(out) {}
+        void stage(const QString &text) override { m_out.stage(text); }
+        void step(qint64 done, qint64 total, ProgressUnit unit) override
+        {
+            if (!std::exchange(m_said, true))
+                m_out.stage(kIndexUpdatingText);
+            m_out.step(done, total, unit);
+        }
+
+    private:
+        Progress &m_out;
+        bool m_said = false;
+    } updating(progress);
     IndexFailure failure;
-    const int changed = index.sync({}, &failure);
+    const int changed = index.sync({}, &failure, updating);
     if (changed < 0) {
         if (!RebuildSearchIndex(ctx, index, progress))
             return false;
@@ -91,9 +111,9 @@ class RebuildingCursor : public SearchIndex::Cursor
 {
 public:
     RebuildingCursor(AppContext &ctx, SearchIndex &index, const SearchQuery &query,
-                     std::function<void()> onRebuilt)
+                     std::function<void()> onRebuilt, Progress &progress, JobRunner runner)
         : m_ctx(ctx), m_index(index), m_query(query), m_onRebuilt(std::move(onRebuilt)),
-          m_cursor(index.find(query))
+          m_progress(progress), m_runner(std::move(runner)), m_cursor(index.find(query))
     {
     }
 
@@ -118,7 +138,12 @@ public:
             m_rebuilt = true;
             m_cursor.reset(); // its statements keep the old file open
             IndexFailure built;
-            if (!m_index.rebuild(NoProgress(), &built)) {
+            bool whole = false;
+            m_runner([&] {
+                m_progress.stage(kIndexBuildingText);
+                whole = m_index.rebuild(m_progress, &built);
+            });
+            if (!whole) {
                 m_failure = built;
                 return false;
             }
@@ -136,6 +161,8 @@ private:
     SearchIndex &m_index;
     SearchQuery m_query;
     std::function<void()> m_onRebuilt;
+    Progress &m_progress;
+    JobRunner m_runner;
     std::unique_ptr<SearchIndex::Cursor> m_cursor;
     // Where each hit given stands in the store (file and offset), until a rebuild.
     QSet<QString> m_given;
@@ -147,9 +174,11 @@ private:
 
 std::unique_ptr<SearchIndex::Cursor> FindInIndex(AppContext &ctx, SearchIndex &index,
                                                  const SearchQuery &query,
-                                                 std::function<void()> onRebuilt)
+                                                 std::function<void()> onRebuilt,
+                                                 Progress &progress, JobRunner runner)
 {
-    return std::make_unique<RebuildingCursor>(ctx, index, query, std::move(onRebuilt));
+    return std::make_unique<RebuildingCursor>(ctx, index, query, std::move(onRebuilt), progress,
+                                              runner ? std::move(runner) : JobRunner(RunHere));
 }
 
 // One thread that updates the index of a program directory for the paths it is given, batch

@@ -22,16 +22,21 @@ bool PrepareSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress 
                         QString *status = nullptr);
 
 // Builds the index anew from the store (the stage kIndexBuildingText, then the files counted);
-// false after a message when it could not.
+// false after a message when it could not, and without one when the progress stopped it (the
+// old index, or none, stays). PrepareSearchIndex builds the same way.
 bool RebuildSearchIndex(AppContext &ctx, SearchIndex &index, Progress &progress = NoProgress());
 
 // Runs a query on an index that PrepareSearchIndex readied. Damage met while answering (a
 // broken page of the file) is damage as at the opening: the index is built anew from the store,
 // the user is told as there, onRebuilt is called, and the query goes on in the new index
-// without giving a hit twice. A rebuild that fails is the cursor's failure.
+// without giving a hit twice. A rebuild that fails (or that progress stopped) is the cursor's
+// failure. The rebuild runs through runner (the desktop's window: off its thread), counted in
+// progress.
 std::unique_ptr<SearchIndex::Cursor> FindInIndex(AppContext &ctx, SearchIndex &index,
                                                  const SearchQuery &query,
-                                                 std::function<void()> onRebuilt = {});
+                                                 std::function<void()> onRebuilt = {},
+                                                 Progress &progress = NoProgress(),
+                                                 JobRunner runner = RunHere);
 
 // Shows a hit in its reader's message window: a forum message in cmntnote, over its monthly
 // note log split for reading with the message made current; a mail in mailshow; a notice in

@@ -74,11 +74,11 @@ bool SearchForm::search(Progress &progress)
         m_index = std::make_unique<SearchIndex>(m_ctx.settings.programDir);
     QString prepared;
     if (!PrepareSearchIndex(m_ctx, *m_index, progress, &prepared)) {
-        status = kIndexUnusableText.trimmed();
+        status = progress.stopRequested() ? kIndexStoppedText : kIndexUnusableText.trimmed();
         return false;
     }
     m_words = SearchWords(q.text);
-    m_cursor = FindInIndex(m_ctx, *m_index, q);
+    m_cursor = FindInIndex(m_ctx, *m_index, q, {}, progress, runner);
     status = prepared.isEmpty() ? QStringLiteral("検索しています…")
                                 : prepared + QStringLiteral("。検索しています…");
     return true;
@@ -97,8 +97,10 @@ int SearchForm::fetch(int count)
         }
         if (!m_cursor->next(hit)) {
             const QString failure = m_cursor->failure().text;
+            const bool stopped = m_cursor->failure().stopped;
             finish();
-            status = failure.isEmpty()
+            status = stopped ? kIndexStoppedText
+                     : failure.isEmpty()
                          ? (results.isEmpty()
                                 ? QStringLiteral("見つかりませんでした。")
                                 : QStringLiteral("%1件見つかりました。").arg(results.size()))
@@ -125,7 +127,7 @@ bool SearchForm::rebuild(Progress &progress)
     if (!m_index)
         m_index = std::make_unique<SearchIndex>(m_ctx.settings.programDir);
     if (!RebuildSearchIndex(m_ctx, *m_index, progress)) {
-        status = kIndexUnusableText.trimmed();
+        status = progress.stopRequested() ? kIndexStoppedText : kIndexUnusableText.trimmed();
         return false;
     }
     status = kIndexRebuiltText + QStringLiteral("（%1件）").arg(m_index->messageCount());

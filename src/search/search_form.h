@@ -45,18 +45,24 @@ public:
     // The results so far (lstresult), and the status line (lblstatus).
     QList<SearchRow> results;
     QString status;
+    // Where a rebuild met while the results are fetched runs (the window: off its thread).
+    JobRunner runner = RunHere;
+
     // How many results one search shows at most.
     int limit = 1000;
 
     // 検索(&S): checks the input (messages for an empty query or a bad date), readies the
     // index (building or bringing it up to date, with progress) and starts the search; the
-    // results then come in through fetch(). False when nothing was started.
+    // results then come in through fetch(). False when nothing was started. progress also
+    // counts a rebuild on damage met while the results are fetched (through runner), so it
+    // stays as long as the search.
     bool search(Progress &progress = NoProgress());
     // Takes up to `count` further results into `results`; gives how many came. The search is
     // over when finished() says so.
     int fetch(int count);
     bool finished() const { return !m_cursor; }
-    // 索引再作成(&R): builds the index anew from the store.
+    // 索引再作成(&R): builds the index anew from the store. A build (here or in search()) that
+    // `progress` stops between two files leaves the index as it was; the status says so.
     bool rebuild(Progress &progress = NoProgress());
     // 開く(&O) or a double click on a result: shows it in its reader's message window.
     bool open(int row);

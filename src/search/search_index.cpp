@@ -839,6 +839,13 @@ SearchIndex::State SearchIndex::open()
     return State::Ready;
 }
 
+namespace
+{
+// Thrown out of a build the user stopped, past the reader (which stops its threads).
+struct BuildStopped {
+};
+} // namespace
+
 bool SearchIndex::rebuild(Progress &progress, IndexFailure *failure)
 {
     close();
@@ -863,13 +870,19 @@ bool SearchIndex::rebuild(Progress &progress, IndexFailure *failure)
                 w.plan(f.relPath, jobs);
             const int total = int(jobs.size());
             progress.step(0, total, ProgressUnit::Files);
+            // Everything goes to the side file, which no one reads until it replaces the index:
+            // a stop between two files leaves nothing behind once the file is removed.
+            progress.setCancellable(true);
             w.run(std::move(jobs), [&](size_t i) {
                 progress.step(qint64(i) + 1, total, ProgressUnit::Files);
+                if (progress.stopRequested())
+                    throw BuildStopped{};
                 if (i % 256 == 255) {
                     exec(db, "COMMIT");
                     exec(db, "BEGIN");
                 }
             });
+            progress.setCancellable(false);
             w.finish();
         }
         exec(db, "COMMIT");
@@ -878,11 +891,19 @@ bool SearchIndex::rebuild(Progress &progress, IndexFailure *failure)
         sqlite3_close_v2(db);
         db = nullptr;
     } catch (const DbError &e) {
+        progress.setCancellable(false);
         sqlite3_close_v2(db);
         QFile::remove(build);
         toFailure(e, failure);
         if (failure)
             failure->damaged = false;
+        return false;
+    } catch (const BuildStopped &) {
+        progress.setCancellable(false);
+        sqlite3_close_v2(db);
+        QFile::remove(build);
+        if (failure)
+            *failure = {build, false, true};
         return false;
     }
     // A journal or log left by a run that died while changing the old index must not be played
@@ -904,7 +925,7 @@ bool SearchIndex::rebuild(Progress &progress, IndexFailure *failure)
     return true;
 }
 
-int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
+int SearchIndex::sync(const QStringList &paths, IndexFailure *failure, Progress &progress)
 {
     if (!m_db) {
         if (failure)
@@ -951,7 +972,13 @@ int SearchIndex::sync(const QStringList &paths, IndexFailure *failure)
             for (const QString &rel : std::as_const(rels))
                 if (w.plan(rel, jobs))
                     ++changed;
-            w.run(std::move(jobs));
+            // Counted only where there is something to read: an index already up to date says
+            // nothing.
+            const qint64 total = qint64(jobs.size());
+            if (total > 0)
+                progress.step(0, total, ProgressUnit::Files);
+            w.run(std::move(jobs),
+                  [&](size_t i) { progress.step(qint64(i) + 1, total, ProgressUnit::Files); });
             w.finish();
             if (!m_updating) {
                 exec(m_db, "COMMIT");

@@ -66,6 +66,7 @@ QString HitSnippet(const QString &text, const QStringList &words, StoreKind kind
 struct IndexFailure {
     QString text;
     bool damaged = false; // the file is no index or a broken one
+    bool stopped = false; // a build the user stopped: the index is as it was before it
 };
 
 // The search index of a program directory, in SQLite. Every message of the store is one row
@@ -93,15 +94,19 @@ public:
 
     // Builds the index anew from the store into a side file, which then replaces the index
     // file in one step (a crash leaves the old index or the new one). progress gets the files
-    // done and their count. Leaves the new index open. False with the reason in failure.
+    // done and their count, and may stop the build between two files: the side file goes and
+    // the old index (or none) stays, closed. Leaves the new index open. False with the reason
+    // in failure.
     bool rebuild(Progress &progress = NoProgress(), IndexFailure *failure = nullptr);
 
     // Brings the index up to date with the store, for the given store paths (files or
     // directories, absolute) or, when none is given, for the whole store: new and grown files
     // are read (a grown note log only from where it was read before), changed files again, and
     // the messages of removed files leave the index. One transaction. Gives the number of files
-    // that changed; -1 on failure.
-    int sync(const QStringList &paths = {}, IndexFailure *failure = nullptr);
+    // that changed; -1 on failure. progress gets the files read and their count (nothing when
+    // none is to be read); the update is never stopped half-way.
+    int sync(const QStringList &paths = {}, IndexFailure *failure = nullptr,
+             Progress &progress = NoProgress());
 
     // Keeps the syncs that follow in one transaction, which endUpdate() writes; a sync that
     // fails drops them all (the next update then catches up with the store). False when no

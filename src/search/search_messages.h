@@ -31,9 +31,14 @@ inline const Message kNoResultChosen{QStringLiteral("開く検索結果を選択
                                      Icon::Exclamation, kTitlePointOut};
 
 // Status texts of the search dialog (and of the command line on standard error).
+// The stage of bringing the index up to date; the files counted follow.
+inline const QString kIndexUpdatingText = QStringLiteral("索引をログに合わせて更新しています…");
 inline const QString kIndexCaughtUpText = QStringLiteral("索引をログに合わせて更新しました");
 // The stage of a build of the index; the files counted follow ("… 3/7ファイル").
 inline const QString kIndexBuildingText = QStringLiteral("索引を作っています…");
+// A build of the index the user stopped: the old index (or none) stays.
+inline const QString kIndexStoppedText =
+    QStringLiteral("索引の作成を中止しました。索引は作り始める前のままです。");
 inline const QString kIndexRebuiltText = QStringLiteral("索引をログから作り直しました");
 // The command line stopped at --limit (%1 the results written) while more were found.
 inline const QString kResultsCutText = QStringLiteral(

@@ -26,9 +26,11 @@ TEST(LogRegistration, ChosenLogsOutsideTheStoreAreRegisteredOneAfterTheOther)
         return chosen;
     });
     QStringList registered;
-    forms.answer<Form::frmupdate>([&](AppContext &, const QString &path) {
-        registered << path;
-        return std::optional<Done>(Done{});
+    forms.answer<Form::frmupdate>([&](AppContext &, const LogFileBatch &batch) {
+        registered << batch.files;
+        RegisteredLogs done;
+        done.registered = batch.files;
+        return std::optional<RegisteredLogs>(done);
     });
 
     LogRegistration reg(env.ctx);
@@ -54,9 +56,34 @@ TEST(LogRegistration, ChosenLogsOutsideTheStoreAreRegisteredOneAfterTheOther)
     env.prompter.clear();
     EXPECT_TRUE(reg.registerAll());
     EXPECT_EQ(registered, (QStringList{a, b}));
+    EXPECT_EQ(forms.count(Form::frmupdate), 1); // one window for the whole list
     EXPECT_TRUE(reg.logs.isEmpty());
     EXPECT_EQ(env.prompter.texts(), QStringList{S("フォーラム登録情報の作成が完了しました。")});
     EXPECT_EQ(env.prompter.records[0].title, S("NUVからの報告"));
+}
+
+// A run the user stopped after the first file: the rest stays listed for the next 登録, the
+// dialog stays, and the user is told which files were not registered.
+TEST(LogRegistration, AStoppedRunKeepsTheFilesItDidNotReach)
+{
+    TestEnv env;
+    FormRecorder forms(env.ctx);
+    const QString a = JoinPath(env.ctx.settings.logDir, S("a.log"));
+    const QString b = JoinPath(env.ctx.settings.logDir, S("b.log"));
+    const QString c = JoinPath(env.ctx.settings.logDir, S("c.log"));
+    forms.answer<Form::frmupdate>([&](AppContext &, const LogFileBatch &batch) {
+        RegisteredLogs done;
+        done.registered = batch.files.mid(0, 1);
+        done.notReached = batch.files.mid(1);
+        return std::optional<RegisteredLogs>(done);
+    });
+    LogRegistration reg(env.ctx);
+    reg.logs = {a, b, c};
+    EXPECT_FALSE(reg.registerAll());
+    EXPECT_EQ(reg.logs, (QStringList{b, c}));
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{S("ログ登録を中止しました。次のログファイルは登録していません。\r") + b +
+                          S("\r") + c});
 }
 
 TEST(LogRegistration, PathsUnderADirectory)

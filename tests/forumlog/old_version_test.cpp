@@ -44,12 +44,15 @@ struct MigrationEnv : TestEnv {
     MigrationEnv()
     {
         SetFreshSettingValues(ctx);
-        forms.answer<Form::frmupdate>([](AppContext &c, const QString &path) {
-            return LogFileRegistration(c, path).run() ? std::optional<Done>(Done{}) : std::nullopt;
+        forms.answer<Form::frmupdate>([this](AppContext &c, const LogFileBatch &batch) {
+            handed << batch.files;
+            return std::optional<RegisteredLogs>(LogFileRegistration(c, batch).run(*progress));
         });
     }
     QString forumDir(const QString &code) const { return JoinPath(programDir(), code); }
     FormRecorder forms{ctx};
+    QStringList handed;                 // the files handed to frmupdate
+    Progress *progress = &NoProgress(); // what the registration reports to
 };
 
 TEST(OldVersionMigration, MigratesTwoForumsAndKeepsTheLogWhoseFilingFailed)
@@ -93,7 +96,8 @@ TEST(OldVersionMigration, MigratesTwoForumsAndKeepsTheLogWhoseFilingFailed)
 
     env.prompter.clear();
     EXPECT_TRUE(m.convert({0, 1}));
-    EXPECT_EQ(env.forms.count(Form::frmupdate), 3);
+    EXPECT_EQ(env.forms.count(Form::frmupdate), 1); // one window for the three logs
+    EXPECT_EQ(env.handed.size(), 3);
     // CHAT: every message is in the store, and its old logs are gone.
     const QByteArray dec = ReadAll(JoinPath(chat, NoteLogName(5, QStringLiteral("12/02/99"))));
     EXPECT_TRUE(dec.contains(Ansi(S("本文5-1"))));
@@ -138,6 +142,46 @@ TEST(OldVersionMigration, AnOldLogOfAnUnregisteredForumRegistersIt)
     EXPECT_TRUE(
         ReadAll(JoinPath(env.programDir(), QStringLiteral("forum.dat"))).contains("\"NEWF\""));
     EXPECT_TRUE(m.kept.isEmpty());
+}
+
+// The user stopped the run after the first log: that log is migrated and gone, the others stay
+// where they were, untouched, and the user is told which; the journal is gone.
+TEST(OldVersionMigration, AStoppedRunRemovesOnlyTheLogsItRegistered)
+{
+    MigrationEnv env;
+    struct StopAtOnce : Progress {
+        void stage(const QString &) override {}
+        void step(qint64, qint64, ProgressUnit) override {}
+        bool stopRequested() const override { return true; }
+    } stop;
+    env.progress = &stop;
+    WriteAll(JoinPath(env.programDir(), QStringLiteral("forum.dat")),
+             Ansi(S("\"CHAT\",\"談話室\",\"always\",\"none\",\"none\"\r\n")));
+    const QString chat = env.forumDir(QStringLiteral("CHAT"));
+    const QString dec = JoinPath(chat, QStringLiteral("#99-12.log"));
+    const QString jan = JoinPath(chat, QStringLiteral("#00-01.log"));
+    const QString feb = JoinPath(chat, QStringLiteral("#00-02.log"));
+    WriteAll(dec, oldLog({message(QStringLiteral("CHAT"), 5, 0, QStringLiteral("12/01/99")),
+                          message(QStringLiteral("CHAT"), 5, 3, QStringLiteral("12/02/99"))}));
+    WriteAll(jan, oldLog({message(QStringLiteral("CHAT"), 5, 1, QStringLiteral("01/04/00"))}));
+    WriteAll(feb, oldLog({message(QStringLiteral("CHAT"), 5, 2, QStringLiteral("02/04/00"))}));
+    const QByteArray janBytes = ReadAll(jan);
+
+    OldVersionMigration m(env.ctx);
+    m.load();
+    EXPECT_TRUE(m.convert({0}));
+    EXPECT_EQ(env.handed, (QStringList{dec, jan, feb}));
+    EXPECT_FALSE(FileExists(dec));
+    EXPECT_TRUE(ReadAll(JoinPath(chat, NoteLogName(5, QStringLiteral("12/02/99"))))
+                    .contains(Ansi(S("本文5-3"))));
+    EXPECT_EQ(ReadAll(jan), janBytes);
+    EXPECT_TRUE(FileExists(feb));
+    EXPECT_FALSE(FileExists(JoinPath(chat, NoteLogName(5, QStringLiteral("01/04/00")))));
+    EXPECT_EQ(m.kept, (QStringList{jan, feb}));
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{S("ログ登録を中止しました。次のログファイルは登録していません。\r") +
+                          jan + S("\r") + feb});
+    EXPECT_FALSE(FileExists(FileJournal::pathIn(env.programDir())));
 }
 
 TEST(OldVersionMigration, NothingToMigrate)

@@ -359,14 +359,20 @@ struct RegisterEnv : TestEnv {
     RegisterEnv()
     {
         SetFreshSettingValues(ctx);
-        forms.answer<Form::frmupdate>([this](AppContext &c, const QString &path) {
-            handed << path;
-            return LogFileRegistration(c, path).run() ? std::optional<Done>(Done{}) : std::nullopt;
+        forms.answer<Form::frmupdate>([this](AppContext &c, const LogFileBatch &batch) {
+            handed << batch.files;
+            return std::optional<RegisteredLogs>(LogFileRegistration(c, batch).run());
         });
     }
     FormRecorder forms{ctx};
     QStringList handed; // the files handed to frmupdate
 };
+
+// Registers one file; true when every message of it was filed.
+bool RegisterOne(AppContext &ctx, const QString &path)
+{
+    return RegisterLogFiles(ctx, {{path}, {}}).registered == QStringList{path};
+}
 
 TEST(RegisterFromLogFile, RegistersForumsNotesAndIdsAndFilesTheMessages)
 {
@@ -377,7 +383,7 @@ TEST(RegisterFromLogFile, RegistersForumsNotesAndIdsAndFilesTheMessages)
                             .author = QStringLiteral("net00002"),
                             .handle = QStringLiteral("ひろし"),
                             .body = {QStringLiteral("返事")}}}));
-    EXPECT_TRUE(RegisterFromLogFile(env.ctx, log));
+    EXPECT_TRUE(RegisterOne(env.ctx, log));
     EXPECT_EQ(env.forms.opened, QList<Form>{Form::frmupdate});
     EXPECT_EQ(env.handed, QStringList{log});
     const QString P = env.programDir();
@@ -396,7 +402,7 @@ TEST(RegisterFromLogFile, RegistersForumsNotesAndIdsAndFilesTheMessages)
               2);
     // Registering the same file again files nothing twice.
     const QByteArray before = ReadAll(JoinPath(dir, NoteLogName(12, QStringLiteral("12/13/26"))));
-    EXPECT_TRUE(RegisterFromLogFile(env.ctx, log));
+    EXPECT_TRUE(RegisterOne(env.ctx, log));
     const QByteArray reply = Ansi(S("返事"));
     EXPECT_EQ(ReadAll(JoinPath(dir, NoteLogName(12, QStringLiteral("12/13/26")))).count(reply),
               before.count(reply));
@@ -410,14 +416,14 @@ TEST(RegisterFromLogFile, AnUnreadableTableOrFileFilesNothing)
     WriteAll(log, capture({{.body = {QStringLiteral("本文")}}}));
     // A table that cannot be read (a directory in its place) is not taken for an empty one.
     QDir().mkpath(JoinPath(env.programDir(), QStringLiteral("forum.dat")));
-    EXPECT_FALSE(RegisterFromLogFile(env.ctx, log));
+    EXPECT_FALSE(RegisterOne(env.ctx, log));
     ASSERT_EQ(env.prompter.records.size(), 1);
     EXPECT_TRUE(env.prompter.records[0].text.startsWith(
         S("フォーラム情報またはユーザーID情報を読み込めませんでした。")));
     EXPECT_FALSE(FileExists(JoinPath(env.programDir(), QStringLiteral("CHAT"))));
 
     RegisterEnv env2;
-    EXPECT_FALSE(RegisterFromLogFile(env2.ctx, env2.path(QStringLiteral("missing.log"))));
+    EXPECT_FALSE(RegisterOne(env2.ctx, env2.path(QStringLiteral("missing.log"))));
 }
 
 TEST(RegisterFromLogFile, CoreLabelsFollowTheWork)
@@ -426,15 +432,17 @@ TEST(RegisterFromLogFile, CoreLabelsFollowTheWork)
     const QString log = env.path(QStringLiteral("old.log"));
     WriteAll(log, capture({{.body = {QStringLiteral("本文")}},
                            {.code = QStringLiteral("PROG"), .note = 3, .body = {}}}));
-    LogFileRegistration reg(env.ctx, log);
+    LogFileRegistration reg(env.ctx, {{log}, {}});
     EXPECT_EQ(reg.lblfilename, log);
     EXPECT_EQ(reg.lblfrminsrt, S("フォーラム登録中"));
     QStringList seen;
     StageLines stages(
         [&](const QString &) { seen << reg.lblfrminsrt + QLatin1Char('|') + reg.lblfrmname; });
-    EXPECT_TRUE(reg.run(stages));
-    EXPECT_EQ(seen, (QStringList{S("フォーラム登録中|"), S("フォーラム登録中|CHAT"),
-                                 S("フォーラム登録中|PROG"), S("ログ登録中|")}));
+    EXPECT_EQ(reg.run(stages).registered, QStringList{log});
+    // The file's own stage (its path) comes first.
+    EXPECT_EQ(seen, (QStringList{S("フォーラム登録中|"), S("フォーラム登録中|"),
+                                 S("フォーラム登録中|CHAT"), S("フォーラム登録中|PROG"),
+                                 S("ログ登録中|")}));
 }
 
 } // namespace

@@ -144,9 +144,11 @@ TEST_F(RegistrationGuiTest, ForumsettingRegistersTheChosenLogs)
     forms.answer<Form::filesellect>(
         [&](AppContext &, const FilePatterns &) { return QStringList{a}; });
     QStringList registered;
-    forms.answer<Form::frmupdate>([&](AppContext &, const QString &path) {
-        registered << path;
-        return std::optional<Done>(Done{});
+    forms.answer<Form::frmupdate>([&](AppContext &, const LogFileBatch &batch) {
+        registered << batch.files;
+        RegisteredLogs done;
+        done.registered = batch.files;
+        return std::optional<RegisteredLogs>(done);
     });
     ForumsettingDialog d(env.ctx);
     d.show();

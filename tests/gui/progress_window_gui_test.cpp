@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -8,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "app/store_updates.h"
 #include "bench/bench_support.h"
 #include "desktop/ui/form_table.h"
+#include "forumlog/forumlog_messages.h"
+#include "forumlog/log_registration.h"
 #include "gui/gui_support.h"
 #include "patrol/patrol_messages.h"
 #include "patrol/post_session.h"
@@ -232,4 +236,73 @@ TEST(ProgressWindow, FilingKeepsTheWindowAliveAndCancelPutsTheStepBack)
     EXPECT_TRUE(shown == kFilingResumed || shown.contains(QStringLiteral("(FB)")))
         << shown.toStdString();
     EXPECT_EQ(Differences(run.files(), filedWhole), QStringList());
+}
+
+// The log registration of three files runs in one frmupdate window: its bar counts the bytes
+// over all of them beside the file at work, the window's timers run meanwhile, and キャンセル
+// during the first file stops the run before the second. The first is registered; the others
+// stay listed in forumsetting, nothing of them is in the store, and the user is told which.
+TEST(ProgressWindow, RegistrationOfSeveralFilesCountsThemAndStopsBetweenTwo)
+{
+    App();
+    TestEnv env;
+    SetFreshSettingValues(env.ctx);
+    const QString dir = env.ctx.settings.logDir;
+    const QString a = dir + QStringLiteral("/a.log");
+    const QString b = dir + QStringLiteral("/b.log");
+    const QString c = dir + QStringLiteral("/c.log");
+    bench::WriteForumCapture(a, "FA", qint64(4) << 20);
+    bench::WriteForumCapture(b, "FB", qint64(64) << 10);
+    bench::WriteForumCapture(c, "FC", qint64(64) << 10);
+    DesktopForms forms;
+    env.ctx.setForms(&forms);
+    LogRegistration reg(env.ctx);
+    reg.logs = {a, b, c};
+
+    // What the window shows while it runs, read by a timer of the window's thread.
+    int ticks = 0;
+    QStringList counts;
+    QStringList files;
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QDialog *d = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("frmupdate") && top->isVisible())
+                d = qobject_cast<QDialog *>(top);
+        if (!d)
+            return;
+        ++ticks;
+        auto *bar = Find<QProgressBar>(d, QStringLiteral("prgupdate"));
+        auto *cancel = Find<QPushButton>(d, QStringLiteral("cmdcancel"));
+        const QString file = Find<QLabel>(d, QStringLiteral("lblfilename"))->text();
+        if (files.isEmpty() || files.last() != file)
+            files << file;
+        if (bar->value() > 0 && (counts.isEmpty() || counts.last() != bar->format()))
+            counts << bar->format();
+        if (!pressed && bar->value() > 0 && cancel->isEnabled()) {
+            pressed = true;
+            cancel->click();
+        }
+    });
+    watch.start(5);
+
+    EXPECT_FALSE(reg.registerAll());
+    env.ctx.setForms(nullptr);
+    EXPECT_TRUE(pressed);
+    EXPECT_GE(ticks, 2);
+    EXPECT_EQ(files, QStringList{a});
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_TRUE(counts.first().startsWith(QStringLiteral("1/3ファイル  ")))
+        << counts.first().toStdString();
+    // The bytes of all three files (4 MB and twice 64 KB, in whole megabytes up).
+    EXPECT_TRUE(counts.first().endsWith(QStringLiteral("/5MB"))) << counts.first().toStdString();
+
+    EXPECT_EQ(reg.logs, (QStringList{b, c}));
+    const QByteArray table = ReadAll(env.programDir() + QStringLiteral("/forum.dat"));
+    EXPECT_TRUE(table.contains("\"FA\""));
+    EXPECT_FALSE(table.contains("\"FB\""));
+    EXPECT_FALSE(QFileInfo::exists(env.programDir() + QStringLiteral("/FB")));
+    EXPECT_EQ(env.prompter.texts(),
+              QStringList{kRegistrationStopped.text + b + QLatin1Char('\r') + c});
 }

@@ -6,13 +6,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 
 #include "app/table_model.h"
 #include "desktop/ui/form_table.h"
 #include "desktop/ui/main_window.h"
+#include "forumlog/note_store.h"
 #include "gui_support.h"
 #include "search/search_form.h"
+#include "search/search_index.h"
+#include "search/search_messages.h"
 #include "search/ui/search_form_dialog.h"
 
 namespace nuv
@@ -102,6 +107,146 @@ TEST(SearchGuiTest, AFoundResponseOpensInTheMessageWindow)
               QStringList({S("検索用の索引がなかったので、ログから作りました。")}));
     EXPECT_EQ(shown, QStringList({log + QStringLiteral(" 2 prev:1 next:1")}));
     env.ctx.setForms(nullptr);
+}
+
+// A store of many small note logs, so that a build of the index takes a while; only the last
+// speaks of ごはん.
+void WriteManyNotes(TestEnv &env, int notes)
+{
+    const QString dir = JoinPath(env.programDir(), QStringLiteral("COOK"));
+    MakeDir(dir);
+    for (int n = 1; n <= notes; ++n) {
+        QByteArray text = Message(0, n == notes ? "土鍋でごはんを炊きました" : "土鍋を買いました");
+        text.replace(" Note 5 ", QStringLiteral(" Note %1 ").arg(n).toLatin1());
+        WriteAll(JoinPath(dir, NoteLogName(n, QStringLiteral("12/10/26"))), text);
+    }
+}
+
+// キャンセル during a build of the index (the first one, made by a search, and 索引再作成):
+// the build stops at a file boundary, the side file goes, the index is as before the build (none,
+// or the old one byte for byte), the status line says the index was not finished, and the next
+// search answers from a whole index.
+TEST(SearchGuiTest, AStoppedIndexBuildLeavesTheIndexAsItWasAndTheNextSearchWorks)
+{
+    App();
+    const int kNotes = 3000;
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first build" : "rebuild");
+        TestEnv env;
+        WriteManyNotes(env, kNotes);
+        const QString index = SearchIndexPath(env.programDir());
+        QByteArray before;
+        if (!first) {
+            SearchIndex built(env.programDir());
+            ASSERT_TRUE(built.rebuild());
+            built.close();
+            before = ReadAll(index);
+        }
+        FrmsearchDialog d(env.ctx, QString());
+        d.show();
+        auto *bar = Find<QProgressBar>(&d, QStringLiteral("prgindex"));
+        auto *cancel = Find<QPushButton>(&d, QStringLiteral("cmdcancel"));
+        ASSERT_TRUE(bar && cancel);
+        EXPECT_FALSE(cancel->isVisible());
+        // Pressed as soon as the bar moves; the window's timer runs meanwhile.
+        bool pressed = false;
+        QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+            if (!pressed && v > 0 && cancel->isVisible() && cancel->isEnabled()) {
+                pressed = true;
+                cancel->click();
+            }
+        });
+        int ticks = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] { ++ticks; });
+        watch.start(5);
+        Find<QLineEdit>(&d, QStringLiteral("txtquery"))->setText(S("土鍋"));
+        Click(&d, first ? "swsearch" : "swrebuild");
+        watch.stop();
+        ASSERT_TRUE(pressed);
+        EXPECT_GE(ticks, 2);
+        EXPECT_FALSE(cancel->isVisible());
+        EXPECT_EQ(Find<QLabel>(&d, QStringLiteral("lblstatus"))->text(), kIndexStoppedText);
+        EXPECT_TRUE(env.prompter.texts().isEmpty())
+            << env.prompter.texts().join(S("|")).toStdString();
+        EXPECT_FALSE(FileExists(JoinPath(env.programDir(), QStringLiteral("nuvsearch.build"))));
+        if (first)
+            EXPECT_FALSE(FileExists(index));
+        else
+            EXPECT_EQ(ReadAll(index), before);
+
+        // The next search: builds the missing index whole (and says so), or takes the old one;
+        // either holds the last note.
+        Find<QLineEdit>(&d, QStringLiteral("txtquery"))->setText(S("ごはん"));
+        Click(&d, "swsearch");
+        for (int i = 0; i < 200 && !d.model().finished(); ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(d.model().results.size(), 1);
+        EXPECT_EQ(d.model().results[0].hit.note, kNotes);
+        EXPECT_EQ(env.prompter.texts(),
+                  first ? QStringList{S("検索用の索引がなかったので、ログから作りました。")}
+                        : QStringList{});
+        d.reject();
+    }
+}
+
+// Long index work met by a search runs off the window's thread, counted where the window shows
+// it: bringing the index up to date with many new logs (the status line names the update and
+// counts the files), and the rebuild of an index found damaged while the results come in (the
+// bar counts, the window's timer runs meanwhile, and the results come from the new index).
+TEST(SearchGuiTest, IndexWorkMetBySearchRunsWithTheWindowAliveAndCounted)
+{
+    App();
+    const int kNotes = 3000;
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "update");
+        TestEnv env;
+        WriteManyNotes(env, damaged ? kNotes : 10);
+        const QString index = SearchIndexPath(env.programDir());
+        {
+            SearchIndex built(env.programDir());
+            ASSERT_TRUE(built.rebuild());
+        }
+        if (damaged)
+            ASSERT_TRUE(GarblePostingsPage(index));
+        else
+            WriteManyNotes(env, kNotes); // the ten written again, and the rest new
+
+        FrmsearchDialog d(env.ctx, QString());
+        d.show();
+        auto *bar = Find<QProgressBar>(&d, QStringLiteral("prgindex"));
+        auto *status = Find<QLabel>(&d, QStringLiteral("lblstatus"));
+        // What the window shows while it works, read by its own timer.
+        int ticksAtWork = 0;
+        QStringList counted;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!bar->isVisible())
+                return;
+            ++ticksAtWork;
+            if (bar->value() > 0 && bar->value() < 1000)
+                counted << status->text();
+        });
+        watch.start(2);
+        Find<QLineEdit>(&d, QStringLiteral("txtquery"))->setText(S("ごはん"));
+        Click(&d, "swsearch");
+        for (int i = 0; i < 200 && !d.model().finished(); ++i)
+            QApplication::processEvents();
+        watch.stop();
+
+        EXPECT_GE(ticksAtWork, 2);
+        ASSERT_FALSE(counted.isEmpty());
+        const QString stage = damaged ? kIndexBuildingText : kIndexUpdatingText;
+        EXPECT_TRUE(counted.first().startsWith(stage + QLatin1Char(' ')))
+            << counted.first().toStdString();
+        EXPECT_TRUE(counted.first().endsWith(QStringLiteral("/%1ファイル").arg(kNotes)))
+            << counted.first().toStdString();
+        ASSERT_EQ(d.model().results.size(), 1);
+        EXPECT_EQ(d.model().results[0].hit.note, kNotes);
+        EXPECT_EQ(status->text(), S("1件見つかりました。"));
+        EXPECT_EQ(env.prompter.texts(), damaged ? QStringList{kIndexDamaged.text} : QStringList{});
+        d.reject();
+    }
 }
 
 } // namespace

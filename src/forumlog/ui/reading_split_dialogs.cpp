@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
@@ -102,9 +103,9 @@ SplitOutcome FrmlogshowDialog::run()
     return outcome;
 }
 
-FrmupdateDialog::FrmupdateDialog(AppContext &ctx, const QString &path, QWidget *parent)
+FrmupdateDialog::FrmupdateDialog(AppContext &ctx, const LogFileBatch &batch, QWidget *parent)
     : NuvDialog(ctx, parent, Form::frmupdate, QStringLiteral("フォーラム登録処理"), 0),
-      m_model(ctx, path)
+      m_model(ctx, batch)
 {
     PrepareWatchWindow(this);
     m_file = MakeLabel(this, "lblfilename", m_model.lblfilename, 40);
@@ -120,31 +121,57 @@ FrmupdateDialog::FrmupdateDialog(AppContext &ctx, const QString &path, QWidget *
     layout->addWidget(m_forum);
     m_bar = MakeBar(this, "prgupdate");
     layout->addWidget(m_bar);
-    // The steps and the forum codes met come as stages.
+    layout->addLayout(buttonRow({{QStringLiteral("cmdcancel"), QStringLiteral("キャンセル"),
+                                  Role::Action, [this] { reject(); }}}));
+    m_cancel = button(QStringLiteral("cmdcancel"));
+    m_cancel->setEnabled(false);
+    // Each file begins with a stage naming it; the steps and the forum codes met come as stages
+    // too.
     connect(&m_progress, &ProgressRelay::stageChanged, this, [this](const QString &text) {
-        if (text == kRegisteringForums || text == kRegisteringLog) {
+        const qsizetype at = m_model.files().indexOf(text);
+        if (at >= 0) {
+            m_fileAt = int(at) + 1;
+            m_file->setText(text);
+            m_step->setText(kRegisteringForums);
+            m_forum->clear();
+        } else if (text == kRegisteringForums || text == kRegisteringLog) {
             m_step->setText(text);
             m_forum->clear();
         } else {
             m_forum->setText(text);
         }
     });
-    connect(&m_progress, &ProgressRelay::stepped, this, [this](qint64 done, qint64 total) {
-        ShowCount(m_bar, done, total, ProgressCountText(done, total, ProgressUnit::Bytes));
-    });
+    connect(&m_progress, &ProgressRelay::stepped, this,
+            [this](qint64 done, qint64 total) { showCount(done, total); });
+    connect(&m_progress, &ProgressRelay::cancellableChanged, this,
+            [this](bool on) { m_cancel->setEnabled(on && !m_progress.stopRequested()); });
+}
+
+void FrmupdateDialog::showCount(qint64 done, qint64 total)
+{
+    QString text = ProgressCountText(done, total, ProgressUnit::Bytes);
+    if (m_model.files().size() > 1)
+        text = ProgressCountText(m_fileAt, m_model.files().size(), ProgressUnit::Files) +
+               QStringLiteral("  ") + text;
+    ShowCount(m_bar, done, total, text);
 }
 
 void FrmupdateDialog::reject()
 {
-    if (!m_running)
+    if (!m_running) {
         NuvDialog::reject();
+        return;
+    }
+    // The run stops before the next file; the window stays until the current one is through.
+    m_progress.requestStop();
+    m_cancel->setEnabled(false);
 }
 
-bool FrmupdateDialog::run()
+RegisteredLogs FrmupdateDialog::run()
 {
-    if (m_model.lblfilename.isEmpty()) {
+    if (m_model.files().isEmpty()) {
         exec();
-        return false;
+        return {};
     }
     setModal(true);
     show();
@@ -152,13 +179,14 @@ bool FrmupdateDialog::run()
     m_running = true;
     m_progress.reset();
     m_bar->setRange(0, 0);
-    bool filed = false;
-    RunGuarded(m_ctx, [&] { RunOffWindowThread([&] { filed = m_model.run(m_progress); }); });
+    RegisteredLogs outcome;
+    outcome.failed = m_model.files();
+    RunGuarded(m_ctx, [&] { RunOffWindowThread([&] { outcome = m_model.run(m_progress); }); });
     m_running = false;
     QApplication::restoreOverrideCursor();
     // Hidden at the end, as the registration is done.
     accept();
-    return filed;
+    return outcome;
 }
 
 } // namespace nuv

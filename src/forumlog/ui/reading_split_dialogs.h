@@ -6,6 +6,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace nuv
 {
@@ -34,28 +35,32 @@ private:
     bool m_running = false;
 };
 
-// frmupdate "フォーラム登録処理": registers and files the log file on a worker thread while it
-// is shown, its bar counting the bytes read, and hides itself at the end.
+// frmupdate "フォーラム登録処理": registers and files the log files, one after the other, on a
+// worker thread while it is shown, its bar counting the bytes read over all of them and the
+// files, and hides itself at the end. キャンセル stops the run before the next file.
 class FrmupdateDialog : public NuvDialog
 {
     Q_OBJECT
 public:
-    FrmupdateDialog(AppContext &ctx, const QString &path, QWidget *parent);
+    FrmupdateDialog(AppContext &ctx, const LogFileBatch &batch, QWidget *parent);
 
-    // Shows the dialog, registers and files the file, closes. True when every message was
-    // filed.
-    bool run();
+    // Shows the dialog, registers and files the files, closes. Which were registered.
+    RegisteredLogs run();
 
 public Q_SLOTS:
-    void reject() override;
+    void reject() override; // while it runs: stop before the next file
 
 private:
+    void showCount(qint64 done, qint64 total);
+
     LogFileRegistration m_model;
     QLabel *m_file;
     QLabel *m_step;
     QLabel *m_forum;
     QProgressBar *m_bar;
+    QPushButton *m_cancel;
     ProgressRelay m_progress;
+    int m_fileAt = 0; // the file being registered, from 1
     bool m_running = false;
 };
 

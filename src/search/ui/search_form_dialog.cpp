@@ -149,7 +149,18 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, const QString &query, QWidget 
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("prgindex"));
     m_bar->hide();
-    lay->addWidget(m_bar);
+    m_cancel = makeButton({QStringLiteral("cmdcancel"), QStringLiteral("キャンセル"), Role::Action,
+                           [this] { stopJob(); }});
+    m_cancel->hide();
+    auto *working = new QHBoxLayout;
+    working->addWidget(m_bar, 1);
+    working->addWidget(m_cancel);
+    lay->addLayout(working);
+    // Offered while the index is built, where a stop leaves the index as it was.
+    connect(&m_progress, &ProgressRelay::cancellableChanged, this, [this](bool on) {
+        m_cancel->setVisible(on || m_cancel->isVisible());
+        m_cancel->setEnabled(on && !m_progress.stopRequested());
+    });
     connect(&m_progress, &ProgressRelay::stageChanged, this, [this](const QString &text) {
         m_stage = text;
         m_status->setText(text);
@@ -168,6 +179,7 @@ FrmsearchDialog::FrmsearchDialog(AppContext &ctx, const QString &query, QWidget 
     m_more = new QTimer(this);
     m_more->setInterval(0);
     connectGuarded(m_more, &QTimer::timeout, [this] { takeMore(); });
+    m_model.runner = [this](const std::function<void()> &job) { runJob(job); };
     connectGuarded(m_grid, &QTableView::doubleClicked, [this] { openChosen(); });
     connectGuarded(m_query, &QLineEdit::returnPressed, [this] { search(); });
     m_status->setText(
@@ -205,33 +217,45 @@ void FrmsearchDialog::runJob(const std::function<void()> &job)
     // The job owns the context and the index until it ends: nothing here may start another.
     QList<QWidget *> waiting;
     for (QWidget *w : findChildren<QWidget *>()) {
-        if (w != m_bar && w != m_status && w->isEnabled() &&
+        if (w != m_bar && w != m_status && w != m_cancel && w->isEnabled() &&
             (qobject_cast<QPushButton *>(w) || qobject_cast<QLineEdit *>(w) ||
              qobject_cast<QComboBox *>(w) || qobject_cast<QTableView *>(w))) {
             w->setEnabled(false);
             waiting << w;
         }
     }
+    // A rebuild met while the results come in runs here from inside takeMore(): no further
+    // results are taken meanwhile.
+    m_more->stop();
     m_busy = true;
     m_stage.clear();
     m_progress.reset();
     RunOffWindowThread(job);
     m_busy = false;
     m_bar->hide();
+    m_cancel->hide();
     for (QWidget *w : std::as_const(waiting))
         w->setEnabled(true);
     if (std::exchange(m_closeAfterJob, false))
         NuvDialog::reject();
 }
 
+void FrmsearchDialog::stopJob()
+{
+    m_progress.requestStop();
+    m_cancel->setEnabled(false);
+}
+
 void FrmsearchDialog::reject()
 {
-    // A window closed while the index is built closes once the build is done: the job holds the
-    // window's model and the context until then.
-    if (m_busy)
+    // A window closed while the index is built closes once the job has ended: the job holds the
+    // window's model and the context until then. A build stops at its next file.
+    if (m_busy) {
         m_closeAfterJob = true;
-    else
+        stopJob();
+    } else {
         NuvDialog::reject();
+    }
 }
 
 void FrmsearchDialog::search()
@@ -253,6 +277,8 @@ void FrmsearchDialog::takeMore()
 {
     const qsizetype before = m_model.results.size();
     m_model.fetch(kBatch);
+    if (!isVisible())
+        return; // closed while a rebuild ran
     if (m_model.results.size() > before)
         m_rows->appendRows(m_model.results.mid(before));
     if (before == 0 && !m_model.results.isEmpty())

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QTableView;
 class QTimer;
 
@@ -43,6 +44,7 @@ private:
     // controls wait, and the bar counts the files.
     void runJob(const std::function<void()> &job);
     void showCount(qint64 done, qint64 total, int unit);
+    void stopJob(); // キャンセル: the build stops at its next file
 
     SearchForm m_model;
     QLineEdit *m_query = nullptr;
@@ -56,6 +58,7 @@ private:
     TableModel<SearchRow> *m_rows = nullptr;
     QTimer *m_more = nullptr;
     QProgressBar *m_bar = nullptr;
+    QPushButton *m_cancel = nullptr;
     ProgressRelay m_progress;
     QString m_stage;
     bool m_busy = false;

@@ -15,7 +15,7 @@ namespace nuv
 namespace
 {
 
-MailRecord recordOf(const QStringList &f)
+MailRecord mailRecordOf(const QStringList &f)
 {
     MailRecord r;
     r.recipients = f.value(0);
@@ -100,7 +100,7 @@ bool MailQueue::readRecords(QList<MailRecord> &records) const
         return false;
     for (const QString &line : lines) {
         if (!line.trimmed().isEmpty())
-            records.append(recordOf(SplitFields(line)));
+            records.append(mailRecordOf(SplitFields(line)));
     }
     return true;
 }
@@ -137,7 +137,7 @@ MailQueue::DeleteResult MailQueue::deleteMail(const QString &key, bool deleteTex
     QStringList stillQueuedIds;
     bool matched = false;
     for (const QString &line : lines) {
-        const MailRecord r = recordOf(SplitFields(line));
+        const MailRecord r = mailRecordOf(SplitFields(line));
         // Only the unsent mail: after the counter wrapped, a sent mail of the history may bear
         // the same file name.
         if (!line.trimmed().isEmpty() && r.file == key && r.isUnsent()) {
@@ -201,7 +201,7 @@ bool MailQueue::updateRecords(const std::function<void(MailRecord &)> &change, Q
             out.append(line); // not a record of ours; kept as it stands
             continue;
         }
-        MailRecord r = recordOf(f);
+        MailRecord r = mailRecordOf(f);
         change(r);
         out.append(RecordWriter()
                        .text(r.recipients)

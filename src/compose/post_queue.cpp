@@ -22,7 +22,7 @@ bool isWord(const QString &s, QLatin1String lower)
            (s == lower || s == QString(lower).toUpper());
 }
 
-PostRecord recordOf(const QStringList &f)
+PostRecord postRecordOf(const QStringList &f)
 {
     PostRecord r;
     r.forumCode = f.value(0);
@@ -229,7 +229,7 @@ bool PostQueue::readRecords(QList<PostRecord> &records) const
     for (const QString &line : lines) {
         if (line.trimmed().isEmpty())
             continue;
-        records.append(recordOf(SplitFields(line)));
+        records.append(postRecordOf(SplitFields(line)));
     }
     return true;
 }
@@ -263,7 +263,7 @@ PostQueue::DeleteResult PostQueue::deletePost(const QString &key, bool deleteTex
     QStringList textFiles;
     for (const QString &line : lines) {
         const QStringList f = SplitFields(line);
-        const PostRecord r = recordOf(f);
+        const PostRecord r = postRecordOf(f);
         // Only the unsent post: after the counter wrapped, a sent post of the history may bear
         // the same file name.
         if (f.value(6) == key && r.isUnsent()) {
@@ -318,7 +318,7 @@ bool PostQueue::markAllSent(const QString &date, QString *error) const
             out.append(line); // not a record of ours; kept as it stands
             continue;
         }
-        if (recordOf(f).isUnsent()) {
+        if (postRecordOf(f).isUnsent()) {
             f[4] = QStringLiteral("updt");
             f[5] = date;
         }

@@ -20,8 +20,8 @@ using namespace nuv::test;
 namespace
 {
 
-struct ComposerEnv : TestEnv {
-    ComposerEnv()
+struct PostComposerEnv : TestEnv {
+    PostComposerEnv()
     {
         WriteAll(JoinPath(ctx.WindowsDir, QStringLiteral("nuvkirmo.ini")), QByteArray());
         ctx.settings.basecount = 12;
@@ -43,7 +43,7 @@ struct ComposerEnv : TestEnv {
 
 TEST(PostComposers, BaseNoteWithAnAttachedResponseIsQueuedAsOne)
 {
-    ComposerEnv env;
+    PostComposerEnv env;
     FormRecorder forms(env.ctx);
     int attempts = 0;
     forms.answer<Form::resmake>([&](AppContext &c, const ResponseRequest &in) {
@@ -85,7 +85,7 @@ TEST(PostComposers, BaseNoteWithAnAttachedResponseIsQueuedAsOne)
 
 TEST(PostComposers, AttachedResponseKeepsItsFileWhenTheCounterWraps)
 {
-    ComposerEnv env;
+    PostComposerEnv env;
     FormRecorder forms(env.ctx);
     env.ctx.settings.rescount = 32767;
     forms.answer<Form::resmake>([](AppContext &c, const ResponseRequest &in) {
@@ -103,7 +103,7 @@ TEST(PostComposers, AttachedResponseKeepsItsFileWhenTheCounterWraps)
 
 TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
 {
-    ComposerEnv env;
+    PostComposerEnv env;
     env.ctx.settings.header = 1;
     env.ctx.settings.headerres = S("こんにちは。");
     BaseNoteChooser chooser(env.ctx);
@@ -160,7 +160,7 @@ TEST(PostComposers, ChosenBaseNoteHeadsAStandaloneResponse)
 // still stands for its own note.
 TEST(PostComposers, ChosenRowAnswersItsOwnNoteOfFiveDigits)
 {
-    ComposerEnv env;
+    PostComposerEnv env;
     WriteAll(env.pd(QStringLiteral("FCOMP.dat")),
              AnsiLines({S("\"コンピュータ\",\"basemakeok\""),
                         S("12345,\" 新しい\",\"none\",\"net00002\""),
@@ -185,7 +185,7 @@ TEST(PostComposers, ChosenRowAnswersItsOwnNoteOfFiveDigits)
 // the user is told which characters and where, before anything is written, and may go back.
 TEST(PostComposers, UnencodableCharactersAreShownBeforeAnythingIsWritten)
 {
-    ComposerEnv env;
+    PostComposerEnv env;
     env.ctx.settings.footer = 1;
     env.ctx.settings.footerbase = S("\u2661たろう");
     const QString title = S("カフェ caf\u00e9");
@@ -249,7 +249,7 @@ TEST(PostComposers, UnencodableCharactersAreShownBeforeAnythingIsWritten)
 
 TEST(PostComposers, RefusedOrUnplacedResponsesWriteNothing)
 {
-    ComposerEnv env;
+    PostComposerEnv env;
     // No base note chosen yet: the standalone response has nowhere to go.
     ResponseComposer res(env.ctx, ResponseRequest{});
     EXPECT_FALSE(res.registerResponse(S("本文")).ok);
@@ -272,7 +272,7 @@ TEST(PostComposers, RefusedOrUnplacedResponsesWriteNothing)
 
 TEST(PostComposers, BaseNoteChoiceOfAForumWithoutNotes)
 {
-    ComposerEnv env;
+    PostComposerEnv env;
     WriteAll(env.pd(QStringLiteral("FCOMP.dat")), AnsiLines({S("\"コンピュータ\",\"none\"")}));
     BaseNoteChooser chooser(env.ctx);
     chooser.load();

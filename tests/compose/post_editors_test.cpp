@@ -14,8 +14,8 @@ using namespace nuv::test;
 namespace
 {
 
-struct PostEnv : TestEnv {
-    PostEnv()
+struct EditorEnv : TestEnv {
+    EditorEnv()
     {
         ctx.settings.userid = QStringLiteral("ABC12345");
         ctx.settings.hndl = S("たろう");
@@ -40,7 +40,7 @@ struct PostEnv : TestEnv {
 
 TEST(PostEditors, ListHandsEachPostToItsEditor)
 {
-    PostEnv env;
+    EditorEnv env;
     FormRecorder forms(env.ctx);
     QStringList seen;
     auto note = [&](const PostEditor &e) {
@@ -91,7 +91,7 @@ TEST(PostEditors, ListHandsEachPostToItsEditor)
 
 TEST(PostEditors, DeletingAPostListsTheRestAgain)
 {
-    PostEnv env;
+    EditorEnv env;
     UnsentPostList list(env.ctx);
     list.load();
     EXPECT_FALSE(list.remove(-1));

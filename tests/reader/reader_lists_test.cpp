@@ -20,11 +20,11 @@ using namespace nuv::test;
 namespace
 {
 
-const QString kCode = QStringLiteral("FCOMP");
+const QString kForumCode = QStringLiteral("FCOMP");
 
 QString ForumDir(const TestEnv &env)
 {
-    const QString dir = JoinPath(env.programDir(), kCode);
+    const QString dir = JoinPath(env.programDir(), kForumCode);
     MakeDir(dir);
     return dir;
 }
@@ -71,8 +71,8 @@ TEST(ReaderRows, Texts)
     note.title = S(" 春の集い");
     EXPECT_EQ(NoteLineText(note), S("Notes 12  春の集い net00001(はる) 3件"));
     EXPECT_EQ(MonthText(S("99"), S("12")), S("99年12月"));
-    EXPECT_EQ(ForumRowText(kCode, S("コンピュータ")), S("(FCOMP)コンピュータ"));
-    EXPECT_EQ(ForumLabelText(S("コンピュータ"), kCode), S("コンピュータ(FCOMP)"));
+    EXPECT_EQ(ForumRowText(kForumCode, S("コンピュータ")), S("(FCOMP)コンピュータ"));
+    EXPECT_EQ(ForumLabelText(S("コンピュータ"), kForumCode), S("コンピュータ(FCOMP)"));
 }
 
 TEST(ReaderChoices, ForumsOfAPickedFileAreListedOnce)
@@ -124,13 +124,13 @@ TEST(ReaderChoices, ForumsOfAPickedFileAreListedOnce)
 TEST(ReaderChoices, BaseNotesWithMonthlyLogs)
 {
     TestEnv env;
-    env.ctx.dialog.CurrentForumCode = kCode;
+    env.ctx.dialog.CurrentForumCode = kForumCode;
     env.ctx.dialog.CurrentForumName = S("コンピュータ");
     const QString dir = ForumDir(env);
     auto row = [](qint64 n, const char *title, const char *mark) {
         return BaseNoteRow{n, S(title), S(mark), S("net00001")}.recordLine();
     };
-    WriteAll(BaseNoteIndex::pathFor(env.ctx, kCode),
+    WriteAll(BaseNoteIndex::pathFor(env.ctx, kForumCode),
              AnsiLines({S("\"コンピュータ\",\"basemakeok\""), row(0, " 零", "none"),
                         row(1234, " 大きな番号", "readonly"), row(7, " 記録なし", "none"),
                         row(12, " 春の集い", "none")}));
@@ -164,7 +164,7 @@ TEST(ReaderChoices, BaseNotesWithMonthlyLogs)
 TEST(ReaderChoices, MonthListsReadInTimeOrder)
 {
     TestEnv env;
-    env.ctx.dialog.CurrentForumCode = kCode;
+    env.ctx.dialog.CurrentForumCode = kForumCode;
     const QString dir = ForumDir(env);
     for (const char *n : {"%0120001.log", "%0129912.log", "%0129911.log", "%0130001.log"})
         Touch(dir, n);
@@ -194,7 +194,7 @@ TEST(ReaderChoices, ResponseListWithSpeakerFilterAndNoteSteps)
     TestEnv env;
     FormRecorder forms(env.ctx);
     forms.on(Form::cmntnote, {});
-    env.ctx.dialog.CurrentForumCode = kCode;
+    env.ctx.dialog.CurrentForumCode = kForumCode;
     env.ctx.dialog.CurrentForumName = S("コンピュータ");
     FillView(env.ctx, ThreeAuthors());
     env.ctx.reader.view.currentNote = 1;
@@ -249,7 +249,7 @@ TEST(ReaderChoices, MonthStepsAcrossTheYearAndOverEmptyMonths)
     FormRecorder forms(env.ctx);
     SplitPlayer split;
     forms.answer<Form::frmlogshow>(std::ref(split));
-    env.ctx.dialog.CurrentForumCode = kCode;
+    env.ctx.dialog.CurrentForumCode = kForumCode;
     const QString dir = ForumDir(env);
     // Months 97/11, 97/12, 98/03 (January and February without logs), 98/05 whose log holds
     // nothing the split recognises.

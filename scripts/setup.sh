@@ -13,7 +13,7 @@ if [ "${1:-}" = "--demo" ]; then
 else
     packages=("${demo_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
               lhasa xvfb xauth x11-utils openbox imagemagick clang-format
-              clang libclang-rt-dev systemd desktop-file-utils appstream)
+              clang libclang-rt-dev systemd desktop-file-utils appstream mold)
 fi
 missing=()
 for p in "${packages[@]}"; do

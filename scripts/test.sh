@@ -11,8 +11,11 @@ NUV_PHASE_T0=$start
 phase_end setup
 jobs=$(nproc)
 
+# Both builds compile in batches (NUV_UNITY): a clean build parses the Qt and test headers once
+# per batch instead of once per source. The optimised build keeps line tables only (-g1), enough
+# for a backtrace with lines, at three quarters of the compile time of full debug information.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_BUILD_TESTS=ON -DNUV_BUILD_BENCH=ON \
-    "${NUV_CMAKE_LAUNCHER[@]}"
+    -DNUV_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${NUV_CMAKE_LAUNCHER[@]}"
 cmake --build build -j "$jobs"
 phase_end "build (RelWithDebInfo, benchmarks)"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
@@ -22,7 +25,7 @@ phase_end "ctest (RelWithDebInfo)"
 bash scripts/check_install.sh --strict build
 phase_end "install check"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNUV_SANITIZE=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNUV_SANITIZE=ON -DNUV_UNITY=ON \
     "${NUV_CMAKE_LAUNCHER[@]}"
 cmake --build build-asan -j "$jobs"
 phase_end "build (ASan/UBSan)"

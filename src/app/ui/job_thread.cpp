@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QProgressBar>
 #include <QThread>
 
 namespace nuv
@@ -70,6 +71,15 @@ void ProgressRelay::reset()
     m_lastPermille = -1;
     m_lastTotal = -1;
     m_since.invalidate();
+}
+
+void ShowCount(QProgressBar *bar, qint64 done, qint64 total, const QString &text)
+{
+    bar->setRange(0, total > 0 ? 1000 : 0);
+    if (total > 0)
+        bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
+    bar->setFormat(text);
+    bar->setTextVisible(true);
 }
 
 } // namespace nuv

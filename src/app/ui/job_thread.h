@@ -8,6 +8,8 @@
 
 #include "app/progress.h"
 
+class QProgressBar;
+
 namespace nuv
 {
 
@@ -17,6 +19,10 @@ namespace nuv
 // while it runs: the caller's window is modal. Called off the window's thread (or without an
 // application), the job runs right there.
 void RunOffWindowThread(const std::function<void()> &job);
+
+// Shows a count on a progress window's bar: in thousandths of the total, with the text given (the
+// count in the job's own unit); busy while there is no total yet.
+void ShowCount(QProgressBar *bar, qint64 done, qint64 total, const QString &text);
 
 // The bridge from a job's progress to a window: the job calls it on its thread, the window
 // hears the signals on its own (queued). Counts are passed on only when they move the bar (a

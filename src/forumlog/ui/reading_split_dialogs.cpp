@@ -35,15 +35,6 @@ QProgressBar *MakeBar(QWidget *parent, const char *name)
     return bar;
 }
 
-void ShowCount(QProgressBar *bar, qint64 done, qint64 total, const QString &text)
-{
-    bar->setRange(0, total > 0 ? 1000 : 0);
-    if (total > 0)
-        bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
-    bar->setFormat(text);
-    bar->setTextVisible(true);
-}
-
 void PrepareWatchWindow(QDialog *dialog)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

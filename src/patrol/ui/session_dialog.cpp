@@ -55,14 +55,10 @@ QString JunkaicontDialog::labelText() const
 
 void JunkaicontDialog::showCount(qint64 done, qint64 total, int unit)
 {
-    // The bar counts in thousandths; its text says the count in the job's own unit.
-    if (total <= 0) {
+    if (total > 0)
+        ShowCount(m_bar, done, total, ProgressCountText(done, total, ProgressUnit(unit)));
+    else
         m_bar->setRange(0, 0);
-        return;
-    }
-    m_bar->setRange(0, 1000);
-    m_bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
-    m_bar->setFormat(ProgressCountText(done, total, ProgressUnit(unit)));
 }
 
 void JunkaicontDialog::reject()

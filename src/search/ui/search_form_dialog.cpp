@@ -205,10 +205,7 @@ void FrmsearchDialog::showCount(qint64 done, qint64 total, int unit)
 {
     const QString count = ProgressCountText(done, total, ProgressUnit(unit));
     m_status->setText(m_stage.isEmpty() ? count : m_stage + QLatin1Char(' ') + count);
-    m_bar->setRange(0, total > 0 ? 1000 : 0);
-    if (total > 0)
-        m_bar->setValue(int(qBound(qint64(0), done * 1000 / total, qint64(1000))));
-    m_bar->setFormat(count);
+    ShowCount(m_bar, done, total, count);
     m_bar->show();
 }
 

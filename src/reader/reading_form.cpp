@@ -360,11 +360,21 @@ void ReadingForm::mail()
     OpenForm<Form::mailmake>(m_ctx, request);
 }
 
+bool ReadingForm::indexReady() const
+{
+    return m_index->isOpen();
+}
+
+bool ReadingForm::prepareIndex(Progress &progress)
+{
+    return m_index->isOpen() || PrepareSearchIndex(m_ctx, *m_index, progress);
+}
+
 std::optional<QSet<int>> ReadingForm::notesHolding(int forum, const QString &words)
 {
     if (forum < 0 || forum >= forums.size())
         return std::nullopt;
-    if (!m_index->isOpen() && !PrepareSearchIndex(m_ctx, *m_index))
+    if (!prepareIndex(NoProgress()))
         return std::nullopt;
     SearchQuery q;
     q.text = words;

@@ -17,6 +17,7 @@ namespace nuv
 
 struct AppContext;
 class SearchIndex;
+class Progress;
 
 struct ReadingLayout {
     QList<int> sizes;
@@ -92,6 +93,11 @@ public:
     // The notes of a forum holding every word of the text, from the search index; nothing
     // (after a message) when the index cannot answer.
     std::optional<QSet<int>> notesHolding(int forum, const QString &words);
+    // Readies the search index for notesHolding: built when there is none, brought up to date
+    // when it is not open yet (the long part, which the window runs off its thread). False when
+    // it could not (after a message) or progress stopped it.
+    bool indexReady() const;
+    bool prepareIndex(Progress &progress);
 
     // The window's size and its panes' sizes as it was last left (empty the first time), kept
     // in a file of its own in the program directory; a value that cannot be read is left out.

@@ -81,6 +81,29 @@ inline void WhenModal(const QString &formName, std::function<void(QDialog *)> ac
     });
 }
 
+// Calls `seen` with each widget shown while it lives, as it is shown (a window shown and gone
+// again within one call is seen too, which polling from a timer could miss).
+class ShownWindows : public QObject
+{
+public:
+    explicit ShownWindows(std::function<void(QWidget *)> seen) : m_seen(std::move(seen))
+    {
+        App().installEventFilter(this);
+    }
+    ~ShownWindows() override { App().removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            m_seen(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_seen;
+};
+
 // The working tree that start-up accepts: the program's and the terminal's executables, the
 // help file, and hideterm.ini naming our directories, with the host entry and a script directory.
 inline void MakeValidTree(TestEnv &env, bool withHost = true)

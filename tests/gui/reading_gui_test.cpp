@@ -108,7 +108,15 @@ TEST_F(ReadingGuiTest, SpaceAloneReadsEveryUnreadAcrossForumsAndMonths)
         EXPECT_EQ(list->model()->rowCount(), 4);
         auto *search = Find<QLineEdit>(&d, QStringLiteral("txtsearch"));
         search->setText(S("雑炊"));
+        // The missing index is built off the window's thread behind a wait that keeps every
+        // other window from input (the main window could start a filing under the build).
+        QStringList waits;
+        ShownWindows shown([&](QWidget *w) {
+            if (w != &d && w->isWindow() && w->windowModality() == Qt::ApplicationModal)
+                waits << w->windowTitle();
+        });
         Q_EMIT search->returnPressed();
+        EXPECT_EQ(waits, QStringList{d.windowTitle()});
         EXPECT_TRUE(tree->topLevelItem(1)->child(0)->isHidden()); // not in TRIP's note 5
         search->setText(S("紅葉"));
         Q_EMIT search->returnPressed();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,6 +24,8 @@
 
 #include "app/app_context.h"
 #include "app/table_model.h"
+#include "app/ui/job_thread.h"
+#include "search/search_messages.h"
 
 namespace nuv
 {
@@ -36,6 +40,46 @@ QString CountedText(const QString &text, int unread)
 {
     return unread > 0 ? text + QStringLiteral("（未読%1）").arg(unread) : text;
 }
+
+// The wait while the search index is readied: the stage, a bar with the count, and キャンセル,
+// which (like the close box) asks a build to stop at its next file; an update runs to its end.
+class IndexWait : public QDialog
+{
+public:
+    explicit IndexWait(QWidget *parent) : QDialog(parent)
+    {
+        setWindowTitle(parent->windowTitle());
+        setWindowModality(Qt::ApplicationModal);
+        auto *label = new QLabel(kIndexUpdatingText, this);
+        auto *bar = new QProgressBar(this);
+        bar->setRange(0, 0);
+        m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+        m_cancel->setEnabled(false);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(label);
+        layout->addWidget(bar);
+        layout->addWidget(m_cancel, 0, Qt::AlignRight);
+        connect(m_cancel, &QPushButton::clicked, this, &IndexWait::reject);
+        connect(&progress, &ProgressRelay::stageChanged, label, &QLabel::setText);
+        connect(&progress, &ProgressRelay::stepped, bar,
+                [bar](qint64 done, qint64 total, int unit) {
+                    ShowCount(bar, done, total, ProgressCountText(done, total, ProgressUnit(unit)));
+                });
+        connect(&progress, &ProgressRelay::cancellableChanged, m_cancel,
+                [this](bool on) { m_cancel->setEnabled(on && !progress.stopRequested()); });
+    }
+
+    ProgressRelay progress;
+
+    void reject() override
+    {
+        progress.requestStop();
+        m_cancel->setEnabled(false);
+    }
+
+private:
+    QPushButton *m_cancel;
+};
 
 } // namespace
 
@@ -497,6 +541,25 @@ void FrmreadingDialog::markForumRead()
     showPosition(true);
 }
 
+bool FrmreadingDialog::prepareIndex()
+{
+    if (m_model.indexReady())
+        return true;
+    // The first narrowing by words may have to build the index or bring it up to date, which
+    // takes long on a large store. It runs off the window's thread behind an application-modal
+    // wait: every window paints and can be moved, none takes input, so neither the main window
+    // (a filing, a forum deletion) nor this one (closed, and deleted) can change what the job
+    // reads while it runs.
+    IndexWait wait(this);
+    wait.show();
+    bool ready = false;
+    RunGuarded(m_ctx,
+               [&] { RunOffWindowThread([&] { ready = m_model.prepareIndex(wait.progress); }); });
+    if (!ready && wait.progress.stopRequested())
+        m_status->setText(kIndexStoppedText);
+    return ready;
+}
+
 void FrmreadingDialog::filter()
 {
     const int f = m_shownForum >= 0 ? m_shownForum : 0;
@@ -504,7 +567,7 @@ void FrmreadingDialog::filter()
     if (!forumItem)
         return;
     std::optional<QSet<int>> notes;
-    if (!m_search->text().trimmed().isEmpty())
+    if (!m_search->text().trimmed().isEmpty() && prepareIndex())
         notes = m_model.notesHolding(f, m_search->text());
     int shown = 0;
     for (int t = 0; t < forumItem->childCount(); ++t) {

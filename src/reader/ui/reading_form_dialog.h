@@ -41,7 +41,8 @@ public Q_SLOTS:
     void mail();             // M
     void markThreadRead();
     void markForumRead();
-    void filter(); // the search box and the author box
+    void filter();       // the search box and the author box
+    bool prepareIndex(); // for the search box: off the window's thread, behind a wait
     // The store changed under the window (a patrol filed): read it again where the reader is.
     void storeChanged();
 

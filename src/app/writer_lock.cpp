@@ -52,7 +52,7 @@ WriterLock::~WriterLock()
         m_ctx.session.writerLock.reset();
 }
 
-bool WriterLock::acquire(double waitSeconds, const std::function<void(const QString &)> &waiting)
+bool WriterLock::acquire(double waitSeconds, Progress &progress)
 {
     if (m_held)
         return true;
@@ -79,8 +79,8 @@ bool WriterLock::acquire(double waitSeconds, const std::function<void(const QStr
         m_busy = busyMessage(holder);
         if (waited.elapsed() >= waitSeconds * 1000.0)
             return false;
-        if (!told && waiting) {
-            waiting(waitingMessage(holder));
+        if (!told) {
+            progress.stage(waitingMessage(holder));
             told = true;
         }
         QThread::msleep(200);

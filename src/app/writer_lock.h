@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "app/progress.h"
+
 namespace nuv
 {
 
@@ -31,8 +33,8 @@ public:
     WriterLock &operator=(const WriterLock &) = delete;
 
     // Takes the lock; with waitSeconds > 0 waits up to that long for another run to finish,
-    // calling `waiting` once, with a text that says so, when it starts to wait.
-    bool acquire(double waitSeconds = 0, const std::function<void(const QString &)> &waiting = {});
+    // telling `progress` once, as a stage that says so, when it starts to wait.
+    bool acquire(double waitSeconds = 0, Progress &progress = NoProgress());
     bool held() const { return m_held; }
 
     // Why acquire() failed, naming the run that holds the lock (what, process id, since when) or

@@ -181,21 +181,16 @@ int runPatrol(const Options &o)
                       kTitleScream);
         return kUnusable;
     }
-    const QString caption = kProgressCaption;
-    const auto progress = [&caption](const QString &text) {
-        writeLine(stderr, QLatin1Char('[') + caption + QStringLiteral("] ") + text);
-    };
     // The whole run, from the resumed filing to the last file it writes, is the only writer.
     WriterLock lock(ctx, QStringLiteral("nuvkirmo patrol"));
-    if (!lock.acquire(o.waitSeconds, progress)) {
+    ConsoleProgress console(kProgressCaption);
+    if (!lock.acquire(o.waitSeconds, console)) {
         lock.tellBusy();
         return kBusy;
     }
     // A run killed while it filed left its work half done: finish it before a new session.
-    {
-        ConsoleProgress resumed(caption);
-        ResumeInterruptedFiling(ctx, resumed);
-    }
+    ResumeInterruptedFiling(ctx, console);
+    console.endLine();
     if (ctx.session.filingFailed)
         return kFilingFailed; // no new session over captures that are still to be filed
     ctx.LhaAvailable = ProbeLhaWriter(ctx.settings.programDir);
@@ -230,9 +225,8 @@ int runPatrol(const Options &o)
         break;
     case PatrolOutcome::TimedOut:
     case PatrolOutcome::Cancelled:
-        writeLine(stderr, QLatin1Char('[') + caption + QStringLiteral("] ") +
-                              QStringLiteral("timed out waiting for the session marker; "
-                                             "nothing was filed"));
+        console.stage(
+            QStringLiteral("timed out waiting for the session marker; nothing was filed"));
         status = kTimedOut;
         break;
     }

@@ -64,7 +64,8 @@ TEST(WriterLock, AWaitEndsWhenTheHolderLetsGoOrTheTimeIsUp)
 
     QStringList told;
     WriterLock late(env.ctx, QStringLiteral("late"));
-    EXPECT_FALSE(late.acquire(0.3, [&](const QString &t) { told << t; }));
+    StageLines said([&](const QString &t) { told << t; });
+    EXPECT_FALSE(late.acquire(0.3, said));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith(S("nuvkirmo patrol（プロセス ")));
     EXPECT_TRUE(told[0].endsWith(S("が終わるのを待っています。")));

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 #include "app/forms.h"
 
@@ -97,13 +98,17 @@ protected:
     QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Handler handler)
     {
         return connect(sender, signal, this, [this, handler](auto &&...args) {
-            RunGuarded(m_ctx, [&] {
-                if constexpr (std::is_invocable_v<const Handler &, decltype(args)...>)
-                    handler(args...);
-                else
-                    handler();
-            });
+            RunGuarded(m_ctx, [&] { callWithOrWithout(handler, args...); });
         });
+    }
+    // Outside the lambda above: clang would compile both branches of the choice inside it.
+    template <typename Handler, typename... Args>
+    static void callWithOrWithout(const Handler &handler, Args &&...args)
+    {
+        if constexpr (std::is_invocable_v<const Handler &, Args...>)
+            handler(std::forward<Args>(args)...);
+        else
+            handler();
     }
 
     // The measures of the settings font, for sizing a list or box by characters before the font

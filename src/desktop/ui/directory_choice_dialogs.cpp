@@ -88,16 +88,16 @@ void ChooserDialog::refreshFiles()
 
 void ChooserDialog::acceptChoice()
 {
-    accept(false);
+    acceptChosen(false);
 }
 
 void ChooserDialog::fileDoubleClicked(const QString &name)
 {
     m_panes->setFileName(name);
-    accept(true);
+    acceptChosen(true);
 }
 
-void ChooserDialog::accept(bool doubleClick)
+void ChooserDialog::acceptChosen(bool doubleClick)
 {
     const QString name = m_panes->fileName();
     // A new pattern in the file name box is applied and the dialog stays. The pattern already

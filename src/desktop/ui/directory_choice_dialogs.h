@@ -43,7 +43,7 @@ public Q_SLOTS:
 
 private:
     void refreshFiles();
-    void accept(bool doubleClick);
+    void acceptChosen(bool doubleClick);
 
     Form m_kind;
     ChooserSpec m_spec;

@@ -67,28 +67,28 @@ HidecntrolsettingDialog::HidecntrolsettingDialog(AppContext &ctx, CommunicationS
     // drops down is as wide as its longest entry.
     const int charWidth = std::max(1, settingsFontMetrics().horizontalAdvance(QLatin1Char('x')));
     const int boxChars = std::clamp(280 / charWidth, 8, 36);
-    auto numberFrame =
-        [this, boxChars](QWidget *parent, const QString &title, const QString &frameName,
-                         const QString &combo, const QString &area, const QString &speed,
-                         const QString &tel, QComboBox **box, QLabel **a, QLabel **s, QLabel **n) {
-            auto *frame = new QGroupBox(title, parent);
-            frame->setObjectName(frameName);
-            auto *form = new QFormLayout(frame);
-            *box = new QComboBox(frame);
-            (*box)->setObjectName(combo);
-            (*box)->setEditable(true);
-            (*box)->setInsertPolicy(QComboBox::NoInsert);
-            (*box)->setMinimumContentsLength(boxChars);
-            (*box)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            *a = InfoLabel(frame, area);
-            *s = InfoLabel(frame, speed);
-            *n = InfoLabel(frame, tel);
-            form->addRow(*box);
-            form->addRow(QStringLiteral("地域"), *a);
-            form->addRow(QStringLiteral("電話番号"), *n);
-            form->addRow(QStringLiteral("速度"), *s);
-            return frame;
-        };
+    auto numberFrame = [boxChars](QWidget *parent, const QString &title, const QString &frameName,
+                                  const QString &combo, const QString &area, const QString &speed,
+                                  const QString &tel, QComboBox **box, QLabel **a, QLabel **s,
+                                  QLabel **n) {
+        auto *frame = new QGroupBox(title, parent);
+        frame->setObjectName(frameName);
+        auto *form = new QFormLayout(frame);
+        *box = new QComboBox(frame);
+        (*box)->setObjectName(combo);
+        (*box)->setEditable(true);
+        (*box)->setInsertPolicy(QComboBox::NoInsert);
+        (*box)->setMinimumContentsLength(boxChars);
+        (*box)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        *a = InfoLabel(frame, area);
+        *s = InfoLabel(frame, speed);
+        *n = InfoLabel(frame, tel);
+        form->addRow(*box);
+        form->addRow(QStringLiteral("地域"), *a);
+        form->addRow(QStringLiteral("電話番号"), *n);
+        form->addRow(QStringLiteral("速度"), *s);
+        return frame;
+    };
     QGroupBox *first = numberFrame(method, QStringLiteral("第１回"), QStringLiteral("frmtel1"),
                                    QStringLiteral("cmbtelno1"), QStringLiteral("lblarea1"),
                                    QStringLiteral("lblspeed1"), QStringLiteral("lbltelno1"),

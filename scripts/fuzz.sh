@@ -15,9 +15,10 @@ if ! command -v clang++ >/dev/null; then
     exit 0
 fi
 source scripts/build_env.sh
+# -O1 with line tables, the usual flags of fuzzing builds: quick to compile, fast enough to run.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DNUV_BUILD_FUZZ=ON -DNUV_BUILD_TESTS=OFF -DNUV_BUILD_HIDETERM=OFF -DNUV_UNITY=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${NUV_CMAKE_LAUNCHER[@]}" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" "${NUV_CMAKE_LAUNCHER[@]}" >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_targets
 
 seeds() {

@@ -15,7 +15,8 @@ jobs=$(nproc)
 # per batch instead of once per source. The optimised build keeps line tables only (-g1), enough
 # for a backtrace with lines, at three quarters of the compile time of full debug information.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_BUILD_TESTS=ON -DNUV_BUILD_BENCH=ON \
-    -DNUV_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${NUV_CMAKE_LAUNCHER[@]}"
+    -DNUV_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DNUV_TEST_PER_PROGRAM=ON \
+    "${NUV_CMAKE_LAUNCHER[@]}"
 cmake --build build -j "$jobs"
 phase_end "build (RelWithDebInfo, benchmarks)"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
@@ -25,8 +26,10 @@ phase_end "ctest (RelWithDebInfo)"
 bash scripts/check_install.sh --strict build
 phase_end "install check"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNUV_SANITIZE=ON -DNUV_UNITY=ON \
-    "${NUV_CMAKE_LAUNCHER[@]}"
+# The sanitizer build is clang's, which compiles it in about half the time g++ takes at -O0 (and
+# warns about other things).
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DNUV_SANITIZE=ON \
+    -DNUV_UNITY=ON -DNUV_TEST_PER_PROGRAM=ON "${NUV_CMAKE_LAUNCHER[@]}"
 cmake --build build-asan -j "$jobs"
 phase_end "build (ASan/UBSan)"
 # The crash and write-failure sweeps try the default points in the normal build above; under the

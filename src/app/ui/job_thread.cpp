@@ -1,6 +1,7 @@
 #include "app/ui/job_thread.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QProgressBar>
 #include <QThread>
@@ -71,6 +72,15 @@ void ProgressRelay::reset()
     m_lastPermille = -1;
     m_lastTotal = -1;
     m_since.invalidate();
+}
+
+void PrepareWatchWindow(QDialog *dialog, bool closable)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
+    if (closable)
+        flags |= Qt::WindowCloseButtonHint;
+    dialog->setWindowFlags(flags);
 }
 
 void ShowCount(QProgressBar *bar, qint64 done, qint64 total, const QString &text)

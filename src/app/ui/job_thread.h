@@ -8,6 +8,7 @@
 
 #include "app/progress.h"
 
+class QDialog;
 class QProgressBar;
 
 namespace nuv
@@ -19,6 +20,10 @@ namespace nuv
 // while it runs: the caller's window is modal. Called off the window's thread (or without an
 // application), the job runs right there.
 void RunOffWindowThread(const std::function<void()> &job);
+
+// The frame of a progress window: a title and, when closing it asks the job to stop, a close
+// box; no minimise or maximise, which a window of fixed size that blocks the others cannot use.
+void PrepareWatchWindow(QDialog *dialog, bool closable = false);
 
 // Shows a count on a progress window's bar: in thousandths of the total, with the text given (the
 // count in the job's own unit); busy while there is no total yet.

@@ -35,12 +35,6 @@ QProgressBar *MakeBar(QWidget *parent, const char *name)
     return bar;
 }
 
-void PrepareWatchWindow(QDialog *dialog)
-{
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint);
-}
-
 } // namespace
 
 FrmlogshowDialog::FrmlogshowDialog(AppContext &ctx, const QString &path, QWidget *parent)

@@ -15,8 +15,7 @@ namespace nuv
 JunkaicontDialog::JunkaicontDialog(AppContext &ctx, SessionWindowWork work, QWidget *parent)
     : NuvDialog(ctx, parent, Form::junkaicont, kProgressCaption, 0), m_work(work)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    PrepareWatchWindow(this, true); // the close box asks the filing to stop
     m_label = new QLabel(work == SessionWindowWork::ResumeFiling
                              ? kFilingResumed
                              : SessionStateLabel(SessionState::WaitingForConnection),

@@ -50,9 +50,11 @@ public:
     {
         setWindowTitle(parent->windowTitle());
         setWindowModality(Qt::ApplicationModal);
+        PrepareWatchWindow(this, true); // the close box is キャンセル
         auto *label = new QLabel(kIndexUpdatingText, this);
         auto *bar = new QProgressBar(this);
         bar->setRange(0, 0);
+        bar->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
         m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
         m_cancel->setEnabled(false);
         auto *layout = new QVBoxLayout(this);

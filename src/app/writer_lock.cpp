@@ -75,14 +75,7 @@ bool WriterLock::acquire(double waitSeconds, Progress &progress)
                      lock->errorString();
             return false;
         }
-        // The holder writes who it is just after it takes the lock, so a run that meets the lock
-        // in between reads an empty record: it looks again for a moment before it names nobody.
-        RunLockHolder who = lock->holder();
-        for (int tries = 0; who.pid <= 0 && tries < 25; ++tries) {
-            QThread::msleep(10);
-            who = lock->holder();
-        }
-        const QString holder = holderText(who);
+        const QString holder = holderText(lock->holder());
         m_busy = busyMessage(holder);
         if (waited.elapsed() >= waitSeconds * 1000.0)
             return false;

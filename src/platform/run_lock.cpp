@@ -62,10 +62,13 @@ void RunLock::unlock()
     m_fd = -1;
 }
 
-RunLockHolder RunLock::holder() const
+namespace
+{
+
+RunLockHolder ReadHolder(const QString &path)
 {
     RunLockHolder h;
-    QFile f(m_path);
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return h;
     const QList<QByteArray> lines = f.read(4096).split('\n');
@@ -78,6 +81,20 @@ RunLockHolder RunLock::holder() const
     h.pid = pid;
     h.what = QString::fromUtf8(lines[1]);
     h.since = QString::fromUtf8(lines[2]);
+    return h;
+}
+
+} // namespace
+
+RunLockHolder RunLock::holder() const
+{
+    // The holder writes its record just after it takes the lock: one that meets the lock in
+    // between reads an empty record, so it looks again for a moment before it names nobody.
+    RunLockHolder h = ReadHolder(m_path);
+    for (int tries = 0; h.pid <= 0 && tries < 25; ++tries) {
+        ::usleep(10000);
+        h = ReadHolder(m_path);
+    }
     return h;
 }
 

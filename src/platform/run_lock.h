@@ -6,7 +6,7 @@ namespace nuv
 {
 
 // Who holds a run lock, as the holder recorded it. `pid` is 0 when the record could not be read
-// (the holder is still writing it, or wrote nothing).
+// (the holder wrote nothing, or had not written it a quarter of a second later).
 struct RunLockHolder {
     qint64 pid = 0;
     QString what;
